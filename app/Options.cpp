@@ -1,0 +1,78 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+namespace busfare {
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: busfare [--headless] [--frames N] [--seconds S] [--scene N] [--data-dir DIR]\n"
+           "               [--seed N] [--screenshot FILE]\n"
+           "  --headless        no window, no sound; steps the game with a fixed frame time\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of game time\n"
+           "  --scene N         start in the scene with build index N (0 main menu)\n"
+           "  --data-dir DIR    where the save file and preferences live\n"
+           "  --seed N          seed the random numbers, for a repeatable run\n"
+           "  --screenshot FILE write a PNG of the last frame (windowed runs)\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = "missing value after " + std::string(a);
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return error.empty() ? (error = "bad --frames", false) : false;
+            out.frames = n;
+        } else if (a == "--seconds") {
+            if (!value(v)) return false;
+            try {
+                double s = std::stod(std::string(v));
+                if (s < 0) throw 0;
+                out.seconds = s;
+            } catch (...) {
+                error = "bad --seconds";
+                return false;
+            }
+        } else if (a == "--scene") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return error.empty() ? (error = "bad --scene", false) : false;
+            out.scene = n;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = std::string(v);
+        } else if (a == "--seed") {
+            unsigned long long n = 0;
+            if (!value(v) || !ParseNumber(v, n)) return error.empty() ? (error = "bad --seed", false) : false;
+            out.seed = n;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = std::string(v);
+        } else {
+            error = "unknown option " + std::string(a);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace busfare

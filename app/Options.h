@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of the busfare executable.
+
+#include <optional>
+#include <string>
+
+namespace busfare {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    int scene = 0;
+    std::string dataDir;
+    std::optional<unsigned long long> seed;
+    std::string screenshot;
+};
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
+/// Runs the game with the options; returns the process exit code.
+int Run(const Options& opt);
+
+}  // namespace busfare

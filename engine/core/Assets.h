@@ -1,0 +1,71 @@
+#pragma once
+// Data assets: C++ structs loaded from JSON under assets/, shared and read-only at play,
+// and shared mutable assets (sockets) that scene builders hand to many components.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+class Assets {
+public:
+    /// The assets folder (BUSFARE_ASSETS in the environment overrides the built-in one).
+    static std::filesystem::path root();
+    static void SetRoot(std::filesystem::path root);
+
+    /// Whole text of a file under assets/ ("locales/en/ui.json").
+    static std::optional<std::string> ReadText(std::string_view relativePath);
+    /// Parsed JSON of a file under assets/.
+    static std::optional<Json> ReadJson(std::string_view relativePath);
+
+    /// The data asset at assets/data/<path>.json, parsed once per world. `T` is read with
+    /// nlohmann's from_json; a missing or malformed file logs an error and gives nullptr.
+    template <class T>
+    static std::shared_ptr<const T> Load(std::string_view path);
+
+    /// The one shared instance of `T` under `key` in this world, made on first use.
+    template <class T>
+    static std::shared_ptr<T> Shared(std::string_view key = "");
+
+    /// Drops every cached asset of the current world.
+    static void ClearCache();
+
+private:
+    static std::shared_ptr<void> Cached(const std::string& key);
+    static void Store(const std::string& key, std::shared_ptr<void> value);
+};
+
+template <class T>
+std::shared_ptr<const T> Assets::Load(std::string_view path) {
+    std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
+    if (auto hit = Cached(key)) return std::static_pointer_cast<const T>(hit);
+    std::string file = "data/" + std::string(path) + ".json";
+    auto json = ReadJson(file);
+    if (!json) return nullptr;
+    try {
+        auto value = std::make_shared<T>(json->template get<T>());
+        Store(key, value);
+        return value;
+    } catch (const std::exception& e) {
+        Debug::LogError("Asset " + file + " could not be read: " + e.what());
+        return nullptr;
+    }
+}
+
+template <class T>
+std::shared_ptr<T> Assets::Shared(std::string_view key) {
+    std::string k = std::string("shared:") + typeid(T).name() + ":" + std::string(key);
+    if (auto hit = Cached(k)) return std::static_pointer_cast<T>(hit);
+    auto value = std::make_shared<T>();
+    Store(k, value);
+    return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#include "engine/core/Prefab.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+namespace {
+std::map<std::string, std::function<GameObject*()>>& Registry() {
+    static std::map<std::string, std::function<GameObject*()>> r;
+    return r;
+}
+}  // namespace
+
+void Prefabs::Register(const std::string& name, std::function<GameObject*()> build) { Registry()[name] = std::move(build); }
+bool Prefabs::Has(const std::string& name) { return Registry().count(name) > 0; }
+Prefab Prefabs::Get(const std::string& name) {
+    auto it = Registry().find(name);
+    if (it == Registry().end()) return Prefab{name, {}};
+    return Prefab{name, it->second};
+}
+Prefab Prefab::Named(const std::string& name) { return Prefabs::Get(name); }
+
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    if (!prefab) {
+        Debug::LogError("The object you want to instantiate is null (prefab '" + prefab.name + "').");
+        return nullptr;
+    }
+    World& world = World::Current();
+    world.BeginBuild();
+    GameObject* go = prefab.build();
+    if (go) {
+        if (parent) go->transform().SetParent(parent, false);
+        go->transform().SetPositionAndRotation(position, rotation);
+    }
+    world.EndBuild();
+    return go;
+}
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+    if (!prefab) {
+        Debug::LogError("The object you want to instantiate is null (prefab '" + prefab.name + "').");
+        return nullptr;
+    }
+    World& world = World::Current();
+    world.BeginBuild();
+    GameObject* go = prefab.build();
+    if (go && parent) go->transform().SetParent(parent, false);
+    world.EndBuild();
+    return go;
+}
+
+}  // namespace engine

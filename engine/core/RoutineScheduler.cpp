@@ -1,0 +1,176 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+using detail::RoutinePromise;
+
+static Routine::Handle HandleOf(RoutinePromise& p) { return Routine::Handle::from_promise(p); }
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+Coroutine RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return {};
+    RoutinePromise& p = h.promise();
+    Adopt(p, owner, nullptr);
+    std::uint64_t id = p.id;
+    Resume(p);
+    return Coroutine{id};
+}
+
+void RoutineScheduler::Adopt(RoutinePromise& p, Component* owner, std::shared_ptr<Life> ownerLife) {
+    p.id = ++nextId_;
+    p.owner = owner;
+    p.ownerLife = ownerLife ? std::move(ownerLife) : (owner ? static_cast<Object*>(owner)->life() : nullptr);
+    p.scheduled = true;
+    p.wait = WaitKind::None;
+    list_.push_back(&p);
+}
+
+void RoutineScheduler::Resume(RoutinePromise& p) {
+    ++running_;
+    p.onStack = true;
+    p.wait = WaitKind::None;
+    HandleOf(p).resume();
+    p.onStack = false;
+    if (p.stopRequested) StopPromise(p);
+    else if (p.finished) Complete(p);
+    --running_;
+    if (running_ == 0) Compact();
+}
+
+void RoutineScheduler::Complete(RoutinePromise& p) {
+    RoutinePromise* parent = p.parent;
+    Release(p);
+    if (parent) {
+        parent->child = nullptr;
+        parent->childCancelled = false;
+        // An awaiter still on the stack goes on by itself; otherwise the parent goes on now.
+        if (!parent->onStack && !parent->stopRequested) Resume(*parent);
+    }
+}
+
+void RoutineScheduler::StopPromise(RoutinePromise& p) {
+    if (RoutinePromise* child = p.child) {
+        p.child = nullptr;
+        child->parent = nullptr;
+        StopPromise(*child);
+    }
+    if (p.onStack) {
+        p.stopRequested = true;
+        return;
+    }
+    if (RoutinePromise* parent = p.parent) {
+        parent->child = nullptr;
+        parent->childCancelled = true;
+        parent->wait = WaitKind::None;  // released, as cancelled, at the next check
+        parent->setFrame = -1;
+    }
+    Release(p);
+}
+
+void RoutineScheduler::Release(RoutinePromise& p) {
+    auto it = std::find(list_.begin(), list_.end(), &p);
+    if (it != list_.end()) *it = nullptr;
+    p.scheduled = false;
+    HandleOf(p).destroy();
+    if (running_ == 0) Compact();
+}
+
+void RoutineScheduler::Stop(Coroutine c) {
+    if (!c) return;
+    for (RoutinePromise* p : list_)
+        if (p && p->id == c.id) {
+            StopPromise(*p);
+            return;
+        }
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    ++running_;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        RoutinePromise* p = list_[i];
+        if (p && p->owner == owner && !p->stopRequested) StopPromise(*p);
+    }
+    --running_;
+    if (running_ == 0) Compact();
+}
+
+void RoutineScheduler::Clear() {
+    ++running_;
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        if (RoutinePromise* p = list_[i]) {
+            p->parent = nullptr;
+            p->child = nullptr;
+            if (!p->onStack) Release(*p);
+            else p->stopRequested = true;
+        }
+    }
+    --running_;
+    if (running_ == 0) Compact();
+}
+
+bool RoutineScheduler::Ready(const RoutinePromise& p) const {
+    const bool laterFrame = Time::frameCount > p.setFrame;
+    switch (p.wait) {
+        case WaitKind::None: return true;
+        case WaitKind::NextFrame: return laterFrame;
+        case WaitKind::Seconds: return laterFrame && Time::time + 1e-6 >= p.until;
+        case WaitKind::SecondsRealtime: return laterFrame && Time::unscaledTime + 1e-6 >= p.until;
+        case WaitKind::Until: return laterFrame && p.pred(p.predCtx);
+        case WaitKind::While: return laterFrame && !p.pred(p.predCtx);
+        default: return false;
+    }
+}
+
+void RoutineScheduler::RunFrame() {
+    ++running_;
+    const std::size_t n = list_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutinePromise* p = list_[i];
+        if (!p || p->onStack || p->finished || p->stopRequested) continue;
+        if (p->ownerLife && !p->ownerLife->object) {
+            StopPromise(*p);
+            continue;
+        }
+        if (Ready(*p)) Resume(*p);
+    }
+    --running_;
+    if (running_ == 0) Compact();
+}
+
+void RoutineScheduler::RunKind(WaitKind kind) {
+    ++running_;
+    const std::size_t n = list_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutinePromise* p = list_[i];
+        if (p && !p->onStack && !p->finished && !p->stopRequested && p->wait == kind) Resume(*p);
+    }
+    --running_;
+    if (running_ == 0) Compact();
+}
+
+void RoutineScheduler::RunFixedUpdate() { RunKind(WaitKind::FixedUpdate); }
+void RoutineScheduler::RunEndOfFrame() { RunKind(WaitKind::EndOfFrame); }
+
+bool RoutineScheduler::IsRunning(Coroutine c) const {
+    return c && std::any_of(list_.begin(), list_.end(), [&](RoutinePromise* p) { return p && p->id == c.id; });
+}
+
+int RoutineScheduler::Count() const {
+    return static_cast<int>(std::count_if(list_.begin(), list_.end(), [](RoutinePromise* p) { return p != nullptr; }));
+}
+
+int RoutineScheduler::CountOwnedBy(const Component* owner) const {
+    return static_cast<int>(
+        std::count_if(list_.begin(), list_.end(), [&](RoutinePromise* p) { return p && p->owner == owner; }));
+}
+
+void RoutineScheduler::Compact() { std::erase(list_, nullptr); }
+
+}  // namespace engine

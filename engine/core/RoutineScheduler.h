@@ -1,0 +1,53 @@
+#pragma once
+// Runs the routines of one world: resumes each when its wait is over and destroys the
+// frames of routines that end or are stopped, never while they are on the stack.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Takes the routine over and runs it up to its first wait.
+    Coroutine Start(Component* owner, Routine routine);
+    void Stop(Coroutine c);
+    void StopAll(const Component* owner);
+    /// Stops everything (the world is going away).
+    void Clear();
+
+    /// The per-frame waits: frames, seconds, conditions.
+    void RunFrame();
+    void RunFixedUpdate();
+    void RunEndOfFrame();
+
+    bool IsRunning(Coroutine c) const;
+    int Count() const;
+    int CountOwnedBy(const Component* owner) const;
+
+    // Used by the routine awaiter.
+    void Adopt(detail::RoutinePromise& p, Component* owner, std::shared_ptr<Life> ownerLife);
+    void Resume(detail::RoutinePromise& p);
+
+private:
+    bool Ready(const detail::RoutinePromise& p) const;
+    void RunKind(WaitKind kind);
+    void StopPromise(detail::RoutinePromise& p);
+    void Complete(detail::RoutinePromise& p);
+    void Release(detail::RoutinePromise& p);
+    void Compact();
+
+    std::vector<detail::RoutinePromise*> list_;
+    std::uint64_t nextId_ = 0;
+    int running_ = 0;  // nesting of scheduler passes (compaction waits for the outermost)
+};
+
+}  // namespace engine
