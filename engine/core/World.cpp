@@ -200,7 +200,8 @@ void World::Step(float dt) {
     DrainMainThread();
     for (System* s : SortedSystems()) s->OnInput();
 
-    // 2. Fixed steps.
+    // 2. Fixed steps (new components start before their first FixedUpdate).
+    RunStarts();
     fixedAccumulator_ += scaled;
     const double fixed = Time::fixedDeltaTime;
     int fixedSteps = 0;
@@ -221,7 +222,7 @@ void World::Step(float dt) {
         Time::deltaTime = scaled;
     }
 
-    // 3. Start, then Update.
+    // 3. Start (of what the fixed steps made), then Update.
     RunStarts();
     {
         const std::size_t n = components_.size();
