@@ -21,5 +21,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* UsageText();
 /// Runs the game with the options; returns the process exit code.
 int Run(const Options& opt);
+/// The windowed game (Run without --headless); exit code 1 when no window can be opened.
+int RunWindowed(const Options& opt);
+/// Registers every scene by build index.
+void RegisterScenes();
 
 }  // namespace busfare

@@ -1,17 +1,28 @@
 #include <cstdio>
 
 #include "app/Options.h"
+#include "app/RenderCheckScene.h"
 #include "engine/core/Engine.h"
+#include "engine/io/BackgroundWriter.h"
+#include "engine/io/DataPath.h"
+#include "engine/io/Prefs.h"
+#include "engine/render/NullRenderer.h"
 
 namespace busfare {
 
 // Until the game's scenes exist, scene 0 is empty.
-static void RegisterScenes() {
+void RegisterScenes() {
     if (!engine::SceneManager::IsRegistered(0)) engine::SceneManager::Register(0, "Empty", [] {});
+    RegisterRenderCheckScene();
 }
 
 int Run(const Options& opt) {
+    if (!opt.headless) return RunWindowed(opt);
+    if (!opt.dataDir.empty()) engine::DataPath::Set(opt.dataDir);
     engine::World world;
+    // Headless: nothing is drawn, so a screenshot is only reported.
+    auto& renderer = world.GetSystem<engine::NullRenderer>();
+    if (!opt.screenshot.empty()) renderer.RequestScreenshot(opt.screenshot);
     if (opt.seed) engine::Random::InitState(*opt.seed);
     RegisterScenes();
     world.LoadSceneNow(opt.scene);
@@ -25,6 +36,9 @@ int Run(const Options& opt) {
         ++frames;
     }
     world.SendApplicationQuit();
+    // What the quit handlers saved, and the preferences, reach the disk before the process ends.
+    engine::Prefs::Save();
+    engine::BackgroundWriter::Drain();
     std::printf("busfare: %ld frames, %.2f s game time, scene %d\n", frames, engine::Time::time,
                 engine::SceneManager::GetActiveScene().buildIndex);
     return 0;

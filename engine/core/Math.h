@@ -121,6 +121,16 @@ float Angle(const Vector3& from, const Vector3& to);
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 }  // namespace Vec3
 
+/// A half-line: `origin` and a unit `direction` (normalised on construction).
+struct Ray {
+    Vector3 origin{0.f};
+    Vector3 direction{0.f, 0.f, 1.f};
+    Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(Vec3::Normalized(d)) {}
+    /// The point `distance` units along the ray.
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace Quat {
 inline const Quaternion identity{1, 0, 0, 0};
 /// Rotation by Euler angles in degrees, applied Z, then X, then Y.

@@ -184,7 +184,7 @@ void Transform::DetachChildren() {
 
 unsigned long Transform::version() const {
     unsigned long v = version_;
-    for (const Transform* p = parent_; p; p = p->parent_) v += p->version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
     return v;
 }
 

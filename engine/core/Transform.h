@@ -71,13 +71,18 @@ public:
     void SetAsLastSibling();
     void DetachChildren();
 
-    /// Bumped on every change of this transform or an ancestor's (for systems that sync poses).
+    /// Changes on every change of this transform or an ancestor's, re-parenting included, and
+    /// never returns to an earlier value (for systems that sync poses).
     unsigned long version() const;
+    /// Advances on every change of any transform (a cheap "did anything move" test).
+    static unsigned long changeClock() { return s_changeClock; }
 
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { ++version_; }
+    // Stamps come from one clock, so the newest stamp in a parent chain identifies its state.
+    void Touch() { version_ = ++s_changeClock; }
+    inline static unsigned long s_changeClock = 0;
 
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};

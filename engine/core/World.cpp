@@ -380,6 +380,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyNow(GameObject* go) {
+    go->destroyRequested_ = true;  // also for immediate and unload paths, so OnDisable can tell
     // Children first, so a parent's OnDestroy still finds a consistent tree above it.
     std::vector<Ref<GameObject>> children;
     for (Transform* t : go->transform().children()) children.emplace_back(&t->gameObject());
@@ -465,8 +466,10 @@ void World::UnloadScene(Scene& scene) {
     std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
         if (&o->scene() == &scene && !o->transform().parent()) roots.emplace_back(o.get());
+    ++unloadDepth_;
     for (auto& r : roots)
         if (GameObject* g = r.get()) DestroyNow(g);
+    --unloadDepth_;
     scene.isLoaded = false;
     std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
     if (active_ == &scene) active_ = nullptr;

@@ -58,6 +58,8 @@ public:
     void DestroyImmediate(GameObject* go);
 
     RoutineScheduler& routines() { return routines_; }
+    /// True while a scene is being unloaded or the world torn down (systems skip notices then).
+    bool unloading() const { return unloadDepth_ > 0 || tearingDown_; }
 
     /// The system of type S, made on first use.
     template <class S>
@@ -149,6 +151,7 @@ private:
     double fixedAccumulator_ = 0.0;
     int nextSceneHandle_ = 1;
     bool tearingDown_ = false;
+    int unloadDepth_ = 0;
 };
 
 /// Opens a build scope for its lifetime (scene builders, prefab builders).

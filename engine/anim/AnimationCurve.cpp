@@ -1,0 +1,87 @@
+#include "engine/anim/AnimationCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+    return FromPoints({{t0, v0}, {t1, v1}});
+}
+
+AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
+    return AnimationCurve({Keyframe(t0, v0, 0.f, 0.f), Keyframe(t1, v1, 0.f, 0.f)});
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
+    return AnimationCurve({Keyframe(t0, value), Keyframe(t1, value)});
+}
+
+AnimationCurve AnimationCurve::FromPoints(const std::vector<std::pair<float, float>>& points) {
+    std::vector<Keyframe> keys;
+    keys.reserve(points.size());
+    for (auto [t, v] : points) keys.emplace_back(t, v);
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        float dt = keys[i + 1].time - keys[i].time;
+        float slope = dt > 0.f ? (keys[i + 1].value - keys[i].value) / dt : 0.f;
+        keys[i].outTangent = slope;
+        keys[i + 1].inTangent = slope;
+    }
+    AnimationCurve c;
+    c.keys_ = std::move(keys);
+    return c;
+}
+
+float AnimationCurve::Evaluate(float time) const {
+    if (keys_.empty()) return 0.f;
+    if (time <= keys_.front().time) return keys_.front().value;
+    if (time >= keys_.back().time) return keys_.back().value;
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+    const Keyframe& k1 = *it;
+    const Keyframe& k0 = *(it - 1);
+    float dt = k1.time - k0.time;
+    if (dt <= 0.f) return k1.value;
+    if (!std::isfinite(k0.outTangent) || !std::isfinite(k1.inTangent)) return k0.value;  // stepped key
+    float s = (time - k0.time) / dt;
+    float s2 = s * s, s3 = s2 * s;
+    float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+    return h00 * k0.value + h10 * dt * k0.outTangent + h01 * k1.value + h11 * dt * k1.inTangent;
+}
+
+int AnimationCurve::AddKey(const Keyframe& key) {
+    auto it = std::upper_bound(keys_.begin(), keys_.end(), key.time,
+                               [](float t, const Keyframe& k) { return t < k.time; });
+    return static_cast<int>(keys_.insert(it, key) - keys_.begin());
+}
+
+float AnimationCurve::duration() const { return keys_.size() < 2 ? 0.f : keys_.back().time - keys_.front().time; }
+
+void from_json(const Json& j, AnimationCurve& curve) {
+    if (!j.is_array()) throw std::runtime_error("a curve must be an array of keys");
+    if (!j.empty() && j.front().is_array()) {
+        std::vector<std::pair<float, float>> points;
+        for (const Json& k : j) {
+            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
+                throw std::runtime_error("a curve point must be [time, value]");
+            points.emplace_back(k[0].get<float>(), k[1].get<float>());
+        }
+        curve = AnimationCurve::FromPoints(points);
+        return;
+    }
+    std::vector<Keyframe> keys;
+    for (const Json& k : j) {
+        if (!k.is_object()) throw std::runtime_error("a curve key must be an object");
+        keys.emplace_back(k.value("time", 0.f), k.value("value", 0.f), k.value("inTangent", 0.f),
+                          k.value("outTangent", 0.f));
+    }
+    curve = AnimationCurve(std::move(keys));
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Advances every enabled particle system once a frame, after Update.
+
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/System.h"
+
+namespace engine {
+
+class ParticleSystem;
+
+class ParticleSystemUpdater final : public System {
+public:
+    int order() const override { return 31; }
+    void OnAfterUpdate() override;
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+
+private:
+    std::vector<Ref<ParticleSystem>> systems_;
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#pragma once
+// JSON forms of the values the game stores (save file, preferences, data assets):
+// writers that give one fixed form, readers that check the type of what outside text holds
+// and say false instead of throwing, and nlohmann conversions (to_json/from_json) for the
+// vector, quaternion and colour types.
+//
+//   vector      {"x": 1, "y": 2, "z": 3}        quaternion {"x", "y", "z", "w"}
+//   colour      {"r", "g", "b", "a"}             character  its code (65), or "A" when read
+//   map         {"keys": [...], "values": [...]} (parallel arrays)
+//
+// Floats are written in the shortest form that reads back to the same float.
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <type_traits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// JSON that keeps its members in insertion order (written records keep their field order).
+using OrderedJson = nlohmann::ordered_json;
+
+/// The number a float is written as: the double nearest to its shortest round-trip decimal,
+/// so 0.1f is written "0.1". JSON has no NaN or infinity: such a value is written as 0 and an
+/// error is logged.
+double JsonNumberOf(float v);
+
+// ---- writers -------------------------------------------------------------------------------
+
+inline OrderedJson ToJson(int v) { return v; }
+inline OrderedJson ToJson(bool v) { return v; }
+inline OrderedJson ToJson(float v) { return JsonNumberOf(v); }
+inline OrderedJson ToJson(const std::string& v) { return v; }
+/// A single character (a grade letter) is written as its character code.
+inline OrderedJson ToJson(char v) { return static_cast<int>(static_cast<unsigned char>(v)); }
+OrderedJson ToJson(const Vector2& v);
+OrderedJson ToJson(const Vector3& v);
+OrderedJson ToJson(const Vector4& v);
+OrderedJson ToJson(const Quaternion& q);
+OrderedJson ToJson(const Color& c);
+
+/// A JSON array of the elements' forms.
+template <class T>
+OrderedJson ToJsonArray(const std::vector<T>& items) {
+    OrderedJson a = OrderedJson::array();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const T value = items[i];  // also for std::vector<bool>
+        a.push_back(ToJson(value));
+    }
+    return a;
+}
+
+/// The "keys"/"values" form of a map.
+OrderedJson KeysValuesJson(OrderedJson keys, OrderedJson values);
+
+// ---- readers -------------------------------------------------------------------------------
+// Each returns true and sets `out` when `j` holds a value of that kind; otherwise it returns
+// false and leaves `out` as it was.
+
+template <class J>
+bool JsonRead(const J& j, int& out) {
+    if (j.is_number_unsigned()) {
+        auto v = j.template get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(INT_MAX)) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        auto v = j.template get<std::int64_t>();
+        if (v < INT_MIN || v > INT_MAX) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    return false;
+}
+
+template <class J>
+bool JsonRead(const J& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.template get<double>();
+    // Below this a double rounds to a finite float (FLT_MAX plus half its last step).
+    const double limit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    if (!std::isfinite(d) || std::fabs(d) >= limit) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+template <class J>
+bool JsonRead(const J& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.template get<bool>();
+    return true;
+}
+
+template <class J>
+bool JsonRead(const J& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.template get<std::string>();
+    return true;
+}
+
+/// A character: its code (0-255), or a string of exactly one byte.
+template <class J>
+bool JsonRead(const J& j, char& out) {
+    int code = 0;
+    if (JsonRead(j, code)) {
+        if (code < 0 || code > 255) return false;
+        out = static_cast<char>(static_cast<unsigned char>(code));
+        return true;
+    }
+    if (j.is_string()) {
+        const auto& s = j.template get_ref<const std::string&>();
+        if (s.size() != 1) return false;
+        out = s[0];
+        return true;
+    }
+    return false;
+}
+
+namespace detail {
+/// Reads the named float members of an object, all or none.
+template <class J>
+bool ReadFloats(const J& j, std::initializer_list<const char*> names, float* out) {
+    if (!j.is_object()) return false;
+    float tmp[4];
+    std::size_t i = 0;
+    for (const char* name : names) {
+        auto it = j.find(name);
+        if (it == j.end() || !JsonRead(*it, tmp[i])) return false;
+        ++i;
+    }
+    for (std::size_t k = 0; k < i; ++k) out[k] = tmp[k];
+    return true;
+}
+}  // namespace detail
+
+template <class J>
+bool JsonRead(const J& j, Vector2& out) {
+    float f[2];
+    if (!detail::ReadFloats(j, {"x", "y"}, f)) return false;
+    out = Vector2(f[0], f[1]);
+    return true;
+}
+template <class J>
+bool JsonRead(const J& j, Vector3& out) {
+    float f[3];
+    if (!detail::ReadFloats(j, {"x", "y", "z"}, f)) return false;
+    out = Vector3(f[0], f[1], f[2]);
+    return true;
+}
+template <class J>
+bool JsonRead(const J& j, Vector4& out) {
+    float f[4];
+    if (!detail::ReadFloats(j, {"x", "y", "z", "w"}, f)) return false;
+    out = Vector4(f[0], f[1], f[2], f[3]);
+    return true;
+}
+template <class J>
+bool JsonRead(const J& j, Quaternion& out) {
+    float f[4];
+    if (!detail::ReadFloats(j, {"x", "y", "z", "w"}, f)) return false;
+    out = Quaternion(f[3], f[0], f[1], f[2]);  // glm takes w first
+    return true;
+}
+template <class J>
+bool JsonRead(const J& j, Color& out) {
+    float f[4];
+    if (!detail::ReadFloats(j, {"r", "g", "b", "a"}, f)) return false;
+    out = Color(f[0], f[1], f[2], f[3]);
+    return true;
+}
+
+/// The two arrays of a "keys"/"values" map. A member that is absent reads as an empty
+/// array; false when `j` is not an object or a member present is not an array.
+bool KeysValuesArrays(const Json& j, const Json*& keys, const Json*& values);
+
+namespace detail {
+/// Copies a flat object of numbers into another JSON type (json or ordered_json).
+template <class J>
+void AssignFlat(J& j, const OrderedJson& o) {
+    if constexpr (std::is_same_v<J, OrderedJson>) {
+        j = o;
+    } else {
+        J out = J::object();
+        for (auto it = o.begin(); it != o.end(); ++it) out[it.key()] = it.value().template get<double>();
+        j = std::move(out);
+    }
+}
+
+template <class T, class J>
+void FromJsonOrThrow(const J& j, T& out, const char* expected) {
+    if (!JsonRead(j, out)) throw std::invalid_argument(std::string("expected ") + expected + ", got " + j.dump());
+}
+}  // namespace detail
+
+}  // namespace engine
+
+// nlohmann conversions, so that data assets can hold these types directly.
+namespace nlohmann {
+
+#define BUSFARE_JSON_SERIALIZER(Type, expected)                                  \
+    template <>                                                                  \
+    struct adl_serializer<Type> {                                                \
+        template <class J>                                                       \
+        static void to_json(J& j, const Type& v) {                               \
+            engine::detail::AssignFlat(j, engine::ToJson(v));                    \
+        }                                                                        \
+        template <class J>                                                       \
+        static void from_json(const J& j, Type& v) {                             \
+            engine::detail::FromJsonOrThrow(j, v, expected);                     \
+        }                                                                        \
+    };
+
+BUSFARE_JSON_SERIALIZER(glm::vec2, "a vector {x, y}")
+BUSFARE_JSON_SERIALIZER(glm::vec3, "a vector {x, y, z}")
+BUSFARE_JSON_SERIALIZER(glm::vec4, "a vector {x, y, z, w}")
+BUSFARE_JSON_SERIALIZER(glm::quat, "a quaternion {x, y, z, w}")
+BUSFARE_JSON_SERIALIZER(engine::Color, "a colour {r, g, b, a}")
+
+#undef BUSFARE_JSON_SERIALIZER
+
+}  // namespace nlohmann

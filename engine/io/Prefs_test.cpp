@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DataPath.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/ScopedDataFolder.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Spit(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+struct PrefsTest : testing::Test {
+    ScopedDataFolder folder;
+    fs::path file = folder.path() / "prefs.json";
+};
+
+TEST_F(PrefsTest, ValuesSurviveARestart) {
+    {
+        World world;
+        Prefs::SetInt("Day", 3);
+        Prefs::SetInt("TotalMoney", -25);
+        Prefs::SetFloat("fov", 60.f);  // whole, yet a float
+        Prefs::SetFloat("lookSensitivity", 0.1f);
+        Prefs::SetString("name", "Zoë \"the conductor\"");
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::SetInt("Day", 4);  // never saved: lost with the process
+    }
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
+    Prefs::Reload();  // the program starts again
+    World world;
+    EXPECT_EQ(Prefs::GetInt("Day"), 3);
+    EXPECT_EQ(Prefs::GetInt("TotalMoney"), -25);
+    EXPECT_EQ(Prefs::GetFloat("fov"), 60.f);
+    EXPECT_EQ(Prefs::GetFloat("lookSensitivity"), 0.1f);
+    EXPECT_EQ(Prefs::GetString("name"), "Zoë \"the conductor\"");
+    // Each value keeps its kind: asking for another kind gives the default.
+    EXPECT_EQ(Prefs::GetInt("fov", 7), 7);
+    EXPECT_EQ(Prefs::GetFloat("Day", 1.5f), 1.5f);
+    EXPECT_EQ(Prefs::GetString("Day", "none"), "none");
+}
+
+TEST_F(PrefsTest, DefaultsAndKeys) {
+    EXPECT_FALSE(Prefs::HasKey("Day"));
+    EXPECT_EQ(Prefs::GetInt("Day", 1), 1);
+    EXPECT_EQ(Prefs::GetInt("Day"), 0);
+    EXPECT_EQ(Prefs::GetFloat("fov"), 0.f);
+    EXPECT_EQ(Prefs::GetString("x"), "");
+    Prefs::SetInt("Day", 2);
+    Prefs::SetString("Day", "two");  // a key holds one value, of the last kind set
+    EXPECT_TRUE(Prefs::HasKey("Day"));
+    EXPECT_EQ(Prefs::GetInt("Day", -1), -1);
+    EXPECT_EQ(Prefs::GetString("Day"), "two");
+    Prefs::SetInt("a", 1);
+    Prefs::SetInt("b", 2);
+    Prefs::DeleteKey("a");
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_TRUE(Prefs::HasKey("b"));
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("a"));
+    EXPECT_EQ(Prefs::GetInt("b"), 2);
+    Prefs::DeleteAll();
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("b"));
+    EXPECT_FALSE(Prefs::HasKey("Day"));
+}
+
+TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"torn", "{\"Day\": 3, \"TotalMo"},
+        {"not an object", "[1, 2, 3]"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spit(file.string() + ".unreadable", "an older broken file");
+        Spit(file, c.text);
+        Prefs::Reload();
+        LogCapture log;
+        EXPECT_FALSE(Prefs::HasKey("Day"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(Slurp(file.string() + ".unreadable"), c.text);
+        Prefs::SetInt("Day", 5);
+        ASSERT_TRUE(Prefs::Save());
+        EXPECT_EQ(Slurp(file.string() + ".unreadable"), c.text) << "saving must not touch the kept copy";
+    }
+}
+
+TEST_F(PrefsTest, ValuesOfOtherKindsAreDroppedOneByOne) {
+    Spit(file, R"({"Day": 4, "list": [1], "flag": true, "big": 9999999999, "none": null,
+                   "fov": 72.5, "huge": 1e300, "locale": "en", "obj": {"a": 1}})");
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("Day"), 4);
+    EXPECT_EQ(Prefs::GetFloat("fov"), 72.5f);
+    EXPECT_EQ(Prefs::GetString("locale"), "en");
+    for (const char* dropped : {"list", "flag", "big", "none", "huge", "obj"}) {
+        EXPECT_FALSE(Prefs::HasKey(dropped)) << dropped;
+        EXPECT_TRUE(log.Contains(std::string("\"") + dropped + "\"", LogLevel::Warning)) << dropped;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(fs::exists(file)) << "a readable file stays where it is";
+}
+
+TEST_F(PrefsTest, NonFiniteFloatIsWrittenAsZero) {
+    Prefs::SetFloat("fov", std::numeric_limits<float>::quiet_NaN());
+    LogCapture log;
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    Prefs::Reload();
+    EXPECT_TRUE(Prefs::HasKey("fov"));
+    EXPECT_EQ(Prefs::GetFloat("fov", 9.f), 0.f);
+}
+
+TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheValues) {
+    // The data folder's place is taken by a file, so nothing can be written there.
+    const fs::path blocked = folder.path() / "blocked";
+    Spit(blocked, "a file");
+    DataPath::Set(blocked);
+    Prefs::Reload();
+    LogCapture log;
+    Prefs::SetInt("Day", 9);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_GE(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(Prefs::GetInt("Day"), 9);
+    DataPath::Set(folder.path());
+    EXPECT_TRUE(Prefs::Save()) << "still unsaved, so the next save writes it";
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Day"), 9);
+}
+
+}  // namespace

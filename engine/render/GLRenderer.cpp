@@ -1,0 +1,332 @@
+#include "engine/render/GLRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/geom/Material.h"
+#include "engine/geom/Mesh.h"
+#include "engine/geom/MeshFilter.h"
+#include "engine/geom/MeshRenderer.h"
+#include "engine/geom/Outline.h"
+#include "engine/geom/Renderer.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshShaders.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SceneLighting.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/TextureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/render/ViewFinder.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+static_assert(shaders::kMaxLocalLights == LightSet::kMaxLocalLights, "the shader holds every light gathered");
+
+struct GLRenderer::Impl {
+    Window* window = nullptr;
+    bool ready = false;
+
+    // Offscreen target.
+    GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
+    Vector2Int offscreenSize{0};
+
+    ShaderProgram mesh;
+    ShaderProgram outline;
+    GpuMeshCache meshes;
+    TextureCache textures;
+    RenderList list;
+    RenderView view;
+    Stats stats;
+    std::unique_ptr<UiRenderer> ui;
+    std::string screenshotPath;
+
+    ~Impl() {
+        ui.reset();
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+        if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+    }
+
+    bool Init() {
+        if (!mesh.Build("Lit", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+        if (!outline.Build("Outline", shaders::kOutlineVertex, shaders::kOutlineFragment)) return false;
+        ui = std::make_unique<UiRenderer>(textures);
+        if (!ui->Init()) return false;
+        ready = true;
+        return true;
+    }
+
+    Vector2Int TargetSize() const { return window ? window->drawableSize() : offscreenSize; }
+
+    void BindTarget() const {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        Vector2Int s = TargetSize();
+        glViewport(0, 0, s.x, s.y);
+    }
+
+    void SetLighting(const SceneLighting& l) {
+        mesh.Use();
+        glUniform3fv(mesh.Uniform("uSunDirection"), 1, &l.sunDirection.x);
+        glUniform3fv(mesh.Uniform("uSunColor"), 1, &l.sunColor.x);
+        glUniform3fv(mesh.Uniform("uAmbient"), 1, &l.ambient.x);
+        const int n = std::min(static_cast<int>(l.locals.size()), shaders::kMaxLocalLights);
+        glUniform1i(mesh.Uniform("uLocalCount"), n);
+        for (int i = 0; i < n; ++i) {
+            const auto& L = l.locals[static_cast<std::size_t>(i)];
+            auto name = [i](const char* field) { return std::string(field) + "[" + std::to_string(i) + "]"; };
+            glUniform3fv(mesh.Uniform(name("uLocalPosition").c_str()), 1, &L.position.x);
+            glUniform3fv(mesh.Uniform(name("uLocalColor").c_str()), 1, &L.color.x);
+            glUniform1f(mesh.Uniform(name("uLocalRange").c_str()), L.range);
+            glUniform3fv(mesh.Uniform(name("uLocalDirection").c_str()), 1, &L.direction.x);
+            glUniform1f(mesh.Uniform(name("uLocalCosHalfAngle").c_str()), L.cosHalfAngle);
+            glUniform1i(mesh.Uniform(name("uLocalSpot").c_str()), L.spot ? 1 : 0);
+        }
+    }
+
+    static void SetMatrices(ShaderProgram& p, const Matrix4x4& model, const Matrix4x4& viewProjection) {
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(p.Uniform("uModel"), 1, GL_FALSE, &model[0][0]);
+        glUniformMatrix4fv(p.Uniform("uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+        glUniformMatrix3fv(p.Uniform("uNormalMatrix"), 1, GL_FALSE, &normalMatrix[0][0]);
+        // A mirrored object turns its triangles over.
+        glFrontFace(glm::determinant(glm::mat3(model)) < 0.f ? GL_CCW : GL_CW);
+    }
+
+    void DrawSubMesh(const std::shared_ptr<const Mesh>& m, int subMesh) {
+        const GpuMeshCache::Entry& e = meshes.Get(m);
+        if (subMesh < 0 || subMesh >= static_cast<int>(e.indexCount.size())) return;
+        glBindVertexArray(e.vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(e.indexCount[static_cast<std::size_t>(subMesh)]),
+                       GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(std::size_t(e.firstIndex[static_cast<std::size_t>(subMesh)]) *
+                                                     sizeof(std::uint32_t)));
+    }
+
+    void DrawMeshes() {
+        const Matrix4x4 vp = view.viewProjection();
+        mesh.Use();
+        glUniform1i(mesh.Uniform("uTexture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        bool blending = false;
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        for (const DrawItem& item : list.items()) {
+            if (item.transparent != blending) {
+                blending = item.transparent;
+                if (blending) {
+                    glEnable(GL_BLEND);
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                    glDepthMask(GL_FALSE);
+                } else {
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                }
+            }
+            SetMatrices(mesh, item.model, vp);
+            Color c = item.color;
+            if (!item.transparent) c.a = 1.f;
+            glUniform4f(mesh.Uniform("uColor"), c.r, c.g, c.b, c.a);
+            glUniform3f(mesh.Uniform("uEmission"), item.emission.r, item.emission.g, item.emission.b);
+            glUniform1i(mesh.Uniform("uUnlit"), item.unlit ? 1 : 0);
+            const TextureCache::Texture* tex = item.texture.empty() ? nullptr : &textures.Get(item.texture);
+            glUniform1i(mesh.Uniform("uTextured"), tex && tex->id ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex->id : 0);
+            DrawSubMesh(item.mesh, item.subMesh);
+            ++(item.transparent ? stats.transparentDraws : stats.meshDraws);
+        }
+        glBindVertexArray(0);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    // A rim around each outlined object: its meshes mark their own area in the stencil, then
+    // copies shifted by the width all round draw in the outline colour outside the mark.
+    void DrawOutlines(World& world) {
+        auto outlines = world.FindObjectsOfType<Outline>();
+        if (outlines.empty()) return;
+        const Matrix4x4 vp = view.viewProjection();
+        const Vector2Int size = TargetSize();
+        glEnable(GL_STENCIL_TEST);
+        // Once round at the full width and once at half of it, so thin parts leave no gaps.
+        std::vector<Vector2> offsets;
+        for (float ring : {1.f, 0.5f})
+            for (int i = 0; i < 8; ++i) {
+                float a = Mathf::PI * 0.25f * static_cast<float>(i) + (ring < 1.f ? Mathf::PI / 8.f : 0.f);
+                offsets.emplace_back(std::cos(a) * ring, std::sin(a) * ring);
+            }
+        for (Outline* o : outlines) {
+            if (!o->visible() || o->width <= 0.f || o->color.a <= 0.f) continue;
+            std::vector<std::pair<Matrix4x4, std::shared_ptr<Mesh>>> parts;
+            for (MeshRenderer* r : o->GetComponentsInChildren<MeshRenderer>()) {
+                auto* f = r->GetComponent<MeshFilter>();
+                if (r->isActiveAndEnabled() && f && f->sharedMesh() && f->sharedMesh()->vertexCount() > 0)
+                    parts.emplace_back(r->transform().localToWorldMatrix(), f->sharedMesh());
+            }
+            if (parts.empty()) continue;
+            ++stats.outlines;
+            glClear(GL_STENCIL_BUFFER_BIT);
+            outline.Use();
+            glUniform2f(outline.Uniform("uPixelSize"), 2.f / static_cast<float>(std::max(size.x, 1)),
+                        2.f / static_cast<float>(std::max(size.y, 1)));
+            auto drawParts = [&](const Vector2& offset) {
+                glUniform2f(outline.Uniform("uOffset"), offset.x, offset.y);
+                for (const auto& [model, m] : parts) {
+                    SetMatrices(outline, model, vp);
+                    for (int s = 0; s < m->subMeshCount(); ++s) DrawSubMesh(m, s);
+                }
+            };
+            // The object's own area.
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            drawParts(Vector2(0.f));
+            // The rim outside it; each pixel once (it marks 2 when drawn), so blending stays even.
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glStencilFunc(GL_EQUAL, 0, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            if (o->mode == Outline::Mode::OutlineAll) {
+                glDisable(GL_DEPTH_TEST);
+            } else {
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(o->mode == Outline::Mode::OutlineVisible ? GL_LEQUAL : GL_GREATER);
+            }
+            if (o->color.a < 1.f) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            }
+            glUniform4f(outline.Uniform("uColor"), o->color.r, o->color.g, o->color.b, o->color.a);
+            for (const Vector2& off : offsets) drawParts(off * o->width);
+            glDisable(GL_BLEND);
+        }
+        glBindVertexArray(0);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+    }
+
+    void Draw() {
+        if (!ready) return;
+        World* world = World::TryCurrent();
+        stats = {};
+        BindTarget();
+        const Vector2Int size = TargetSize();
+        view = FindView(size);
+        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.f);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        if (!world) return;
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_SCISSOR_TEST);
+
+        list.Build(world->FindSystem<RendererSet>(), view.position, view.cullingMask);
+        SetLighting(SceneLighting::Gather(world->FindSystem<LightSet>(), view.position));
+        DrawMeshes();
+        DrawOutlines(*world);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        ui->Begin(*world, Vector2(size));
+        ui->DrawWorldCanvases(view);
+        BindTarget();
+        ui->End();
+        stats.uiElements = ui->drawn();
+        meshes.Sweep();
+    }
+
+    Bitmap Read() const {
+        const Vector2Int s = TargetSize();
+        if (s.x <= 0 || s.y <= 0) return {};
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(s.x) * s.y * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glReadBuffer(fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, s.x, s.y, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // A screenshot is of an opaque screen, whatever blending left in the alpha channel.
+        for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+        return Bitmap::FromBottomUp(s.x, s.y, px.data());
+    }
+};
+
+GLRenderer::GLRenderer() : impl_(std::make_unique<Impl>()) {}
+GLRenderer::~GLRenderer() = default;
+
+bool GLRenderer::Attach(Window& window) {
+    impl_->window = &window;
+    return impl_->Init();
+}
+
+bool GLRenderer::AttachOffscreen(Vector2Int size) {
+    Impl& m = *impl_;
+    m.offscreenSize = glm::max(size, Vector2Int(1));
+    glGenFramebuffers(1, &m.fbo);
+    glGenRenderbuffers(1, &m.colorBuffer);
+    glGenRenderbuffers(1, &m.depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.colorBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m.offscreenSize.x, m.offscreenSize.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, m.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m.offscreenSize.x, m.offscreenSize.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m.colorBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m.depthBuffer);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Debug::LogError("The offscreen picture could not be made");
+        return false;
+    }
+    return m.Init();
+}
+
+bool GLRenderer::attached() const { return impl_->ready; }
+
+void GLRenderer::OnRender() {
+    Impl& m = *impl_;
+    if (!m.ready) return;
+    m.Draw();
+    if (!m.screenshotPath.empty()) {
+        WritePng(m.screenshotPath, m.Read());
+        m.screenshotPath.clear();
+    }
+    if (m.window) m.window->Swap();
+}
+
+void GLRenderer::Draw() { impl_->Draw(); }
+
+Bitmap GLRenderer::ReadPixels() const { return impl_->ready ? impl_->Read() : Bitmap{}; }
+
+void GLRenderer::RequestScreenshot(std::string path) { impl_->screenshotPath = std::move(path); }
+
+bool GLRenderer::screenshotPending() const { return !impl_->screenshotPath.empty(); }
+
+bool GLRenderer::CaptureNow(const std::string& path) {
+    if (!impl_->ready) {
+        Debug::LogError("Screenshot " + path + " not written: the renderer has no window");
+        return false;
+    }
+    impl_->Draw();
+    return WritePng(path, impl_->Read());
+}
+
+Vector2Int GLRenderer::targetSize() const { return impl_->TargetSize(); }
+const RenderView& GLRenderer::lastView() const { return impl_->view; }
+const GLRenderer::Stats& GLRenderer::stats() const { return impl_->stats; }
+
+}  // namespace engine

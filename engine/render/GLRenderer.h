@@ -1,0 +1,71 @@
+#pragma once
+// The OpenGL 3.3 renderer. Each frame (OnRender, after every other system) it draws every
+// enabled mesh renderer from the main camera, lit by the scene's lights, then the UI canvases
+// through Dear ImGui's draw lists, writes a screenshot when one was asked for, and shows the
+// frame in its window.
+//
+// It needs a current GL context: attach it to a Window (the game) or to an offscreen target
+// (tests). Until it is attached it draws nothing. The window must outlive the renderer, so
+// open it before the world that owns this system.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/core/System.h"
+#include "engine/render/RenderView.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+
+class Window;
+
+class GLRenderer final : public System {
+public:
+    /// What the last frame drew.
+    struct Stats {
+        int meshDraws = 0;
+        int transparentDraws = 0;
+        int outlines = 0;
+        int uiElements = 0;
+    };
+
+    GLRenderer();
+    ~GLRenderer() override;
+
+    /// After every other system of the frame.
+    int order() const override { return 1000; }
+
+    /// Draws into `window` and shows every frame there. False (and logged) when the GL
+    /// resources cannot be made.
+    bool Attach(Window& window);
+    /// Draws into an offscreen picture of `size` pixels in the current GL context; nothing is
+    /// shown. For tests that read the pixels back.
+    bool AttachOffscreen(Vector2Int size);
+    bool attached() const;
+
+    /// Draws the frame, writes a pending screenshot, shows the frame.
+    void OnRender() override;
+    /// Draws the world as it is now into the target, without showing it.
+    void Draw();
+    /// The pixels of the frame last drawn (before it was shown), opaque, top row first.
+    Bitmap ReadPixels() const;
+    /// Writes the next frame drawn to `path` as a PNG.
+    void RequestScreenshot(std::string path);
+    /// True while a requested screenshot has not been written yet.
+    bool screenshotPending() const;
+    /// Draws now and writes the picture to `path`; false when it could not be written.
+    bool CaptureNow(const std::string& path);
+
+    /// Pixel size of what is drawn.
+    Vector2Int targetSize() const;
+    /// The view of the frame last drawn.
+    const RenderView& lastView() const;
+    const Stats& stats() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+#pragma once
+// GLSL sources of the mesh shader: one directional light, a few point and spot lights and
+// ambient light on the material colour (optionally textured), plus emission. "Unlit" skips the
+// lighting. Also the flat shader that draws outlines.
+
+namespace engine::shaders {
+
+// Length of the light arrays in kMeshFragment.
+inline constexpr int kMaxLocalLights = 8;
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPos = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform bool uUnlit;
+uniform bool uTextured;
+uniform sampler2D uTexture;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uLocalCount;
+uniform vec3 uLocalPosition[8];
+uniform vec3 uLocalColor[8];
+uniform float uLocalRange[8];
+uniform vec3 uLocalDirection[8];
+uniform float uLocalCosHalfAngle[8];
+uniform bool uLocalSpot[8];
+void main() {
+    vec4 base = uColor * vColor;
+    if (uTextured) base *= texture(uTexture, vUv);
+    vec3 rgb = base.rgb;
+    if (!uUnlit) {
+        vec3 light = uAmbient;
+        float len = length(vNormal);
+        if (len < 1e-4) {
+            // No normals: lit as if facing the sun.
+            light += uSunColor;
+        } else {
+            vec3 n = vNormal / len;
+            if (!gl_FrontFacing) n = -n;
+            light += uSunColor * max(dot(n, -uSunDirection), 0.0);
+            for (int i = 0; i < uLocalCount; ++i) {
+                vec3 d = uLocalPosition[i] - vWorldPos;
+                float dist = length(d);
+                vec3 l = d / max(dist, 1e-4);
+                float fade = clamp(1.0 - dist / uLocalRange[i], 0.0, 1.0);
+                fade *= fade;
+                if (uLocalSpot[i]) {
+                    float c = dot(-l, uLocalDirection[i]);
+                    float inner = mix(uLocalCosHalfAngle[i], 1.0, 0.15);
+                    fade *= smoothstep(uLocalCosHalfAngle[i], inner, c);
+                }
+                light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
+            }
+        }
+        rgb *= light;
+    }
+    fragColor = vec4(rgb + uEmission, base.a);
+}
+)";
+
+// Outline: the mesh shifted on the screen by an offset in pixels, in one colour. Drawn at a
+// ring of offsets around the object's own area it makes a rim of even width for any shape.
+inline constexpr const char* kOutlineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform vec2 uPixelSize;
+uniform vec2 uOffset;
+void main() {
+    vec4 clip = uViewProjection * uModel * vec4(aPosition, 1.0);
+    clip.xy += uOffset * uPixelSize * clip.w;
+    gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kOutlineFragment = R"(#version 330 core
+out vec4 fragColor;
+uniform vec4 uColor;
+void main() { fragColor = uColor; }
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,43 @@
+#pragma once
+// The crowd service of a route scene, reached through its socket. The operations on
+// passengers, seats, dates, routes and spawning join this interface with the passengers.
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Socket.h"
+
+namespace Passengers {
+
+class IPassengersManager {
+public:
+    virtual ~IPassengersManager() = default;
+    /// Mean discontent of the passengers aboard; 0 when nobody is aboard.
+    virtual float AverageDiscontent() const = 0;
+    virtual float BusStandOnYPos() const = 0;
+    virtual bool ResetBusBehaviourOccasionally() const = 0;
+    virtual float StealInDarkChance() const = 0;
+    virtual bool IsEndless() const = 0;
+    virtual int PassengersServedOnRoute() const = 0;
+    /// Raised when a passenger loses a fight.
+    virtual engine::Event<>& OnLostFight() = 0;
+    /// Raised at every stop of the bus.
+    virtual engine::Event<>& OnBusStop() = 0;
+    virtual void IncreaseAvgDiscontent() = 0;
+    virtual void ShowDiscontentThresholds() = 0;
+    virtual void HideDiscontentThresholds() = 0;
+    virtual void SetThresholdsOnDiscontentBar(float controllerThresholdValue, float shopkeeperThresholdValue,
+                                              bool smoothly) = 0;
+    /// Knocks down a share of the passengers aboard for `knockoutTime` seconds.
+    virtual void HitPartOfPassengers(float percentage, float knockoutTime) = 0;
+    virtual void RemoveAllPassengers(bool withValuables) = 0;
+    virtual void HideAllPassengers(bool withValuables) = 0;
+    virtual void HideNightBusAttributes() = 0;
+    virtual void TurnOffNightBusAttributesColliders() = 0;
+    /// Today's date of the game world as text.
+    virtual std::string GetCurrentDateString() const = 0;
+};
+
+using PassengersManagerSocket = engine::Socket<IPassengersManager>;
+
+}  // namespace Passengers

@@ -1,0 +1,7 @@
+#include "game/frame/Sway.h"
+
+namespace Frame {
+
+void Sway::Update() {}
+
+}  // namespace Frame

@@ -1,0 +1,54 @@
+#include "game/hub/HubObjectController.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/hub/InteractableHubObject.h"
+#include "game/hub/PauseMenu.h"
+#include "game/player/BagUnit.h"
+#include "game/player/UIManager.h"
+
+namespace Hub {
+
+void HubObjectController::SetWithHanding(bool value) {
+    _withHanding = value;
+    if (value) StartHandingStage();
+}
+
+void HubObjectController::OnEnable() {
+    HandingState::OnEnable();
+    for (auto& fn : OnEnabled)
+        if (fn) fn();
+}
+
+// The hub offers only the hand cursor: the handing UI and the bag go away again.
+void HubObjectController::StartHandingStage() {
+    HandingState::StartHandingStage();
+    if (auto* ui = handingUI.get()) ui->SetActive(false);
+    if (auto* b = bag.get()) b->gameObject().SetActive(false);
+}
+
+void HubObjectController::ManageCamerasTransition() {
+    if (auto* cam = regularVirtualCam.get()) cam->priority = 1;
+    if (auto* cam = bagVirtualCam.get()) cam->priority = 0;
+    isBagViewOn = false;
+    if (auto* hud = Player::UIManager::instance.get())
+        if (auto* ticket = hud->ticketImage.get()) ticket->gameObject().SetActive(false);
+}
+
+void HubObjectController::OnDisable() {
+    HandingState::OnDisable();
+    for (auto& fn : OnDisabled)
+        if (fn) fn();
+    if (auto* b = bag.get()) b->TurnOffOulineOnMouseOver();
+}
+
+void HubObjectController::Proceed(const engine::InputAction::CallbackContext& context) {
+    if (!context.performed() || !isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
+    if (!hubManagerSocket || !hubManagerSocket->Instance) return;
+    IHubManager* hub = hubManagerSocket->Instance.get();
+    InteractableHubObject* active = hub->ActiveHubObject().get();
+    if (active && active->ProceedEndsInteraction()) hub->ActivateRegularState();
+}
+
+}  // namespace Hub

@@ -1,0 +1,47 @@
+#pragma once
+// The player's component in the hub-object mode, a serving state: with an object that offers
+// the hand, the hand cursor is on while the object is in use.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/input/InputAction.h"
+#include "game/frame/IHubManager.h"
+#include "game/player/HandingState.h"
+
+namespace Menus {
+class PauseMenu;
+}
+
+namespace Hub {
+
+class HubObjectController : public Player::HandingState {
+public:
+    /// The hub service's socket.
+    std::shared_ptr<HubManagerSocket> hubManagerSocket;
+
+private:
+    bool _withHanding = false;
+
+public:
+    /// Run when the component is enabled and disabled (set in the scene).
+    std::vector<std::function<void()>> OnEnabled;
+    std::vector<std::function<void()>> OnDisabled;
+    engine::Ref<Menus::PauseMenu> pauseMenu;
+
+    bool WithHanding() const { return _withHanding; }
+    /// Stores the flag; true starts the handing stage, which leaves only the hand cursor on.
+    void SetWithHanding(bool value);
+
+    /// The proceed action ends the use of an object that allows it.
+    void Proceed(const engine::InputAction::CallbackContext& context);
+
+    void OnEnable() override;
+    void StartHandingStage() override;
+    void ManageCamerasTransition() override;
+    void OnDisable() override;
+};
+
+}  // namespace Hub

@@ -1,0 +1,50 @@
+#pragma once
+// The on-screen hand cursor of the serving states: it moves over the screen with the pointer
+// axes while enabled, and the takeables ask whether it points at them.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace Player {
+
+class DialogueController;
+
+class HandController : public engine::Component {
+public:
+    /// Receives the releases of held things.
+    engine::Ref<DialogueController> dialogueController;
+
+private:
+    engine::Vector2 position{0.f};
+
+public:
+    /// Pixels of cursor motion per unit of pointer axis.
+    float handSensitivity = 1.f;
+    /// The cursor picture, placed at the cursor position.
+    engine::Ref<engine::Transform> handObject;
+
+    /// The cursor's screen position in pixels, origin at the lower left.
+    const engine::Vector2& Position() const { return position; }
+    void SetSensitivity(float value) { handSensitivity = value; }
+
+    /// Puts the cursor at the middle of the screen.
+    void OnEnable() override;
+    /// Follows the pointer axes while the game is not paused.
+    void Update() override;
+
+private:
+    void Place();
+};
+
+/// Whether the hand cursor points at `target`: false while the cursor is absent or disabled;
+/// otherwise a ray from the main camera through the cursor, every hit up to `maxDistance` on
+/// `layerMask`, must include a collider of `target` or of one of its children.
+bool IsHandPointerOver(const HandController* hand, const engine::GameObject& target, int layerMask, float maxDistance);
+
+}  // namespace Player

@@ -1,0 +1,41 @@
+#pragma once
+// Steers the player to the hub object in use. The state machine hands over the object first
+// and then switches the view off and on.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class VirtualCamera;
+}
+namespace Hub {
+class InteractableHubObject;
+}
+
+namespace Player {
+
+class CameraController;
+
+class HubObjectInteractionView : public engine::Component {
+public:
+    engine::Ref<CameraController> cameraController;
+    /// The view camera.
+    engine::Ref<engine::VirtualCamera> regularVirtualCam;
+    /// Per-second speeds of the glide and the turn.
+    float transitionMovementSpeed = 0.f;
+    float transitionRotationSpeed = 0.f;
+
+private:
+    engine::Ref<Hub::InteractableHubObject> activeHubObject;
+
+public:
+    /// The hub object in use, or none.
+    Hub::InteractableHubObject* ActiveHubObject() const { return activeHubObject.get(); }
+    /// Stores the object and tells it that the player now uses it.
+    void SetActiveHubObject(Hub::InteractableHubObject* hubObject);
+
+    /// Forgets the object.
+    void OnDisable() override;
+};
+
+}  // namespace Player

@@ -1,0 +1,174 @@
+#include "game/player/InteractableRaycast.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/frame/IInteractable.h"
+#include "game/frame/SoundController.h"
+#include "game/hub/PauseMenu.h"
+#include "game/player/UIManager.h"
+
+namespace Player {
+
+namespace {
+template <class T>
+void SetComponentEnabled(const engine::Ref<T>& r, bool on) {
+    if (auto* c = r.get()) c->SetEnabled(on);
+}
+
+// The interactable on an object: the first component that is one.
+Frame::IInteractable* InteractableOn(engine::GameObject& go) {
+    for (auto& c : go.components())
+        if (auto* i = dynamic_cast<Frame::IInteractable*>(c.get()); i && !c->destroyRequested()) return i;
+    return nullptr;
+}
+}  // namespace
+
+void InteractableRaycast::Awake() {
+    for (const TypeSprite& row : typesData) {
+        typesSprites[row.ObjectType] = row.InteractSprite;
+        typesOutlines[row.ObjectType] = row.EnableOutline;
+        typesUseAdditionalKey[row.ObjectType] = row.UseAdditionalInteractKey;
+    }
+    currentObjTime = 0.f;
+}
+
+IMoneyManager* InteractableRaycast::Money() const {
+    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+}
+
+void InteractableRaycast::SetFill(float v) {
+    if (auto* p = interactProgress.get()) p->SetFillAmount(v);
+}
+
+void InteractableRaycast::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::F1)) {
+        if (!crosshairAndInteractImageDisabled) {
+            DeactivateCrosshair(true);
+            if (auto* c = crosshair.get()) c->gameObject().SetActive(false);
+        } else if (auto* c = crosshair.get()) {
+            c->gameObject().SetActive(true);
+        }
+        crosshairAndInteractImageDisabled = !crosshairAndInteractImageDisabled;
+    }
+
+    engine::GameObject* hitObject = nullptr;
+    interactableObject.reset();
+    if (auto* cam = mainCamera.get()) {
+        engine::RaycastHit hit;
+        const engine::Transform& t = cam->transform();
+        if (engine::Physics::Raycast(t.position(), t.forward(), hit, static_cast<float>(maxDistance), interactableLayer) &&
+            hit.collider) {
+            hitObject = &hit.collider->gameObject();
+            interactableObject = InteractableOn(*hitObject);
+        }
+    }
+
+    Frame::IInteractable* target = interactableObject.get();
+    if (target && target->IsInteractable()) {
+        if (!isCrosshairActive || raycastedObj.get() != hitObject) {
+            raycastedObj = hitObject;
+            currentType = std::type_index(typeid(*target));
+            ActivateCrosshair();
+        }
+        if (!crosshairAndInteractImageDisabled) {
+            if (target->IsHold()) HoldStep(*target);
+            auto* icon = interactImage.get();
+            if (icon && !icon->gameObject().activeSelf()) {
+                if (auto* hud = UIManager::instance.get()) hud->ShowInteractButton();
+                icon->gameObject().SetActive(true);
+            }
+        }
+    } else if (isCrosshairActive) {
+        DeactivateCrosshair(true);
+        interactableObject.reset();
+    }
+}
+
+void InteractableRaycast::ActivateCrosshair() {
+    isCrosshairActive = true;
+    if (crosshairAndInteractImageDisabled) return;
+    SetComponentEnabled(interactImage, true);
+    if (auto* hud = UIManager::instance.get()) hud->ShowInteractButton();
+    Frame::IInteractable* target = interactableObject.get();
+    if (target && target->InteractCost() > 0)
+        if (auto* l = interactCostTMP.get()) l->SetText(engine::ToString(target->InteractCost()));
+    if (currentType) {
+        auto it = typesSprites.find(*currentType);
+        if (it != typesSprites.end())
+            if (auto* icon = interactImage.get()) icon->sprite = it->second;
+    }
+}
+
+void InteractableRaycast::DeactivateCrosshair(bool reset) {
+    isCrosshairActive = false;
+    if (crosshairAndInteractImageDisabled) return;
+    SetComponentEnabled(interactImage, false);
+    if (!reset) return;
+    currentObjTime = 0.f;
+    SetFill(0.f);
+    if (auto* icon = interactImage.get()) icon->gameObject().SetActive(false);
+    if (auto* hud = UIManager::instance.get()) {
+        hud->HideInteractButton();
+        hud->HideGrabButton();
+    }
+}
+
+// Holding works with the key E only; the price is taken after the use, with no check first.
+void InteractableRaycast::HoldStep(Frame::IInteractable& target) {
+    if (!engine::Input::GetKey(engine::KeyCode::E)) {
+        currentObjTime = 0.f;
+        SetFill(0.f);
+        return;
+    }
+    currentObjTime += engine::Time::deltaTime;
+    const float holdTime = target.HoldTime();
+    SetFill(holdTime > 0.f ? currentObjTime / holdTime : 1.f);
+    if (currentObjTime < holdTime) return;
+    const int cost = target.InteractCost();
+    target.Interact(&gameObject());
+    if (auto* money = Money()) money->DeductAmountFromBag(cost);
+    currentObjTime = 0.f;
+    SetFill(0.f);
+}
+
+void InteractableRaycast::Interact() {
+    if (Menus::PauseMenu::IsPaused) return;
+    Frame::IInteractable* target = interactableObject.get();
+    if (!target || target->IsHold() || !target->IsInteractable()) return;
+    if (auto* sound = Utils::soundController::Instance.get()) sound->PlayClickButton();
+    const int cost = target->InteractCost();
+    IMoneyManager* money = Money();
+    const bool enough = money ? money->HasEnoughMoney(cost) : cost <= 0;
+    if (!enough) {
+        if (auto* a = interactionCostLabelAnimator.get()) a->SetTrigger("NotEnoughMoney");
+        if (auto* s = notEnoughMoneySound.get()) s->Play();
+        return;
+    }
+    target->Interact(&gameObject());
+    interactableObject.reset();
+}
+
+void InteractableRaycast::OnEnable() { SetComponentEnabled(crosshair, true); }
+
+void InteractableRaycast::OnDisable() {
+    isCrosshairActive = false;
+    DeactivateCrosshair(false);
+    SetComponentEnabled(crosshair, false);
+    SetComponentEnabled(interactImage, false);
+    if (auto* hud = UIManager::instance.get()) {
+        hud->HideInteractButton();
+        hud->HideGrabButton();
+    }
+}
+
+}  // namespace Player

@@ -1,0 +1,115 @@
+#pragma once
+// The player's aim. Each frame in the regular mode it casts a ray from the view camera along its
+// forward, finds the interactable under the crosshair, shows its icon, the interact and kick
+// buttons and its price, runs hold-to-use objects (key E held for their hold time, then the use
+// and the price taken from the bag) and answers the HUD's interact button (a click, which needs
+// the price in the bag but takes nothing).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/frame/IMoneyManager.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class Camera;
+class GameObject;
+class Image;
+class Label;
+}  // namespace engine
+namespace Frame {
+class IInteractable;
+}
+
+namespace Player {
+
+/// One row of the icon table: the icon of one kind of interactable.
+struct TypeSprite {
+    /// The kind: the run-time type of the interactable component.
+    std::type_index ObjectType = typeid(void);
+    /// The icon's sprite name ("GrabIcon" marks the ragdoll bones).
+    std::string InteractSprite;
+    bool EnableOutline = false;
+    bool UseBaseType = false;
+    bool UseAdditionalInteractKey = false;
+};
+
+class InteractableRaycast : public engine::Component {
+public:
+    /// For the price check and the charge after a hold use.
+    std::shared_ptr<MoneyManagerSocket> moneyManagerSocket;
+    /// Ray length in world units.
+    int maxDistance = 3;
+
+private:
+    engine::Ref<engine::GameObject> raycastedObj;
+    engine::Ref<Frame::IInteractable> interactableObject;
+
+public:
+    /// Origin and direction of the ray.
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::Image> crosshair;
+    /// Layers the ray can hit.
+    int interactableLayer = 0;
+
+private:
+    bool isCrosshairActive = false;
+    float currentObjTime = 0.f;
+
+public:
+    /// The icon table.
+    std::vector<TypeSprite> typesData;
+
+private:
+    std::map<std::type_index, std::string> typesSprites;
+    std::map<std::type_index, bool> typesOutlines;
+    std::map<std::type_index, bool> typesUseAdditionalKey;
+    std::optional<std::type_index> currentType;
+
+public:
+    /// The icon of the aimed kind.
+    engine::Ref<engine::Image> interactImage;
+    /// The hold progress ring (its fill amount).
+    engine::Ref<engine::Image> interactProgress;
+    /// The price label and its animator ("NotEnoughMoney").
+    engine::Ref<engine::Label> interactCostTMP;
+    engine::Ref<engine::Animator> interactionCostLabelAnimator;
+    /// Played when the bag holds less than the price.
+    engine::Ref<engine::AudioSource> notEnoughMoneySound;
+
+private:
+    bool crosshairAndInteractImageDisabled = false;
+
+public:
+    /// What the ray hits now, if it is an interactable.
+    Frame::IInteractable* InteractableObject() const { return interactableObject.get(); }
+    bool IsCrosshairActive() const { return isCrosshairActive; }
+    /// Seconds the hold key has been held on the current hold object.
+    float CurrentObjTime() const { return currentObjTime; }
+    /// The hiding mode that F1 toggles.
+    bool CrosshairAndInteractImageDisabled() const { return crosshairAndInteractImageDisabled; }
+
+    /// The HUD's interact button: uses a click object when the bag holds its price.
+    void Interact();
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    void ActivateCrosshair();
+    void DeactivateCrosshair(bool reset);
+    void HoldStep(Frame::IInteractable& target);
+    void SetFill(float v);
+    IMoneyManager* Money() const;
+};
+
+}  // namespace Player

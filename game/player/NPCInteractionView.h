@@ -1,0 +1,60 @@
+#pragma once
+// Steers the player toward the NPC being talked to. The state machine switches it off and on
+// before it hands over each new NPC, so every target starts afresh.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class VirtualCamera;
+}
+namespace Frame {
+class InteractableNPC;
+}
+
+namespace Player {
+
+class NPCInteractionView : public engine::Component {
+public:
+    /// The view camera.
+    engine::Ref<engine::VirtualCamera> regularVirtualCam;
+
+private:
+    engine::Ref<Frame::InteractableNPC> activeNPC;
+
+public:
+    float minInteractionDistance = 0.f;
+    float maxInteractionDistance = 0.f;
+    /// Per-second speeds of the glide and the turn.
+    float transitionMovementSpeed = 0.f;
+    float transitionRotationSpeed = 0.f;
+
+private:
+    engine::Vector3 targetPos{0.f};
+    bool playerDirectionFound = false;
+
+public:
+    /// What blocks a spot beside a standing and beside a seated NPC.
+    int obstaclesMask = 0;
+    int sittingObstaclesMask = 0;
+    /// Height above the feet at which obstacles are tested.
+    float checkObstaclesHeight = 0.f;
+    /// The navigation area of the bus floor.
+    int busFloorAreaType = 0;
+
+    /// The NPC being talked to, or none.
+    Frame::InteractableNPC* ActiveNpc() const { return activeNPC.get(); }
+    /// Stores the NPC and tells it that it is now the active NPC.
+    void SetActiveNpc(Frame::InteractableNPC* npc);
+    /// Whether the spot beside the NPC has been chosen since the view was enabled.
+    bool PlayerDirectionFound() const { return playerDirectionFound; }
+    const engine::Vector3& TargetPos() const { return targetPos; }
+
+    /// The next frame searches a spot afresh.
+    void OnEnable() override;
+    /// Forgets the NPC and the spot.
+    void OnDisable() override;
+};
+
+}  // namespace Player

@@ -1,0 +1,31 @@
+#pragma once
+// Upgrade levels sold by the travelling seller, as data assets (assets/data/goods/...). Each
+// level has a price and a level number; a refinement adds what the level changes.
+
+#include "engine/core/Json.h"
+
+namespace Utils {
+
+/// One level of an upgrade.
+struct UpgradeLevelStrategy {
+    int price = 0;
+    int levelNumber = 0;
+
+    int Price() const { return price; }
+    int LevelNumber() const { return levelNumber; }
+};
+
+/// One lucky-charm level: what it adds to the chance that a hit passenger drops a valuable,
+/// and the multiplier of the valuable's worth.
+struct LuckyCharmLevelStrategy : UpgradeLevelStrategy {
+    float valuablePickupableChanceIncrease = 0.f;
+    float valuablePickupableCostMultiplier = 1.f;
+
+    float ValuablePickupableChanceIncrease() const { return valuablePickupableChanceIncrease; }
+    float ValuablePickupableCostMultiplier() const { return valuablePickupableCostMultiplier; }
+};
+
+void from_json(const engine::Json& j, UpgradeLevelStrategy& s);
+void from_json(const engine::Json& j, LuckyCharmLevelStrategy& s);
+
+}  // namespace Utils
