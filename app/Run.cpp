@@ -6,6 +6,7 @@
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataPath.h"
 #include "engine/io/Prefs.h"
+#include "engine/platform/Application.h"
 #include "engine/render/NullRenderer.h"
 
 namespace busfare {
@@ -28,20 +29,20 @@ int Run(const Options& opt) {
     world.LoadSceneNow(opt.scene);
     const float dt = 1.f / 60.f;
     long frames = 0;
-    while (true) {
+    // Without a limit the run lasts until the game asks to quit.
+    while (!engine::Application::quitRequested()) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && engine::Time::unscaledTime >= *opt.seconds - 1e-9) break;
-        if (!opt.frames && !opt.seconds && opt.headless) break;
         world.Step(dt);
         ++frames;
     }
-    world.SendApplicationQuit();
+    engine::Application::NotifyQuit();
     // What the quit handlers saved, and the preferences, reach the disk before the process ends.
     engine::Prefs::Save();
     engine::BackgroundWriter::Drain();
     std::printf("busfare: %ld frames, %.2f s game time, scene %d\n", frames, engine::Time::time,
                 engine::SceneManager::GetActiveScene().buildIndex);
-    return 0;
+    return engine::Application::exitCode();
 }
 
 }  // namespace busfare

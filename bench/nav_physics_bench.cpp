@@ -58,12 +58,12 @@ double g_boneHeight = 0.0;
 
 // ---- the shared scene description ------------------------------------------------------
 
-struct BoxSpec {
+struct BoxDesc {
     Vector3 center, size;
 };
 // The bus: a 12 x 2.5 floor inside four walls and a roof, and four seat blocks along one side.
-const std::vector<BoxSpec>& BusBoxes() {
-    static const std::vector<BoxSpec> boxes = {
+const std::vector<BoxDesc>& BusBoxes() {
+    static const std::vector<BoxDesc> boxes = {
         {{0, -0.1f, 0}, {12.f, 0.2f, 2.5f}},
         {{0, 1.25f, 1.35f}, {12.4f, 2.5f, 0.2f}},
         {{0, 1.25f, -1.35f}, {12.4f, 2.5f, 0.2f}},
@@ -77,7 +77,7 @@ const std::vector<BoxSpec>& BusBoxes() {
     return boxes;
 }
 
-struct BoneSpec {
+struct BoneDesc {
     const char* name;
     Vector3 offset;  // from the ragdoll's root
     float radius, height;
@@ -85,8 +85,8 @@ struct BoneSpec {
     int parent;      // index, -1 for the pelvis
     Vector3 anchor;  // joint point in the bone's frame (towards the parent)
 };
-const std::vector<BoneSpec>& Bones() {
-    static const std::vector<BoneSpec> bones = {
+const std::vector<BoneDesc>& Bones() {
+    static const std::vector<BoneDesc> bones = {
         {"Pelvis", {0, 1.0f, 0}, 0.12f, 0.35f, 0, -1, {0, 0, 0}},
         {"Spine", {0, 1.35f, 0}, 0.12f, 0.4f, 1, 0, {0, -0.2f, 0}},
         {"UpperArmL", {-0.35f, 1.5f, 0}, 0.06f, 0.3f, 0, 1, {0.15f, 0, 0}},
@@ -160,7 +160,7 @@ public:
             auto* surface = bus->AddComponent<NavMeshSurface>();
             surface->agentRadius = kRadius;
             surface->voxelSize = 0.08f;
-            for (const BoxSpec& b : BusBoxes()) {
+            for (const BoxDesc& b : BusBoxes()) {
                 GameObject* go = GameObject::Create("Box", &bus->transform());
                 go->transform().SetPosition(b.center);
                 go->AddComponent<BoxCollider>()->SetSize(b.size);
@@ -185,7 +185,7 @@ public:
                     auto* kicker = root->AddComponent<Kicker>();
                     kicker->phase = 0.25f * static_cast<float>(r);
                     std::vector<Rigidbody*> bodies;
-                    for (const BoneSpec& s : Bones()) {
+                    for (const BoneDesc& s : Bones()) {
                         GameObject* go = GameObject::Create(s.name, &root->transform());
                         go->transform().SetLocalPosition(s.offset);
                         auto* body = go->AddComponent<Rigidbody>();
@@ -286,7 +286,7 @@ private:
 
     void BuildNav() {
         NavBuildGeometry geometry;
-        for (const BoxSpec& b : BusBoxes()) {
+        for (const BoxDesc& b : BusBoxes()) {
             const auto mesh = Mesh::CreateBox(b.size);
             std::vector<Vector3> verts;
             for (const Vector3& v : mesh->vertices()) verts.push_back(v + b.center);
@@ -352,7 +352,7 @@ private:
         dyn_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                          config_.get());
         dyn_->setGravity(btVector3(0, -9.81f, 0));
-        for (const BoxSpec& b : BusBoxes()) {
+        for (const BoxDesc& b : BusBoxes()) {
             shapes_.push_back(std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f));
             btRigidBody::btRigidBodyConstructionInfo info(0.f, nullptr, shapes_.back().get());
             info.m_startWorldTransform.setOrigin(btVector3(b.center.x, b.center.y, b.center.z));
@@ -363,7 +363,7 @@ private:
         for (int r = 0; r < kRagdolls; ++r) {
             const Vector3 root = RagdollRoot(r);
             ragdolls_[static_cast<std::size_t>(r)].phase = 0.25f * static_cast<float>(r);
-            for (const BoneSpec& s : Bones()) {
+            for (const BoneDesc& s : Bones()) {
                 const float half = std::max(0.f, s.height * 0.5f - s.radius);
                 btCollisionShape* shape = nullptr;
                 if (s.direction == 0) shape = new btCapsuleShapeX(s.radius, 2.f * half);
@@ -382,7 +382,7 @@ private:
                 auto& bones = ragdolls_[static_cast<std::size_t>(r)].bones;
                 if (s.parent >= 0) {
                     btRigidBody* parent = bones[static_cast<std::size_t>(s.parent)];
-                    const BoneSpec& ps = Bones()[static_cast<std::size_t>(s.parent)];
+                    const BoneDesc& ps = Bones()[static_cast<std::size_t>(s.parent)];
                     btTransform inChild = btTransform::getIdentity();
                     inChild.setOrigin(btVector3(s.anchor.x, s.anchor.y, s.anchor.z));
                     const Vector3 world = p + s.anchor;

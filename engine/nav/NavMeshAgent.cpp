@@ -304,7 +304,8 @@ bool NavMeshAgent::TryPlace(const Vector3& p, bool logFailure) {
     params.height = height_;
     params.maxSpeed = std::max(speed_, kMinCrowdSpeed);
     params.maxAcceleration = acceleration_;
-    params.queryFilterType = static_cast<unsigned char>(at.data->CrowdFilterIndex(static_cast<std::uint32_t>(areaMask_)));
+    params.queryFilterType =
+        static_cast<unsigned char>(at.data->CrowdFilterIndex(static_cast<std::uint32_t>(areaMask_)));
     const float pos[3] = {at.point.x, at.point.y, at.point.z};
     const int idx = crowd->addAgent(pos, &params);
     if (idx < 0) {

@@ -222,7 +222,8 @@ TEST_F(NavMeshAgentTest, AreaMaskAboveFifteenBlocksAndPasses) {
 TEST_F(NavMeshAgentTest, PathRequestsAreSpreadOverFrames) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 20; ++i) {
-        agents.push_back(MakeAgent(Vector3(-5.f + 0.5f * static_cast<float>(i % 10), 0, -5.f + static_cast<float>(i / 10))));
+        const Vector3 at(-5.f + 0.5f * static_cast<float>(i % 10), 0, -5.f + static_cast<float>(i / 10));
+        agents.push_back(MakeAgent(at));
         agents.back()->SetRadius(0.2f);
     }
     for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination(Vector3(4, 0, 4)));

@@ -278,7 +278,8 @@ bool BuildNavTiles(const NavBuildGeometry& geometry, const NavBuildSettings& set
         areas.clear();
         groups.clear();
         for (int t : list) {
-            groups.push_back(t < static_cast<int>(geometry.solids.size()) ? geometry.solids[static_cast<std::size_t>(t)] : -1);
+            const auto ut = static_cast<std::size_t>(t);
+            groups.push_back(ut < geometry.solids.size() ? geometry.solids[ut] : -1);
             for (int c = 0; c < 3; ++c)
                 tris.push_back(static_cast<int>(geometry.indices[static_cast<std::size_t>(3 * t + c)]));
             areas.push_back(ToRecastArea(geometry.areas[static_cast<std::size_t>(t)]));

@@ -134,7 +134,7 @@ void NavMeshData::AssignSlots() {
     for (const NavPolyMesh& t : mesh_.tiles)
         for (unsigned char a : t.areas) areas.insert(a);
     for (const auto& list : tileLinks_)
-        for (const NavLinkSpec& l : list) areas.insert(std::clamp(l.area, 0, NavAreas::Count - 1));
+        for (const NavLinkBake& l : list) areas.insert(std::clamp(l.area, 0, NavAreas::Count - 1));
     for (int a : areas) {
         if (slotOfArea_[static_cast<std::size_t>(a)] >= 0) continue;
         if (slotCount_ < 16) {
@@ -179,7 +179,8 @@ int NavMeshData::CrowdFilterIndex(std::uint32_t areaMask) {
         if (crowdMasks_[i] == areaMask) return static_cast<int>(i);
     if (crowdMasks_.size() >= static_cast<std::size_t>(DT_CROWD_MAX_QUERY_FILTER_TYPE)) {
         if (!warnedFilters_) {
-            Debug::LogWarning("More than 16 different agent area masks on one navigation surface; the rest walk all areas");
+            Debug::LogWarning(
+                "More than 16 different agent area masks on one navigation surface; the rest walk all areas");
             warnedFilters_ = true;
         }
         return 0;
@@ -192,17 +193,17 @@ int NavMeshData::CrowdFilterIndex(std::uint32_t areaMask) {
 
 bool NavMeshData::RebuildTile(std::size_t tileIndex) {
     const NavPolyMesh& t = mesh_.tiles[tileIndex];
-    const std::vector<NavLinkSpec>& links = tileLinks_[tileIndex];
+    const std::vector<NavLinkBake>& links = tileLinks_[tileIndex];
     const std::size_t nlinks = std::min<std::size_t>(links.size(), kLinksPerTile);
 
     std::vector<unsigned short> polyFlags(static_cast<std::size_t>(t.npolys));
-    for (int i = 0; i < t.npolys; ++i) polyFlags[static_cast<std::size_t>(i)] = FlagsForArea(t.areas[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < polyFlags.size(); ++i) polyFlags[i] = FlagsForArea(t.areas[i]);
     std::vector<float> conVerts(nlinks * 6), conRad(nlinks);
     std::vector<unsigned short> conFlags(nlinks);
     std::vector<unsigned char> conAreas(nlinks), conDir(nlinks);
     std::vector<unsigned int> conIds(nlinks);
     for (std::size_t i = 0; i < nlinks; ++i) {
-        const NavLinkSpec& l = links[i];
+        const NavLinkBake& l = links[i];
         const float v[6] = {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z};
         std::copy(v, v + 6, conVerts.begin() + static_cast<long>(i * 6));
         conRad[i] = l.radius;
@@ -276,10 +277,10 @@ bool NavMeshData::RebuildTile(std::size_t tileIndex) {
     return true;
 }
 
-bool NavMeshData::SetLinks(const std::vector<NavLinkSpec>& links) {
-    std::vector<std::vector<NavLinkSpec>> next(mesh_.tiles.size());
+bool NavMeshData::SetLinks(const std::vector<NavLinkBake>& links) {
+    std::vector<std::vector<NavLinkBake>> next(mesh_.tiles.size());
     const float tw = mesh_.tileWidth;
-    for (const NavLinkSpec& l : links) {
+    for (const NavLinkBake& l : links) {
         const int tx = static_cast<int>(std::floor((l.start.x - mesh_.orig[0]) / tw));
         const int ty = static_cast<int>(std::floor((l.start.z - mesh_.orig[2]) / tw));
         auto it = tileAt_.find({tx, ty});
@@ -287,9 +288,9 @@ bool NavMeshData::SetLinks(const std::vector<NavLinkSpec>& links) {
         next[it->second].push_back(l);
     }
     for (auto& list : next)
-        std::sort(list.begin(), list.end(), [](const NavLinkSpec& a, const NavLinkSpec& b) { return a.id < b.id; });
+        std::sort(list.begin(), list.end(), [](const NavLinkBake& a, const NavLinkBake& b) { return a.id < b.id; });
 
-    std::vector<std::vector<NavLinkSpec>> previous = tileLinks_;
+    std::vector<std::vector<NavLinkBake>> previous = tileLinks_;
     tileLinks_ = next;
     const int slotsBefore = slotCount_;
     AssignSlots();
@@ -312,7 +313,7 @@ bool NavMeshData::SetLinks(const std::vector<NavLinkSpec>& links) {
 
     // Forget switch states of links that are gone.
     std::set<std::uint32_t> ids;
-    for (const NavLinkSpec& l : links) ids.insert(l.id);
+    for (const NavLinkBake& l : links) ids.insert(l.id);
     std::erase_if(linkActive_, [&](const auto& kv) { return !ids.count(kv.first); });
     return rebuilt;
 }

@@ -22,7 +22,7 @@ class dtQueryFilter;
 namespace engine {
 
 /// A link as baked into the mesh, in world space.
-struct NavLinkSpec {
+struct NavLinkBake {
     std::uint32_t id = 0;
     Vector3 start{0.f};
     Vector3 end{0.f};
@@ -30,7 +30,7 @@ struct NavLinkSpec {
     bool bidirectional = true;
     int area = NavAreas::Walkable;
 
-    bool operator==(const NavLinkSpec&) const = default;
+    bool operator==(const NavLinkBake&) const = default;
 };
 
 class NavMeshData {
@@ -52,7 +52,7 @@ public:
 
     /// Replaces the set of links. Only tiles whose links changed are rebuilt, keeping the
     /// references of their ground polygons. Returns true when any tile was rebuilt.
-    bool SetLinks(const std::vector<NavLinkSpec>& links);
+    bool SetLinks(const std::vector<NavLinkBake>& links);
     /// Switches a baked link on or off (a flag change, no rebuild).
     void SetLinkActive(std::uint32_t id, bool active);
     /// True when the link is baked into this mesh with at least its start on a polygon tile.
@@ -102,7 +102,7 @@ private:
     dtCrowd* crowd_ = nullptr;
     std::vector<std::uint32_t> tileRefs_;  // per tile of mesh_
     std::map<std::pair<int, int>, std::size_t> tileAt_;
-    std::vector<std::vector<NavLinkSpec>> tileLinks_;  // links starting in each tile, by id
+    std::vector<std::vector<NavLinkBake>> tileLinks_;  // links starting in each tile, by id
     std::vector<std::vector<std::uint32_t>> tileBakedIds_;  // links baked into each tile
     std::map<std::uint32_t, PolyRef> linkRefs_;
     std::map<std::uint32_t, bool> linkActive_;

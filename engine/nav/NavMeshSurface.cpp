@@ -65,7 +65,8 @@ void CollectFrom(const GameObject& go, int area, const NavMeshSurface& surface, 
             out.Append(verts, tris, area);
         }
     }
-    for (const Transform* child : go.transform().children()) CollectFrom(child->gameObject(), area, surface, out, verts, tris);
+    for (const Transform* child : go.transform().children())
+        CollectFrom(child->gameObject(), area, surface, out, verts, tris);
 }
 
 }  // namespace

@@ -137,17 +137,17 @@ void NavMeshSystem::DetachAgentsFrom(const NavMeshData* data) {
 
 // ---- links -----------------------------------------------------------------------------
 
-Ref<NavMeshSurface> NavMeshSystem::SurfaceForLink(const NavLinkSpec& spec) {
+Ref<NavMeshSurface> NavMeshSystem::SurfaceForLink(const NavLinkBake& bake) {
     Ref<NavMeshSurface> best;
     float bestDistance = Mathf::Infinity;
     for (SurfaceEntry& e : surfaces_) {
         NavMeshData* d = e.surface ? e.surface->data() : nullptr;
-        if (!d || !d->TileHolds(spec.start)) continue;
+        if (!d || !d->TileHolds(bake.start)) continue;
         NavMeshData::PolyRef ref = 0;
         Vector3 point;
         float distance = Mathf::Infinity;
-        const Vector3 ext(spec.radius + 1.f, d->walkableClimb() + 1.f, spec.radius + 1.f);
-        if (!d->Nearest(spec.start, ext, 0xffffffffu, ref, point, distance)) distance = 1e6f;
+        const Vector3 ext(bake.radius + 1.f, d->walkableClimb() + 1.f, bake.radius + 1.f);
+        if (!d->Nearest(bake.start, ext, 0xffffffffu, ref, point, distance)) distance = 1e6f;
         if (!best || distance < bestDistance) {
             best = e.surface;
             bestDistance = distance;
@@ -179,33 +179,33 @@ void NavMeshSystem::Refresh() {
     for (LinkEntry& e : links_) {
         NavMeshLink& l = *e.link;
         const Vector3 start = l.worldStart(), end = l.worldEnd();
-        const bool changed = e.fresh || !Near(start, e.rawStart) || !Near(end, e.rawEnd) || l.area != e.spec.area ||
-                             l.bidirectional != e.spec.bidirectional || l.width != e.width;
+        const bool changed = e.fresh || !Near(start, e.rawStart) || !Near(end, e.rawEnd) || l.area != e.bake.area ||
+                             l.bidirectional != e.bake.bidirectional || l.width != e.width;
         if (!changed) continue;
         // Where a link belongs is looked up again only when something about it changed.
-        NavLinkSpec spec;
-        spec.id = e.id;
-        spec.start = start;
-        spec.end = end;
-        spec.bidirectional = l.bidirectional;
-        spec.area = l.area;
-        spec.radius = l.width * 0.5f;
-        Ref<NavMeshSurface> target = SurfaceForLink(spec);
+        NavLinkBake bake;
+        bake.id = e.id;
+        bake.start = start;
+        bake.end = end;
+        bake.bidirectional = l.bidirectional;
+        bake.area = l.area;
+        bake.radius = l.width * 0.5f;
+        Ref<NavMeshSurface> target = SurfaceForLink(bake);
         if (NavMeshData* d = target ? target->data() : nullptr) {
-            spec.radius = std::max(spec.radius, d->agentRadius());
+            bake.radius = std::max(bake.radius, d->agentRadius());
             // Ends are put on the mesh below them (a door sill above the street), up to an
             // agent's height; Detour itself would only look a step up or down.
-            const Vector3 reach(spec.radius, d->walkableHeight(), spec.radius);
+            const Vector3 reach(bake.radius, d->walkableHeight(), bake.radius);
             NavMeshData::PolyRef ref = 0;
             Vector3 onMesh;
             float distance = 0.f;
-            if (d->Nearest(start, reach, 0xffffffffu, ref, onMesh, distance)) spec.start = onMesh;
-            if (d->Nearest(end, reach, 0xffffffffu, ref, onMesh, distance)) spec.end = onMesh;
+            if (d->Nearest(start, reach, 0xffffffffu, ref, onMesh, distance)) bake.start = onMesh;
+            if (d->Nearest(end, reach, 0xffffffffu, ref, onMesh, distance)) bake.end = onMesh;
         }
         if (SurfaceEntry* s = e.surface ? EntryOf(e.surface->data()) : nullptr) s->linksDirty = true;
         if (SurfaceEntry* s = target ? EntryOf(target->data()) : nullptr) s->linksDirty = true;
         e.surface = target;
-        e.spec = spec;
+        e.bake = bake;
         e.rawStart = start;
         e.rawEnd = end;
         e.width = l.width;
@@ -217,10 +217,10 @@ void NavMeshSystem::Refresh() {
         s.linksDirty = false;
         NavMeshData* d = s.surface->data();
         if (!d) continue;
-        std::vector<NavLinkSpec> specs;
+        std::vector<NavLinkBake> bakes;
         for (const LinkEntry& e : links_)
-            if (e.surface.get() == s.surface.get()) specs.push_back(e.spec);
-        if (d->SetLinks(specs))
+            if (e.surface.get() == s.surface.get()) bakes.push_back(e.bake);
+        if (d->SetLinks(bakes))
             for (auto& r : agents_)
                 if (NavMeshAgent* a = r.get(); a && a->data_ == d) a->OnLinksRebuilt();
     }
@@ -361,7 +361,8 @@ bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, 
     if (dtStatusFailed(d.query()->findStraightPath(spos, epos, polys, npolys, straight, nullptr, nullptr, &nstraight,
                                                    kMaxPathPolys, 0)))
         return false;
-    for (int i = 0; i < nstraight; ++i) path.corners_.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
+    for (int i = 0; i < nstraight; ++i)
+        path.corners_.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
     path.status_ = reachable ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
     return true;
 }

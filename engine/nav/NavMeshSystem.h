@@ -87,7 +87,7 @@ private:
         Ref<NavMeshLink> link;
         NavMeshLink* raw = nullptr;
         std::uint32_t id = 0;
-        NavLinkSpec spec;          // as baked: ends put on the mesh
+        NavLinkBake bake;          // as baked: ends put on the mesh
         Vector3 rawStart{0.f};     // as the link gave them, to see changes
         Vector3 rawEnd{0.f};
         float width = 0.f;
@@ -95,7 +95,7 @@ private:
         bool fresh = true;
     };
     SurfaceEntry* EntryOf(const NavMeshData* data);
-    Ref<NavMeshSurface> SurfaceForLink(const NavLinkSpec& spec);
+    Ref<NavMeshSurface> SurfaceForLink(const NavLinkBake& bake);
     void DetachAgentsFrom(const NavMeshData* data);
     void ApplyPriorities(const std::vector<Ref<NavMeshAgent>>& agents);
 

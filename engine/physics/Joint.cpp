@@ -20,6 +20,7 @@ Joint::~Joint() {
 void Joint::SetConnectedBody(Rigidbody* body) {
     if (connectedBody_.get() == body) return;
     connectedBody_ = Ref<Rigidbody>(body);
+    hasConnected_ = body != nullptr;
     FramesChanged();
 }
 

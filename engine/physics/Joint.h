@@ -24,7 +24,8 @@ public:
     Joint();
     ~Joint() override;
 
-    /// The other body, or null for the world.
+    /// The other body, or null for the world. While it is disabled the joint waits; once it is
+    /// destroyed the joint holds nothing (it does not fall back to the world).
     Rigidbody* connectedBody() const { return connectedBody_.get(); }
     void SetConnectedBody(Rigidbody* body);
     /// The joint's point in this object's local space.
@@ -65,6 +66,7 @@ private:
     friend class PhysicsSystem;
 
     Ref<Rigidbody> connectedBody_;
+    bool hasConnected_ = false;  // a body was given (it may be gone since)
     Vector3 anchor_{0.f};
     Vector3 axis_{1.f, 0.f, 0.f};
     Vector3 connectedAnchor_{0.f};

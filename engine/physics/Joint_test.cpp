@@ -192,9 +192,92 @@ TEST_F(JointTest, JointToADisabledBodyWaitsAndComesBack) {
     anchor->SetEnabled(false);
     world.StepSeconds(0.3f);
     EXPECT_LT(weight->transform().position().y, 1.8f);  // falls freely
+    anchor->SetEnabled(true);
+    world.StepSeconds(2.f);
+    EXPECT_LT(glm::length(weight->transform().TransformPoint(Vector3(0, 1, 0)) - Vector3(0, 3, 0)), 0.05f);
     Destroy(anchorGo);
-    world.StepSeconds(0.1f);  // no fault when the connected body goes
+    world.StepSeconds(0.3f);  // no fault when the connected body goes, and no pull towards the world
     EXPECT_EQ(j->connectedBody(), nullptr);
+    EXPECT_LT(weight->transform().position().y, 1.7f);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(JointTest, TwistRangeNeedNotBeSymmetric) {
+    struct Case {
+        float spin;      // turning effort about the twist axis (rad/s²)
+        float expected;  // where the twist stops, degrees
+    };
+    for (Case c : {Case{6.f, 60.f}, Case{-6.f, -15.f}}) {
+        GameObject* anchorGo = Box("anchor", Vector3(0, 0, 0), Vector3(0.2f, 0.2f, 0.2f));
+        auto* anchor = anchorGo->AddComponent<Rigidbody>();
+        anchor->SetIsKinematic(true);
+        GameObject* arm = Box("arm", Vector3(0.6f, 0, 0), Vector3(1, 0.2f, 0.2f));
+        auto* rb = arm->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        auto* j = arm->AddComponent<CharacterJoint>();
+        j->SetConnectedBody(anchor);
+        j->SetAnchor(Vector3(-0.5f, 0, 0));
+        j->SetLowTwistLimit(-15.f);
+        j->SetHighTwistLimit(60.f);
+        j->SetSwing1Limit(5.f);
+        j->SetSwing2Limit(5.f);
+        struct Twister : Component {
+            Rigidbody* rb = nullptr;
+            float torque = 0.f;
+            void FixedUpdate() override { rb->AddTorque(Vector3(torque, 0, 0), ForceMode::Acceleration); }
+        };
+        auto* tw = arm->AddComponent<Twister>();
+        tw->rb = rb;
+        tw->torque = c.spin;  // pressed against one end of the range
+        rb->SetAngularDrag(2.f);
+        world.StepSeconds(2.f);
+        float swing, twist;
+        SwingTwist(arm->transform().rotation(), Vec3::right, swing, twist);
+        EXPECT_NEAR(twist, c.expected, 4.f) << c.spin;
+        Destroy(anchorGo);
+        Destroy(arm);
+        world.Step(0.02f);
+    }
+}
+}  // namespace
+
+namespace {
+TEST_F(JointTest, SwingLimitsBelongToTheirAxes) {
+    struct Case {
+        Vector3 torque;
+        float expected;  // swing where it stops, degrees
+    };
+    // swing 1 (about the swing axis, Y) allows 10 degrees, swing 2 (about Z) allows 45.
+    for (Case c : {Case{Vector3(0, 8, 0), 10.f}, Case{Vector3(0, 0, 8), 45.f}}) {
+        GameObject* anchorGo = Box("anchor", Vector3(0, 0, 0), Vector3(0.2f, 0.2f, 0.2f));
+        auto* anchor = anchorGo->AddComponent<Rigidbody>();
+        anchor->SetIsKinematic(true);
+        GameObject* arm = Box("arm", Vector3(0.6f, 0, 0), Vector3(1, 0.2f, 0.2f));
+        auto* rb = arm->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(2.f);
+        auto* j = arm->AddComponent<CharacterJoint>();
+        j->SetConnectedBody(anchor);
+        j->SetAnchor(Vector3(-0.5f, 0, 0));
+        j->SetSwing1Limit(10.f);
+        j->SetSwing2Limit(45.f);
+        struct Push : Component {
+            Rigidbody* rb = nullptr;
+            Vector3 torque{0.f};
+            void FixedUpdate() override { rb->AddTorque(torque, ForceMode::Acceleration); }
+        };
+        auto* push = arm->AddComponent<Push>();
+        push->rb = rb;
+        push->torque = c.torque;
+        world.StepSeconds(2.f);
+        float swing, twist;
+        SwingTwist(arm->transform().rotation(), Vec3::right, swing, twist);
+        EXPECT_NEAR(swing, c.expected, 4.f) << c.expected;
+        Destroy(anchorGo);
+        Destroy(arm);
+        world.Step(0.02f);
+    }
+}
 }  // namespace

@@ -681,6 +681,7 @@ void PhysicsSystem::BuildJoint(Joint& j) {
     Rigidbody* con = j.connectedBody_.get();
     if (!own || !own->registered_ || !own->body_ || own == con) return refilterOld();
     if (con && (!con->registered_ || !con->body_)) return refilterOld();
+    if (!con && j.hasConnected_) return refilterOld();  // its body is gone
 
     Transform& ot = own->transform();
     if (!j.captured_) {

@@ -89,7 +89,7 @@ protected:
     int draws = 0;
 };
 
-// D1-10: a draw at the total, or rounded just past it, falls in the last candidate; an area no
+// A draw at the total, or rounded just past it, falls in the last candidate; an area no
 // triangle has gives the zero vector.
 TEST_F(RandomNavMeshPointTest, DrawAtTotalPicksLast) {
     UseTriangles({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {2, 0, 0}, {2, 0, 1}, {3, 0, 0}, {4, 0, 0}, {4, 0, 2}, {6, 0, 0},
@@ -127,7 +127,8 @@ TEST_F(RandomNavMeshPointTest, PointInsideTheTriangleForEveryDraw) {
 }
 
 TEST_F(RandomNavMeshPointTest, TriangleAreasAndTheWholeMeshDraw) {
-    UseTriangles({{0, 0, 0}, {0, 0, 4}, {3, 0, 0}, {5, 0, 0}, {5, 0, 0}, {6, 0, 0}}, {0, 1, 2, 3, 4, 5}, {kFloor, kFloor});
+    UseTriangles({{0, 0, 0}, {0, 0, 4}, {3, 0, 0}, {5, 0, 0}, {5, 0, 0}, {6, 0, 0}}, {0, 1, 2, 3, 4, 5},
+                 {kFloor, kFloor});
     EXPECT_FLOAT_EQ(RandomNavMeshPoint::GetTriangleArea(0), 6.f);
     EXPECT_EQ(RandomNavMeshPoint::GetTriangleArea(1), 0.f) << "a sliver is 0, not NaN";
     EXPECT_FLOAT_EQ(RandomNavMeshPoint::totalArea, 0.f) << "computed at creation from the mesh of then";
@@ -202,7 +203,7 @@ TEST_F(RandomNavMeshPointTest, ConnectedTrianglesAreThoseAPathReaches) {
 }
 
 // A search for a point meeting a condition ends after a bounded number of draws; when none
-// meets it, the best draw is used (the scene of D3-09: a 3 x 3 floor, the player in the middle,
+// meets it, the best draw is used (a 3 x 3 floor, the player in the middle,
 // a point at least 10 away asked for).
 TEST_F(RandomNavMeshPointTest, SearchesAreBounded) {
     NavMeshSurface* s = Surface();

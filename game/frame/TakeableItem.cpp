@@ -14,7 +14,13 @@ bool IsZero(const engine::Vector3& v) { return glm::dot(v, v) < 1e-10f; }
 
 TakeableItem::TakeableItem() : _initialScale(0.f) {}
 
-void TakeableItem::Start() { _initialScale = transform().localScale(); }
+// An item hidden before its scene start sits at zero scale then; it keeps the resting scale the
+// hide found, or it could never be shown again.
+void TakeableItem::Start() {
+    const engine::Vector3 scale = transform().localScale();
+    if (IsZero(scale) && !IsZero(_initialScale)) return;
+    _initialScale = scale;
+}
 
 // Items hidden or shown before their start step take their present scale as the resting one.
 void TakeableItem::GuardInitialScale() {
