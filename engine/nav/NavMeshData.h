@@ -21,7 +21,8 @@ class dtQueryFilter;
 
 namespace engine {
 
-/// A link as baked into the mesh, in world space.
+/// A link as baked into the mesh, in world space: its id, its ends (put on the mesh), the
+/// radius its ends connect within, its direction and area.
 struct NavLinkBake {
     std::uint32_t id = 0;
     Vector3 start{0.f};
@@ -79,13 +80,21 @@ public:
     /// Appends this mesh's ground polygons as upward-facing triangles.
     void AppendTriangulation(NavMeshTriangulation& out) const;
 
+    /// The Detour mesh.
     dtNavMesh* nav() const { return nav_; }
+    /// A query object for this mesh (main thread only).
     dtNavMeshQuery* query() const { return query_; }
+    /// The crowd that moves this surface's agents.
     dtCrowd* crowd() const { return crowd_; }
+    /// The step height the surface was built for.
     float walkableClimb() const { return mesh_.walkableClimb; }
+    /// The agent height the surface was built for.
     float walkableHeight() const { return mesh_.walkableHeight; }
+    /// The agent radius the surface was built for.
     float agentRadius() const { return mesh_.walkableRadius; }
+    /// Ground polygons over all tiles.
     int polygonCount() const;
+    /// Tiles that hold polygons.
     int tileCount() const { return static_cast<int>(mesh_.tiles.size()); }
 
 private:

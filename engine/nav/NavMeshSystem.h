@@ -34,19 +34,30 @@ public:
     NavMeshSystem();
     ~NavMeshSystem() override;
 
+    /// Among the systems run after Update.
     int order() const override { return 50; }
+    /// The navigation step: link edits, placements and external moves, queued path requests,
+    /// each surface's crowd, then positions and rotations written to the agents' objects.
     void OnAfterUpdate() override;
 
     // Registration by the components.
+    /// A surface was enabled (it may not have built yet).
     void AddSurface(NavMeshSurface& s);
+    /// A surface was disabled or destroyed: its agents leave it.
     void RemoveSurface(NavMeshSurface& s);
     /// Called before a surface replaces its mesh: agents and links leave the old one.
     void BeforeSurfaceRebuild(NavMeshSurface& s);
+    /// Called after a surface replaced its mesh.
     void AfterSurfaceRebuild(NavMeshSurface& s);
+    /// A link was enabled.
     void AddLink(NavMeshLink& l);
+    /// A link was disabled or destroyed.
     void RemoveLink(NavMeshLink& l);
+    /// An agent was enabled.
     void AddAgent(NavMeshAgent& a);
+    /// An agent was disabled or destroyed.
     void RemoveAgent(NavMeshAgent& a);
+    /// The agent wants a path; requests start in order, kPathRequestsPerFrame per surface.
     void QueuePathRequest(NavMeshAgent& a);
 
     /// Builds surfaces that have awoken but not yet tried to build (their Start is still to
@@ -55,9 +66,12 @@ public:
     /// The first half of Refresh.
     void BuildPendingSurfaces();
 
-    // Queries over every live surface.
+    // Queries over every live surface (see NavMesh).
+    /// NavMesh::SamplePosition.
     bool SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask);
+    /// NavMesh::CalculatePath.
     bool CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path);
+    /// NavMesh::CalculateTriangulation.
     NavMeshTriangulation CalculateTriangulation();
     /// Changes whenever a surface is built, added or removed; never repeats within a run.
     std::uint64_t triangulationVersion() {
@@ -65,17 +79,20 @@ public:
         return triVersion_;
     }
 
-    /// Mesh point nearest `p` within `extents` over all surfaces (or only `only`).
+    /// A point found on a surface.
     struct Placement {
         NavMeshData* data = nullptr;
         std::uint32_t ref = 0;
         Vector3 point{0.f};
         float distance = 0.f;
     };
+    /// Mesh point nearest `p` within `extents` over all surfaces (or only `only`).
     bool FindNearest(const Vector3& p, const Vector3& extents, std::uint32_t mask, Placement& out,
                      const NavMeshData* only = nullptr);
 
+    /// Live surfaces with a mesh.
     int surfaceCount() const;
+    /// Enabled agents.
     int agentCount() const;
 
 private:

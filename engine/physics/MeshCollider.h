@@ -16,7 +16,8 @@ public:
     MeshCollider();
     ~MeshCollider() override;
 
-    /// The mesh the triangles come from (every sub-mesh); replaces any arrays set before.
+    /// The mesh the triangles come from (every sub-mesh); replaces any arrays set before. The
+    /// triangles are copied: set the mesh again after editing it.
     const std::shared_ptr<const Mesh>& sharedMesh() const { return mesh_; }
     void SetSharedMesh(std::shared_ptr<const Mesh> mesh);
     /// Triangles given directly: local-space vertices and three indices per triangle.

@@ -30,10 +30,10 @@ public:
     /// Mass in kilograms (at least 1e-7).
     float mass() const { return mass_; }
     void SetMass(float m);
-    /// Linear drag: the velocity loses about this fraction per second.
+    /// Linear drag: without other forces the speed decays as exp(-drag × seconds).
     float drag() const { return drag_; }
     void SetDrag(float d);
-    /// Angular drag, as `drag` for the turn rate.
+    /// Angular drag, as `drag` for the turn rate (default 0.05).
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
     /// Kinematic bodies are moved by code, never by forces or contacts.

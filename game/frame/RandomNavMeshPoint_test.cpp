@@ -174,7 +174,8 @@ TEST_F(RandomNavMeshPointTest, FollowsTheCurrentNavigationMesh) {
     Slab(s, Vector3(0, 0, 0), 3.f, 3.f);
     ASSERT_TRUE(s->BuildNavMesh());
     Create();
-    EXPECT_NEAR(RandomNavMeshPoint::totalArea, 2.5f * 2.5f, 0.6f);
+    const float total = RandomNavMeshPoint::totalArea;
+    EXPECT_NEAR(total, 2.5f * 2.5f, 0.6f);
     EXPECT_EQ(RandomNavMeshPoint::GetRandomPointOnNavMesh(11), Vector3(0.f));
 
     NavMeshSurface* other = Surface();
@@ -182,6 +183,7 @@ TEST_F(RandomNavMeshPointTest, FollowsTheCurrentNavigationMesh) {
     Slab(other, Vector3(50, 0, 0), 3.f, 3.f);
     ASSERT_TRUE(other->BuildNavMesh());
     EXPECT_GT(RandomNavMeshPoint::GetRandomPointOnNavMesh(11).x, 48.f);
+    EXPECT_EQ(RandomNavMeshPoint::totalArea, total) << "kept from creation";
     other->SetEnabled(false);
     EXPECT_EQ(RandomNavMeshPoint::GetRandomPointOnNavMesh(11), Vector3(0.f));
 }

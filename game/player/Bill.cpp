@@ -1,5 +1,6 @@
 #include "game/player/Bill.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,24 @@ std::vector<BillsAmount> LoadBillsAmounts(std::string_view path) {
         out.push_back(std::move(ba));
     }
     return out;
+}
+
+std::vector<std::string> CheckDenominations(const std::vector<BillsAmount>& denominations) {
+    std::vector<std::string> problems;
+    std::vector<int> seen;
+    for (const BillsAmount& ba : denominations) {
+        if (!ba.Bill) {
+            problems.push_back("a denomination has no banknote");
+            continue;
+        }
+        const int v = ba.Bill->Value();
+        if (v <= 0) problems.push_back("the banknote value " + std::to_string(v) + " is not above 0");
+        if (std::find(seen.begin(), seen.end(), v) != seen.end())
+            problems.push_back("the value " + std::to_string(v) + " is listed twice");
+        seen.push_back(v);
+    }
+    if (std::find(seen.begin(), seen.end(), 1) == seen.end()) problems.push_back("there is no banknote of 1");
+    return problems;
 }
 
 int BillCounts::Get(const BillPtr& bill) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -35,6 +36,11 @@ struct BillsAmount {
 /// "initialAmounts", each entry naming its bill asset and an amount. Each bill asset is loaded
 /// once per world, so identities agree everywhere. Unreadable entries are skipped with an error.
 std::vector<BillsAmount> LoadBillsAmounts(std::string_view path);
+
+/// What is wrong with a scene's denominations: a missing banknote, a value that is not above 0,
+/// a value listed twice, or no banknote of 1 (without which some amounts cannot be split).
+/// Empty when nothing is.
+std::vector<std::string> CheckDenominations(const std::vector<BillsAmount>& denominations);
 
 /// Bill → count, kept in the order the bills were first added, so runs repeat exactly.
 class BillCounts {

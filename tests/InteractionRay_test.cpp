@@ -1,0 +1,160 @@
+// The interaction ray with priced objects: a click needs the price in the bag and takes nothing;
+// a hold uses the object after its hold time and then takes the price.
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputFeed.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/frame/IInteractable.h"
+#include "game/frame/StateController.h"
+#include "game/player/InteractableRaycast.h"
+#include "game/player/MoneyManager.h"
+#include "game/scenes/FrameScene.h"
+
+namespace {
+
+struct PricedDevice : engine::Component, Frame::IInteractable {
+    bool hold = false;
+    float holdTime = 1.f;
+    int cost = 10;
+    bool usable = true;
+    int uses = 0;
+    int bagWhenUsed = -1;
+    Player::MoneyManager* money = nullptr;
+    bool IsInteractable() const override { return usable; }
+    int InteractCost() const override { return cost; }
+    bool IsHold() const override { return hold; }
+    float HoldTime() const override { return holdTime; }
+    void Interact(engine::GameObject*) override {
+        ++uses;
+        bagWhenUsed = money ? money->TotalAmount() : -1;
+    }
+};
+
+struct InteractionRay : testing::Test {
+    engine::ScopedDataFolder folder;
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    Scenes::FrameScene s;
+    PricedDevice* device = nullptr;
+
+    ~InteractionRay() override { world.reset(); }
+
+    void Build(int bag, bool hold) {
+        engine::Prefs::SetInt("firstAddMoney", 1);
+        engine::Prefs::SetInt("TotalMoney", bag);
+        s = Scenes::BuildFrameScene();
+        auto* go = engine::GameObject::Create("Generator");
+        go->SetLayer(Scenes::kInteractableLayer);
+        go->transform().SetPosition(engine::Vector3(0.f, 1.7f, 3.f));
+        go->AddComponent<engine::BoxCollider>();
+        device = go->AddComponent<PricedDevice>();
+        device->hold = hold;
+        device->money = s.moneyManager.get();
+        s.stateController->ChangeState(Frame::States::RegularState);
+        world->StepFrames(2);
+    }
+    int Bag() const { return s.moneyManager->TotalAmount(); }
+    float Fill() const { return s.interactProgress->fillAmount(); }
+};
+
+TEST_F(InteractionRay, AimingShowsTheButtonsAndThePriceLookingAwayHidesThem) {
+    Build(40, false);
+    EXPECT_EQ(s.ray->InteractableObject(), device);
+    EXPECT_TRUE(s.interactButton->activeSelf());
+    EXPECT_TRUE(s.kickButton->activeSelf());
+    EXPECT_EQ(s.interactCostLabel->text(), "10");
+    s.player->transform().SetEulerAngles(engine::Vector3(0.f, 180.f, 0.f));
+    world->StepFrames(1);
+    EXPECT_FALSE(s.ray->IsCrosshairActive());
+    EXPECT_FALSE(s.interactButton->activeSelf());
+    EXPECT_FALSE(s.kickButton->activeSelf());
+}
+
+TEST_F(InteractionRay, ClickNeedsThePriceAndTakesNothing) {
+    struct Case {
+        int bag;
+        int uses;
+    };
+    for (Case c : {Case{8, 0}, Case{12, 1}}) {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        Build(c.bag, false);
+        auto* costAnimator = s.interactCostLabel->GetComponent<engine::Animator>();
+        s.ray->Interact();
+        EXPECT_EQ(device->uses, c.uses) << "bag " << c.bag;
+        EXPECT_EQ(costAnimator->IsTriggerSet("NotEnoughMoney"), c.uses == 0) << "bag " << c.bag;
+        EXPECT_EQ(Bag(), c.bag) << "a click takes nothing";
+    }
+}
+
+TEST_F(InteractionRay, ClickIsIgnoredForHoldObjects) {
+    Build(40, true);
+    s.ray->Interact();
+    EXPECT_EQ(device->uses, 0);
+}
+
+TEST_F(InteractionRay, HoldUsesTheObjectAfterItsHoldTimeThenCharges) {
+    Build(40, true);
+    engine::InputFeed::PressKey(engine::KeyCode::E);
+    world->StepSeconds(0.5f);
+    EXPECT_EQ(device->uses, 0);
+    EXPECT_NEAR(Fill(), 0.5f, 0.05f);
+    engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+    world->StepFrames(2);
+    EXPECT_EQ(s.ray->CurrentObjTime(), 0.f) << "letting go starts the count again";
+    EXPECT_EQ(Fill(), 0.f);
+
+    engine::InputFeed::PressKey(engine::KeyCode::E);
+    world->StepSeconds(1.05f);
+    EXPECT_EQ(device->uses, 1);
+    EXPECT_EQ(device->bagWhenUsed, 40) << "the use comes before the charge";
+    EXPECT_EQ(Bag(), 30);
+    EXPECT_LT(s.ray->CurrentObjTime(), 0.2f) << "the count restarts from 0 after a use";
+    world->StepSeconds(1.f);
+    EXPECT_EQ(device->uses, 2) << "held on, it is used once per hold time";
+    EXPECT_EQ(Bag(), 20);
+    engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+}
+
+TEST_F(InteractionRay, HoldChargesWhatTheBagHoldsWithoutACheck) {
+    Build(8, true);
+    engine::InputFeed::PressKey(engine::KeyCode::E);
+    world->StepSeconds(1.05f);
+    engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+    EXPECT_EQ(device->uses, 1);
+    EXPECT_EQ(Bag(), 0);
+}
+
+TEST_F(InteractionRay, HidingModeShowsNothingAndHoldingUsesNothing) {
+    Build(40, true);
+    engine::InputFeed::TapKey(engine::KeyCode::F1);
+    world->StepFrames(1);
+    ASSERT_TRUE(s.ray->CrosshairAndInteractImageDisabled());
+    EXPECT_FALSE(s.crosshair->gameObject().activeSelf());
+    EXPECT_FALSE(s.interactButton->activeSelf());
+    engine::InputFeed::PressKey(engine::KeyCode::E);
+    world->StepSeconds(1.5f);
+    engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+    EXPECT_EQ(device->uses, 0);
+    EXPECT_EQ(Bag(), 40);
+    engine::InputFeed::TapKey(engine::KeyCode::F1);
+    world->StepFrames(1);
+    EXPECT_TRUE(s.crosshair->gameObject().activeSelf());
+}
+
+TEST_F(InteractionRay, LeavingTheRegularModeHidesTheCrosshairAndButtons) {
+    Build(40, false);
+    ASSERT_TRUE(s.interactButton->activeSelf());
+    s.stateController->ChangeState(Frame::States::StunnedState);
+    EXPECT_FALSE(s.crosshair->enabled());
+    EXPECT_FALSE(s.interactButton->activeSelf());
+    EXPECT_FALSE(s.ray->IsCrosshairActive());
+}
+
+}  // namespace
