@@ -79,17 +79,20 @@ TEST_F(AsyncLoaderTest, TheBarShowsProgressOverTheReadyPointClampedToFull) {
     world.loadFramesForAsync = 2;  // progress 0.45, then 0.9, then the scene takes over
     Menu m = MakeMenu();
     m.slider->SetMaxValue(2.f);  // a bar with room above 1 shows that the loader itself clamps
+    std::vector<float> shown;
+    m.slider->onValueChanged.Add([&shown](float v) { shown.push_back(v); });
     Ref<AsyncLoader> loader = m.loader;
     loader->LoadScene(kTargetScene);
     Step();
     ASSERT_FLOAT_EQ(loader->operation()->progress, 0.45f);
     Step();
-    EXPECT_NEAR(m.slider->value(), 0.5f, 1e-6f);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(shown.back(), 0.5f, 1e-6f);
     ASSERT_FLOAT_EQ(loader->operation()->progress, 0.9f);
     // Above the ready point (a longer activation): still a full bar, never more.
     loader->operation()->progress = 0.97f;
     Step();
-    EXPECT_EQ(m.slider->value(), 1.f);
+    EXPECT_EQ(shown.back(), 1.f);
     EXPECT_EQ(targetBuilds, 1);
     EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, kTargetScene);
     EXPECT_FALSE(loader);  // gone with the scene it belonged to

@@ -1,5 +1,6 @@
 #include "game/frame/LocalizationManager.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -34,8 +35,8 @@ void LocalizationManager::Start() {
     for (const PhrasePriority& p : phrasePriorities) {
         // A tag listed twice is a mistake in the scene: the first priority stays.
         if (!_phrasePriorities.emplace(p.Tag, p.Priority).second)
-            Debug::LogWarning("Phrase tag \"" + p.Tag + "\" is listed twice in the phrase priorities; keeping " +
-                              std::to_string(_phrasePriorities[p.Tag]));
+            Debug::LogWarning(Format("Phrase tag \"{0}\" is listed twice in the phrase priorities; keeping {1}", p.Tag,
+                                     _phrasePriorities[p.Tag]));
     }
 }
 
@@ -53,7 +54,7 @@ Routine LocalizationManager::SelectLocaleWhenReady(int localeID) {
 LocalizedString LocalizationManager::Lookup(const std::string& table, const std::string& key) const {
     for (const StringTableEntry& e : LocalizationSettings::Instance().GetSharedEntries(table))
         if (e.key == key) return LocalizedString{table, key};
-    Debug::LogWarning("String table \"" + table + "\" has no entry \"" + key + "\"");
+    Debug::LogWarning(Format("String table \"{0}\" has no entry \"{1}\"", table, key));
     return {};
 }
 

@@ -1,8 +1,10 @@
 #include "game/hub/PauseMenu.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "game/frame/AsyncLoader.h"
 #include "game/frame/SoundController.h"
 
 namespace Menus {
@@ -29,6 +31,22 @@ void PauseMenu::ActivatePauseMenu() {
 void PauseMenu::DeactivatePauseMenu() {
     if (auto* p = pausePanel.get()) p->SetActive(false);
     if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(nullptr);
+}
+
+void PauseMenu::Restart() {
+    if (auto* loader = asyncLoader.get()) loader->LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+    ResumeGame();
+}
+
+void PauseMenu::MainMenu() {
+    if (auto* loader = asyncLoader.get()) loader->LoadScene(0);
+    ResumeGame();
+}
+
+// Every other way to the hub loads build index 1; so does this one.
+void PauseMenu::Hub() {
+    if (auto* loader = asyncLoader.get()) loader->LoadScene(1);
+    ResumeGame();
 }
 
 void PauseMenu::OnDestroy() { IsPaused = false; }

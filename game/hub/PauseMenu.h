@@ -11,6 +11,9 @@
 namespace engine {
 class GameObject;
 }
+namespace Utils {
+class AsyncLoader;
+}
 
 namespace Menus {
 
@@ -23,6 +26,8 @@ public:
     std::shared_ptr<DataPersistance::DataPersistanceManagerSocket> dataPersistanceManagerSocket;
     /// The pause panel.
     engine::Ref<engine::GameObject> pausePanel;
+    /// Loads scenes behind the loading screen.
+    engine::Ref<Utils::AsyncLoader> asyncLoader;
 
 private:
     bool pauseProcessing = false;
@@ -40,6 +45,13 @@ public:
     void ActivatePauseMenu();
     /// Hides the pause panel and clears the selected control.
     void DeactivatePauseMenu();
+
+    /// Reloads the current scene and resumes.
+    void Restart();
+    /// Loads the main menu and resumes.
+    void MainMenu();
+    /// Loads the hub and resumes.
+    void Hub();
 
     /// Leaving the scene clears the paused flag.
     void OnDestroy() override;

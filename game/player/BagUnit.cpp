@@ -64,8 +64,8 @@ void BagUnit::SetForbidPocketsInteraction(bool value) {
         if (BagPocket* pocket = p.get()) pocket->SetForbidInteraction(value);
 }
 
-// Leaving the bag view. The camera's turn back belongs to the dialogue, which does it when it
-// closes the view.
+// Leaving the bag view: the bills panel goes and the HUD's money indicator and daily elements
+// come back.
 void BagUnit::OnDisable() {
     auto* ui = billsUI.get();
     if (!ui) return;

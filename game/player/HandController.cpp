@@ -6,9 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
+#include "game/frame/Button3D.h"
 #include "game/hub/PauseMenu.h"
 
 namespace Player {
@@ -33,15 +32,7 @@ void HandController::Place() {
 
 bool IsHandPointerOver(const HandController* hand, const engine::GameObject& target, int layerMask, float maxDistance) {
     if (!hand || !hand->isActiveAndEnabled()) return false;
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return false;
-    const engine::Ray ray = cam->ScreenPointToRay(hand->Position());
-    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(ray, maxDistance, layerMask)) {
-        if (!hit.collider) continue;
-        const engine::Transform& t = hit.collider->transform();
-        if (&t.gameObject() == &target || t.IsChildOf(target.transform())) return true;
-    }
-    return false;
+    return Utils::Button3D::RayHitsObject(engine::Camera::main(), hand, maxDistance, layerMask, target);
 }
 
 }  // namespace Player

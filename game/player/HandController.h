@@ -43,8 +43,8 @@ private:
 };
 
 /// Whether the hand cursor points at `target`: false while the cursor is absent or disabled;
-/// otherwise a ray from the main camera through the cursor, every hit up to `maxDistance` on
-/// `layerMask`, must include a collider of `target` or of one of its children.
+/// otherwise the 3D buttons' pointer test from the main camera (a collider of `target` among the
+/// hits up to `maxDistance` on `layerMask`).
 bool IsHandPointerOver(const HandController* hand, const engine::GameObject& target, int layerMask, float maxDistance);
 
 }  // namespace Player

@@ -13,6 +13,7 @@
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/KuliokUnit.h"
+#include "game/player/MoneyActionDescription.h"
 #include "game/player/MoneyManager.h"
 #include "game/scenes/FrameScene.h"
 
@@ -374,6 +375,33 @@ TEST_F(MoneyTest, PaperBagCountsItsBanknotes) {
     EXPECT_EQ(s.kuliok->Bills().size(), 2u);
     EXPECT_EQ(s.kuliok->TotalAmount(), 25);
     EXPECT_EQ(money->TotalAmount(), 0) << "the paper bag is not the bag";
+}
+
+TEST_F(MoneyTest, ActionLinesKeepToTheirLimitAndCarryTheirNumbers) {
+    Build();
+    engine::Prefabs::Register("MoneyActionLine", [] {
+        auto* go = engine::GameObject::Create("MoneyActionLine");
+        auto* line = go->AddComponent<Player::MoneyActionDescription>();
+        auto* label = engine::GameObject::Create("Text", &go->transform())->AddComponent<engine::Label>();
+        label->SetText("+{0}$");
+        line->descriptionTMP = label;
+        line->disappearTime = 1.f;
+        return go;
+    });
+    money->moneyActionDescriptionPrefab = engine::Prefab::Named("MoneyActionLine");
+    money->moneyActionsLimit = 2;
+    const engine::LocalizedString description{"money", "earned"};
+    const std::vector<std::string> numbers{"5"};
+    for (int i = 0; i < 3; ++i) money->AddBillsToBag(Bills({5}), &description, &numbers);
+    ASSERT_EQ(money->MoneyActionDescriptions().size(), 2u);
+    auto* newest = money->MoneyActionDescriptions().back().get();
+    EXPECT_EQ(newest->descriptionTMP->text(), "+5$");
+    EXPECT_TRUE(newest->WithNumbers());
+    money->AddBillsToBag(Bills({5}));
+    EXPECT_EQ(money->MoneyActionDescriptions().size(), 2u) << "no description, no line";
+    world->StepSeconds(1.5f);
+    EXPECT_TRUE(money->MoneyActionDescriptions().empty()) << "the lines go after their time";
+    EXPECT_EQ(money->TotalAmount(), 20);
 }
 
 }  // namespace

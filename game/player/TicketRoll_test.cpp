@@ -169,4 +169,13 @@ TEST_F(TicketRollTest, RepeatedTakesWithFewTicketsKeepOneBlink) {
     EXPECT_TRUE(roll->IsBlinking());
 }
 
+TEST_F(TicketRollTest, BlinkWithAZeroTickWaitsAFramePerTurn) {
+    Build(10);
+    roll->fewTicketsAnimationTickDuration = 0.f;
+    roll->AddTickets(-8);  // would spin forever inside the frame if a turn did not wait
+    EXPECT_TRUE(roll->IsBlinking());
+    world->StepFrames(3);
+    EXPECT_EQ(CountColor(), engine::Color::white()) << "each turn ends on the default colour";
+}
+
 }  // namespace
