@@ -22,33 +22,27 @@ Prefab Prefabs::Get(const std::string& name) {
 }
 Prefab Prefab::Named(const std::string& name) { return Prefabs::Get(name); }
 
-GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+namespace {
+// Builds inside a build scope, so every Awake runs after the tree is whole and placed.
+GameObject* Build(const Prefab& prefab, Transform* parent, const Vector3* position, const Quaternion* rotation) {
     if (!prefab) {
         Debug::LogError("The object you want to instantiate is null (prefab '" + prefab.name + "').");
         return nullptr;
     }
-    World& world = World::Current();
-    world.BeginBuild();
+    BuildScope scope;
     GameObject* go = prefab.build();
     if (go) {
         if (parent) go->transform().SetParent(parent, false);
-        go->transform().SetPositionAndRotation(position, rotation);
+        if (position) go->transform().SetPositionAndRotation(*position, *rotation);
     }
-    world.EndBuild();
     return go;
+}
+}  // namespace
+
+GameObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+    return Build(prefab, parent, &position, &rotation);
 }
 
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-    if (!prefab) {
-        Debug::LogError("The object you want to instantiate is null (prefab '" + prefab.name + "').");
-        return nullptr;
-    }
-    World& world = World::Current();
-    world.BeginBuild();
-    GameObject* go = prefab.build();
-    if (go && parent) go->transform().SetParent(parent, false);
-    world.EndBuild();
-    return go;
-}
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) { return Build(prefab, parent, nullptr, nullptr); }
 
 }  // namespace engine

@@ -7,24 +7,22 @@ namespace engine {
 Spline::Spline(std::vector<BezierKnot> knots, bool closed)
     : knots_(std::move(knots)), modes_(knots_.size(), TangentMode::Broken), closed_(closed) {}
 
-Spline Spline::Smooth(const std::vector<Vector3>& points, bool closed) {
+Spline Spline::FromPoints(const std::vector<Vector3>& points, bool closed, TangentMode mode) {
     Spline s;
     s.closed_ = closed;
     for (const auto& p : points) {
         s.knots_.emplace_back(p);
-        s.modes_.push_back(TangentMode::AutoSmooth);
+        s.modes_.push_back(mode);
     }
     return s;
 }
 
+Spline Spline::Smooth(const std::vector<Vector3>& points, bool closed) {
+    return FromPoints(points, closed, TangentMode::AutoSmooth);
+}
+
 Spline Spline::Linear(const std::vector<Vector3>& points, bool closed) {
-    Spline s;
-    s.closed_ = closed;
-    for (const auto& p : points) {
-        s.knots_.emplace_back(p);
-        s.modes_.push_back(TangentMode::Linear);
-    }
-    return s;
+    return FromPoints(points, closed, TangentMode::Linear);
 }
 
 void Spline::Touch(int knot, SplineModification kind) {

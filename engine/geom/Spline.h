@@ -106,6 +106,8 @@ private:
     };
     static constexpr int kSamples = 128;
 
+    /// A spline through `points`, every knot with the same tangent mode.
+    static Spline FromPoints(const std::vector<Vector3>& points, bool closed, TangentMode mode);
     void Touch(int knot, SplineModification kind);
     void ControlPoints(int curve, Vector3& p0, Vector3& p1, Vector3& p2, Vector3& p3) const;
     void EffectiveTangents(int knot, Vector3& in, Vector3& out) const;

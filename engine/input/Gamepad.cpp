@@ -34,12 +34,6 @@ constexpr Names kDisplay[] = {
     {"rightstickpress", "RS", "R3", "RS"},
 };
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string Capital(std::string_view s) {
     std::string out(s);
     if (!out.empty()) out[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[0])));

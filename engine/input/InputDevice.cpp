@@ -4,15 +4,12 @@
 #include <cctype>
 
 namespace engine {
-namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
+std::string InputDevice::Lower(std::string_view name) {
+    std::string out(name);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
-
-}  // namespace
 
 InputDevice::InputDevice(DeviceKind kind, std::string name, bool onScreen)
     : kind_(kind), name_(std::move(name)), onScreen_(onScreen) {}

@@ -49,6 +49,9 @@ public:
     static const char* LayoutName(DeviceKind kind);
 
 protected:
+    /// `name` in ASCII lower case, as controls are keyed (names are matched without regard to case).
+    static std::string Lower(std::string_view name);
+
     InputControl& AddControl(std::string name, ControlType type, bool synthetic = false);
     /// A two-axis control with x and y children and, when asked, up/down/left/right buttons.
     InputControl& AddVector(const std::string& name, bool directions, bool synthetic = false);

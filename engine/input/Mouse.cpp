@@ -1,21 +1,11 @@
 #include "engine/input/Mouse.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/input/InputSystem.h"
 
 namespace engine {
-namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
 
 Mouse::Mouse(bool onScreen) : InputDevice(DeviceKind::Mouse, onScreen ? "OnScreenMouse" : "Mouse", onScreen) {
     position_ = &AddVector("position", false);

@@ -1,21 +1,11 @@
 #include "engine/input/Touchscreen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/input/InputSystem.h"
 
 namespace engine {
-namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
 
 Touchscreen::Touchscreen() : InputDevice(DeviceKind::Touchscreen, "Touchscreen", false) {
     press_ = &AddControl("primaryTouch/press", ControlType::Button);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPath.h"
@@ -13,18 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
-
 struct AtomicFileTest : testing::Test {
     ScopedDataFolder folder;
     fs::path dir = folder.path();
@@ -32,12 +17,12 @@ struct AtomicFileTest : testing::Test {
 
 TEST_F(AtomicFileTest, WriteReplacesTheFileAndLeavesNoTempFile) {
     const fs::path target = dir / "save.json";
-    Spit(target, "old contents, longer than the new ones");
+    ScopedDataFolder::WriteFile(target, "old contents, longer than the new ones");
     std::string error;
     // Binary-safe: NUL, CR and LF go through untranslated.
     const std::string bytes("new\0\r\nend", 9);
     ASSERT_TRUE(AtomicFile::Write(target, bytes, &error)) << error;
-    EXPECT_EQ(Slurp(target), bytes);
+    EXPECT_EQ(ScopedDataFolder::ReadFile(target), bytes);
     EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(target)));
     auto read = AtomicFile::Read(target, &error);
     ASSERT_TRUE(read);
@@ -46,13 +31,13 @@ TEST_F(AtomicFileTest, WriteReplacesTheFileAndLeavesNoTempFile) {
 
 TEST_F(AtomicFileTest, FailedWriteKeepsTheOldFile) {
     const fs::path target = dir / "save.json";
-    Spit(target, "old");
+    ScopedDataFolder::WriteFile(target, "old");
     // The temp file cannot be made where a folder of that name stands.
     fs::create_directory(AtomicFile::TempPathFor(target));
     std::string error;
     EXPECT_FALSE(AtomicFile::Write(target, "new", &error));
     EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
-    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(ScopedDataFolder::ReadFile(target), "old");
 
     // A target inside a missing folder fails too, with a message, and writes nothing.
     error.clear();
@@ -68,32 +53,32 @@ TEST_F(AtomicFileTest, ReadReportsMissingFoldersAndOversizedFiles) {
     error.clear();
     EXPECT_FALSE(AtomicFile::Read(dir, &error)) << "a folder is not a file";
     EXPECT_FALSE(error.empty());
-    Spit(dir / "big.json", std::string(100, 'x'));
+    ScopedDataFolder::WriteFile(dir / "big.json", std::string(100, 'x'));
     EXPECT_FALSE(AtomicFile::Read(dir / "big.json", &error, 99));
     EXPECT_TRUE(AtomicFile::Read(dir / "big.json", &error, 100));
 }
 
 TEST_F(AtomicFileTest, MoveAsideReplacesAnOlderCopy) {
     const fs::path target = dir / "save.json";
-    Spit(target.string() + ".unreadable", "older broken file");
-    Spit(target, "broken file");
+    ScopedDataFolder::WriteFile(target.string() + ".unreadable", "older broken file");
+    ScopedDataFolder::WriteFile(target, "broken file");
     ASSERT_TRUE(AtomicFile::MoveAside(target, ".unreadable"));
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(Slurp(target.string() + ".unreadable"), "broken file");
+    EXPECT_EQ(ScopedDataFolder::ReadFile(target.string() + ".unreadable"), "broken file");
 }
 
 TEST(DataPathTest, OrphanedTempFilesAreRemovedWhenTheFolderIsFirstUsed) {
     ScopedDataFolder scope;  // keeps the real data folder out of it
     const fs::path dir = scope.path() / "other";
     fs::create_directories(dir);
-    Spit(dir / "save.json", "good");
-    Spit(dir / "save.json.busfare-tmp", "half a sa");
-    Spit(dir / "notes.tmp", "not ours");
+    ScopedDataFolder::WriteFile(dir / "save.json", "good");
+    ScopedDataFolder::WriteFile(dir / "save.json.busfare-tmp", "half a sa");
+    ScopedDataFolder::WriteFile(dir / "notes.tmp", "not ours");
     LogCapture log;
     DataPath::Set(dir);
     EXPECT_EQ(DataPath::Get(), dir);
     EXPECT_FALSE(fs::exists(dir / "save.json.busfare-tmp"));
-    EXPECT_EQ(Slurp(dir / "save.json"), "good");
+    EXPECT_EQ(ScopedDataFolder::ReadFile(dir / "save.json"), "good");
     EXPECT_TRUE(fs::exists(dir / "notes.tmp"));
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }

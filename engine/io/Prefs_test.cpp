@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Engine.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/DataPath.h"
@@ -13,18 +10,6 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void Spit(const fs::path& p, const std::string& text) {
-    std::ofstream out(p, std::ios::binary);
-    out << text;
-}
 
 struct PrefsTest : testing::Test {
     ScopedDataFolder folder;
@@ -96,22 +81,23 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Spit(file.string() + ".unreadable", "an older broken file");
-        Spit(file, c.text);
+        ScopedDataFolder::WriteFile(file.string() + ".unreadable", "an older broken file");
+        ScopedDataFolder::WriteFile(file, c.text);
         Prefs::Reload();
         LogCapture log;
         EXPECT_FALSE(Prefs::HasKey("Day"));
         EXPECT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(Slurp(file.string() + ".unreadable"), c.text);
+        EXPECT_EQ(ScopedDataFolder::ReadFile(file.string() + ".unreadable"), c.text);
         Prefs::SetInt("Day", 5);
         ASSERT_TRUE(Prefs::Save());
-        EXPECT_EQ(Slurp(file.string() + ".unreadable"), c.text) << "saving must not touch the kept copy";
+        EXPECT_EQ(ScopedDataFolder::ReadFile(file.string() + ".unreadable"), c.text)
+            << "saving must not touch the kept copy";
     }
 }
 
 TEST_F(PrefsTest, ValuesOfOtherKindsAreDroppedOneByOne) {
-    Spit(file, R"({"Day": 4, "list": [1], "flag": true, "big": 9999999999, "none": null,
+    ScopedDataFolder::WriteFile(file, R"({"Day": 4, "list": [1], "flag": true, "big": 9999999999, "none": null,
                    "fov": 72.5, "huge": 1e300, "locale": "en", "obj": {"a": 1}})");
     LogCapture log;
     EXPECT_EQ(Prefs::GetInt("Day"), 4);
@@ -138,7 +124,7 @@ TEST_F(PrefsTest, NonFiniteFloatIsWrittenAsZero) {
 TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheValues) {
     // The data folder's place is taken by a file, so nothing can be written there.
     const fs::path blocked = folder.path() / "blocked";
-    Spit(blocked, "a file");
+    ScopedDataFolder::WriteFile(blocked, "a file");
     DataPath::Set(blocked);
     Prefs::Reload();
     LogCapture log;

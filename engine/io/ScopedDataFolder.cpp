@@ -1,6 +1,8 @@
 #include "engine/io/ScopedDataFolder.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -30,6 +32,18 @@ ScopedDataFolder::~ScopedDataFolder() {
     DataPath::Set({});
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string ScopedDataFolder::ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void ScopedDataFolder::WriteFile(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // pending writes finish, the data folder goes back to the default and the temp folder is removed.
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,11 @@ public:
 
     /// The temp folder.
     const std::filesystem::path& path() const { return path_; }
+
+    /// The file's bytes as they are on disk (empty when it cannot be read).
+    static std::string ReadFile(const std::filesystem::path& p);
+    /// Replaces the file with `bytes` untranslated and in place (no atomic swap: for setting up a case).
+    static void WriteFile(const std::filesystem::path& p, const std::string& bytes);
 
 private:
     std::filesystem::path path_;

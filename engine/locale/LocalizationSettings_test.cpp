@@ -1,16 +1,13 @@
 #include "engine/locale/LocalizationSettings.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
+#include "engine/locale/LocaleTestAssets.h"
 #include "engine/locale/LocalizedString.h"
 
 using namespace engine;
@@ -20,40 +17,28 @@ namespace {
 class Localization : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("busfare_loc_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        Write("locales/locales.json", R"({"locales": [
+        assets_.Write("locales/locales.json", R"({"locales": [
             {"code": "en", "name": "English", "nativeName": "English"},
             {"code": "de", "name": "German", "nativeName": "Deutsch"},
             {"code": "ja", "name": "Japanese", "nativeName": "日本語"}]})");
-        Write("locales/en/ui.json", R"({"entries": [
+        assets_.Write("locales/en/ui.json", R"({"entries": [
             {"key": "hello", "value": "Hello"},
             {"key": "bye", "value": "Bye"},
             {"key": "blank", "value": ""}]})");
-        Write("locales/de/ui.json", R"({"entries": [
+        assets_.Write("locales/de/ui.json", R"({"entries": [
             {"key": "hello", "value": "Hallo"},
             {"key": "bye", "value": ""},
             {"key": "onlyde", "value": "Nur deutsch"}]})");
-        Write("locales/en/dialogues.json", R"({"entries": [
+        assets_.Write("locales/en/dialogues.json", R"({"entries": [
             {"key": "fight_1", "value": "Come on!", "tags": ["StartFight"]},
             {"key": "cash_1", "value": "Here.", "tags": [{"name": "InitialCash", "note": "calm"}]},
             {"key": "untagged", "value": "Hm."},
             {"key": "fight_2", "value": "You asked for it.", "tags": ["StartFight", "Loud"]},
             {"key": "fight_1", "value": "repeated key is ignored"}]})");
-        previous_ = Assets::root();
-        Assets::SetRoot(dir_);
-    }
-    void TearDown() override {
-        Assets::SetRoot(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((dir_ / rel).parent_path());
-        std::ofstream(dir_ / rel) << text;
     }
 
     World world_;
-    std::filesystem::path dir_, previous_;
+    localetest::TempAssets assets_{"loc"};
 };
 
 // What the game's locale choice does: wait for the service, then select.
@@ -166,8 +151,8 @@ TEST_F(Localization, SharedEntriesKeepOrderAndTags) {
 }
 
 TEST_F(Localization, BrokenTablesAndNamesAreErrors) {
-    Write("locales/de/broken.json", R"({"entries": [{"value": "no key"}]})");
-    Write("locales/en/broken.json", R"({"entries": [{"key": "a", "value": "A"}]})");
+    assets_.Write("locales/de/broken.json", R"({"entries": [{"value": "no key"}]})");
+    assets_.Write("locales/en/broken.json", R"({"entries": [{"key": "a", "value": "A"}]})");
     auto& loc = LocalizationSettings::Instance();
     loc.SelectLocale("de");
     LogCapture log;

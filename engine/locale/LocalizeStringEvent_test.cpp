@@ -1,16 +1,14 @@
 #include "engine/locale/LocalizeStringEvent.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/locale/LocaleTestAssets.h"
 #include "engine/locale/LocalizationSettings.h"
 
 using namespace engine;
@@ -20,21 +18,10 @@ namespace {
 class LocalizeStringEventTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / ("busfare_lse_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        Write("locales/locales.json", R"({"locales": [{"code": "en"}, {"code": "ja"}]})");
-        Write("locales/en/ui.json", R"({"entries": [{"key": "play", "value": "Play"}, {"key": "quit", "value": "Quit"}]})");
-        Write("locales/ja/ui.json", R"({"entries": [{"key": "play", "value": "プレイ"}]})");
-        previous_ = Assets::root();
-        Assets::SetRoot(dir_);
-    }
-    void TearDown() override {
-        Assets::SetRoot(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((dir_ / rel).parent_path());
-        std::ofstream(dir_ / rel) << text;
+        assets_.Write("locales/locales.json", R"({"locales": [{"code": "en"}, {"code": "ja"}]})");
+        assets_.Write("locales/en/ui.json",
+                      R"({"entries": [{"key": "play", "value": "Play"}, {"key": "quit", "value": "Quit"}]})");
+        assets_.Write("locales/ja/ui.json", R"({"entries": [{"key": "play", "value": "プレイ"}]})");
     }
 
     LocalizeStringEvent* Make() {
@@ -44,8 +31,8 @@ protected:
     }
 
     World world_;
+    localetest::TempAssets assets_{"lse"};
     std::vector<std::string> shown;
-    std::filesystem::path dir_, previous_;
 };
 
 TEST_F(LocalizeStringEventTest, ShowsTheSelectedLocalesTextAndFollowsLocaleChanges) {

@@ -45,22 +45,14 @@ NavMeshSystem& NavMeshAgent::system() const { return World::Current().GetSystem<
 
 // ---- settings --------------------------------------------------------------------------
 
-void NavMeshAgent::SetSpeed(float v) {
-    speed_ = std::max(0.f, v);
+void NavMeshAgent::SetNonNegativeParam(float& field, float v) {
+    field = std::max(0.f, v);
     ApplyParams();
 }
-void NavMeshAgent::SetAcceleration(float v) {
-    acceleration_ = std::max(0.f, v);
-    ApplyParams();
-}
-void NavMeshAgent::SetRadius(float v) {
-    radius_ = std::max(0.f, v);
-    ApplyParams();
-}
-void NavMeshAgent::SetHeight(float v) {
-    height_ = std::max(0.f, v);
-    ApplyParams();
-}
+void NavMeshAgent::SetSpeed(float v) { SetNonNegativeParam(speed_, v); }
+void NavMeshAgent::SetAcceleration(float v) { SetNonNegativeParam(acceleration_, v); }
+void NavMeshAgent::SetRadius(float v) { SetNonNegativeParam(radius_, v); }
+void NavMeshAgent::SetHeight(float v) { SetNonNegativeParam(height_, v); }
 void NavMeshAgent::SetAvoidancePriority(int p) {
     avoidancePriority_ = std::clamp(p, 0, 99);
     ApplyParams();
@@ -184,13 +176,17 @@ Vector3 NavMeshAgent::destination() const {
     return status_ == NavMeshPathStatus::PathPartial ? pathEnd_ : target_;
 }
 
-void NavMeshAgent::ResetPath() {
+void NavMeshAgent::ForgetPath() {
     hasDestination_ = false;
     requestQueued_ = false;
     arrived_ = false;
     status_ = NavMeshPathStatus::PathInvalid;
     remaining_ = 0.f;
     brakeSpeed_ = -1.f;
+}
+
+void NavMeshAgent::ResetPath() {
+    ForgetPath();
     if (placed()) {
         data_->crowd()->resetMoveTarget(idx_);
         ApplyParams();
@@ -277,12 +273,7 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     // A disabled agent forgets its path, as a fresh one would not have it.
-    hasDestination_ = false;
-    requestQueued_ = false;
-    arrived_ = false;
-    status_ = NavMeshPathStatus::PathInvalid;
-    remaining_ = 0.f;
-    brakeSpeed_ = -1.f;
+    ForgetPath();
     Detach();
     if (auto* s = World::Current().FindSystem<NavMeshSystem>()) s->RemoveAgent(*this);
 }

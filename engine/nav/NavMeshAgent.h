@@ -111,6 +111,10 @@ private:
     void QueueRequest();
     void Hold();
     void ApplyParams();
+    /// Drops the destination, any queued request and the path state (the crowd is not told).
+    void ForgetPath();
+    /// Sets a size or rate setting, never below zero, and hands it to the crowd.
+    void SetNonNegativeParam(float& field, float v);
     void SetIgnoresOthers(bool ignore);
     float avoidanceRange() const;
     void Arrive(float remaining);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -14,8 +13,10 @@
 namespace engine {
 namespace {
 
+using navtest::Agent;
 using navtest::Box;
 using navtest::Floor;
+using navtest::StepUntil;
 using navtest::Surface;
 
 class NavMeshAgentTest : public ::testing::Test {
@@ -26,30 +27,12 @@ protected:
         ASSERT_TRUE(surface->BuildNavMesh());
     }
 
-    NavMeshAgent* MakeAgent(const Vector3& at, const char* name = "Agent") {
-        GameObject* go = GameObject::Create(name);
-        go->transform().SetPosition(at);
-        auto* a = go->AddComponent<NavMeshAgent>();
-        a->SetRadius(0.3f);
-        a->SetSpeed(2.f);
-        return a;
-    }
-
-    /// Steps until `done` holds or `seconds` pass; true when it held.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0.f; t < seconds; t += 1 / 60.f) {
-            world.Step(1 / 60.f);
-            if (done()) return true;
-        }
-        return false;
-    }
-
     World world;
     NavMeshSurface* surface = nullptr;
 };
 
 TEST_F(NavMeshAgentTest, WalksToItsDestinationAndStops) {
-    NavMeshAgent* a = MakeAgent(Vector3(-4, 0, -4));
+    NavMeshAgent* a = Agent(Vector3(-4, 0, -4));
     ASSERT_TRUE(a->isOnNavMesh());
     EXPECT_FALSE(a->hasPath());
     ASSERT_TRUE(a->SetDestination(Vector3(4, 0, 3)));
@@ -68,7 +51,8 @@ TEST_F(NavMeshAgentTest, WalksToItsDestinationAndStops) {
     const Vector3 fwd = a->transform().forward();
     EXPECT_GT(glm::dot(glm::normalize(Vector3(fwd.x, 0, fwd.z)), glm::normalize(Vector3(8, 0, 7))), 0.9f);
 
-    ASSERT_TRUE(StepUntil([&] { return a->remainingDistance() == 0.f && glm::length(a->velocity()) < 1e-3f; }, 10.f));
+    ASSERT_TRUE(
+        StepUntil(world, [&] { return a->remainingDistance() == 0.f && glm::length(a->velocity()) < 1e-3f; }, 10.f));
     EXPECT_NEAR(Vec3::Distance(a->transform().position(), Vector3(4, 0, 3)), 0.f, 0.12f);
     EXPECT_NEAR(Vec3::Distance(a->transform().position(), a->destination()), 0.f, 1e-4f);
     EXPECT_TRUE(a->hasPath());
@@ -80,12 +64,12 @@ TEST_F(NavMeshAgentTest, WalksToItsDestinationAndStops) {
 
 TEST_F(NavMeshAgentTest, BrakesToRestAtTheStoppingDistance) {
     for (float stop : {0.5f, 1.5f}) {
-        NavMeshAgent* a = MakeAgent(Vector3(-5, 0, 0));
+        NavMeshAgent* a = Agent(Vector3(-5, 0, 0));
         a->SetStoppingDistance(stop);
         a->SetSpeed(3.f);
         ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 0)));
-        ASSERT_TRUE(StepUntil([&] { return !a->pathPending() && a->remainingDistance() <= stop &&
-                                           glm::length(a->velocity()) < 0.05f; },
+        ASSERT_TRUE(StepUntil(world, [&] { return !a->pathPending() && a->remainingDistance() <= stop &&
+                                                  glm::length(a->velocity()) < 0.05f; },
                               10.f));
         EXPECT_GT(a->remainingDistance(), 0.f);
         EXPECT_LT(a->remainingDistance(), stop);
@@ -99,7 +83,7 @@ TEST_F(NavMeshAgentTest, BrakesToRestAtTheStoppingDistance) {
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentKeepsItsDestinationAndResumes) {
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, 0));
+    NavMeshAgent* a = Agent(Vector3(-5, 0, 0));
     a->SetAcceleration(100.f);
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 0)));
     world.StepSeconds(1.f);
@@ -113,12 +97,12 @@ TEST_F(NavMeshAgentTest, StoppedAgentKeepsItsDestinationAndResumes) {
     EXPECT_FALSE(a->pathPending());
 
     a->SetIsStopped(false);
-    ASSERT_TRUE(StepUntil([&] { return !a->pathPending() && a->remainingDistance() == 0.f; }, 10.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return !a->pathPending() && a->remainingDistance() == 0.f; }, 10.f));
     EXPECT_NEAR(a->transform().position().x, 5.f, 0.05f);
 }
 
 TEST_F(NavMeshAgentTest, WithoutUpdatePositionTheTransformStaysAndCatchesUpLater) {
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, 0));
+    NavMeshAgent* a = Agent(Vector3(-5, 0, 0));
     a->SetUpdatePosition(false);
     const Vector3 parked = a->transform().position();
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 0)));
@@ -131,18 +115,18 @@ TEST_F(NavMeshAgentTest, WithoutUpdatePositionTheTransformStaysAndCatchesUpLater
 }
 
 TEST_F(NavMeshAgentTest, NextPositionMovesAtOnceAndKeepsTheDestination) {
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, -5));
+    NavMeshAgent* a = Agent(Vector3(-5, 0, -5));
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 5)));
     world.StepSeconds(0.5f);
     a->SetNextPosition(Vector3(4, 0.3f, 4));
     EXPECT_NEAR(Vec3::Distance(a->nextPosition(), Vector3(4, 0, 4)), 0.f, 0.15f);
     EXPECT_NEAR(Vec3::Distance(a->transform().position(), a->nextPosition()), 0.f, 1e-4f);
-    ASSERT_TRUE(StepUntil([&] { return !a->pathPending() && a->remainingDistance() == 0.f; }, 3.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return !a->pathPending() && a->remainingDistance() == 0.f; }, 3.f));
     EXPECT_NEAR(Vec3::Distance(a->transform().position(), Vector3(5, 0, 5)), 0.f, 0.12f);
 }
 
 TEST_F(NavMeshAgentTest, WarpMovesAndDropsThePathOffMeshFails) {
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, -5));
+    NavMeshAgent* a = Agent(Vector3(-5, 0, -5));
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 5)));
     world.StepSeconds(0.5f);
     ASSERT_TRUE(a->Warp(Vector3(0, 0, 3)));
@@ -159,7 +143,7 @@ TEST_F(NavMeshAgentTest, WarpMovesAndDropsThePathOffMeshFails) {
 
 TEST_F(NavMeshAgentTest, OffMeshAgentRefusesDestinationsUntilPlaced) {
     LogCapture log;
-    NavMeshAgent* a = MakeAgent(Vector3(30, 0, 0));
+    NavMeshAgent* a = Agent(Vector3(30, 0, 0));
     EXPECT_FALSE(a->isOnNavMesh());
     EXPECT_FALSE(a->SetDestination(Vector3(0, 0, 0)));
     EXPECT_TRUE(log.Contains("can only be called on an active agent that has been placed on a NavMesh",
@@ -184,7 +168,7 @@ TEST_F(NavMeshAgentTest, OffMeshAgentRefusesDestinationsUntilPlaced) {
 
 TEST_F(NavMeshAgentTest, MovingTheTransformMovesTheAgent) {
     GameObject* carrier = GameObject::Create("Carrier");
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, 0));
+    NavMeshAgent* a = Agent(Vector3(-5, 0, 0));
     a->transform().SetParent(&carrier->transform());
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 0)));
     world.StepSeconds(0.5f);
@@ -195,7 +179,7 @@ TEST_F(NavMeshAgentTest, MovingTheTransformMovesTheAgent) {
     carrier->transform().SetPosition(Vector3(0, 0, 4.f));
     world.Step(1 / 60.f);
     EXPECT_NEAR(a->nextPosition().z, 4.f, 0.1f);
-    ASSERT_TRUE(StepUntil([&] { return !a->pathPending() && a->remainingDistance() == 0.f; }, 10.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return !a->pathPending() && a->remainingDistance() == 0.f; }, 10.f));
     EXPECT_NEAR(a->transform().position().x, 5.f, 0.05f);
 }
 
@@ -206,9 +190,9 @@ TEST_F(NavMeshAgentTest, AreaMaskAboveFifteenBlocksAndPasses) {
     Box(&s->transform(), Vector3(100, -0.05f, 0), Vector3(2.f, 0.1f, 3.2f), 19, "Band");
     ASSERT_TRUE(s->BuildNavMesh());
 
-    NavMeshAgent* blocked = MakeAgent(Vector3(95, 0, 0), "Blocked");
+    NavMeshAgent* blocked = Agent(Vector3(95, 0, 0), "Blocked");
     blocked->SetAreaMask(1 << 2);
-    NavMeshAgent* free = MakeAgent(Vector3(95, 0, 0.6f), "Free");
+    NavMeshAgent* free = Agent(Vector3(95, 0, 0.6f), "Free");
     free->SetAreaMask((1 << 2) | (1 << 19));
     ASSERT_TRUE(blocked->SetDestination(Vector3(105, 0, 0)));
     ASSERT_TRUE(free->SetDestination(Vector3(105, 0, 0.6f)));
@@ -223,7 +207,7 @@ TEST_F(NavMeshAgentTest, PathRequestsAreSpreadOverFrames) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 20; ++i) {
         const Vector3 at(-5.f + 0.5f * static_cast<float>(i % 10), 0, -5.f + static_cast<float>(i / 10));
-        agents.push_back(MakeAgent(at));
+        agents.push_back(Agent(at));
         agents.back()->SetRadius(0.2f);
     }
     for (NavMeshAgent* a : agents) ASSERT_TRUE(a->SetDestination(Vector3(4, 0, 4)));
@@ -249,8 +233,8 @@ TEST_F(NavMeshAgentTest, TheLessImportantAgentGivesWay) {
         float first, second;
     };
     auto meet = [&](int firstPriority, int secondPriority) {
-        NavMeshAgent* first = MakeAgent(Vector3(194, 0, 0.05f), "First");
-        NavMeshAgent* second = MakeAgent(Vector3(206, 0, -0.05f), "Second");
+        NavMeshAgent* first = Agent(Vector3(194, 0, 0.05f), "First");
+        NavMeshAgent* second = Agent(Vector3(206, 0, -0.05f), "Second");
         first->SetAvoidancePriority(firstPriority);
         second->SetAvoidancePriority(secondPriority);
         EXPECT_TRUE(first->SetDestination(Vector3(206, 0, 0.05f)));
@@ -280,7 +264,7 @@ TEST_F(NavMeshAgentTest, TheLessImportantAgentGivesWay) {
 }
 
 TEST_F(NavMeshAgentTest, AgentsOfARemovedSurfaceLeaveTheMeshAndReturn) {
-    NavMeshAgent* a = MakeAgent(Vector3(0, 0, 0));
+    NavMeshAgent* a = Agent(Vector3(0, 0, 0));
     ASSERT_TRUE(a->isOnNavMesh());
     surface->SetEnabled(false);
     EXPECT_FALSE(a->isOnNavMesh());
@@ -303,7 +287,7 @@ TEST_F(NavMeshAgentTest, MovesBetweenUpdateAndLateUpdate) {
         void Update() override { inUpdate = watched->position(); }
         void LateUpdate() override { inLate = watched->position(); }
     };
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, 0));
+    NavMeshAgent* a = Agent(Vector3(-5, 0, 0));
     auto* probe = GameObject::Create("Probe")->AddComponent<Probe>();
     probe->watched = &a->transform();
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 0)));
@@ -318,13 +302,13 @@ TEST_F(NavMeshAgentTest, MovesBetweenUpdateAndLateUpdate) {
 }
 
 TEST_F(NavMeshAgentTest, DestroyedWhileWalkingLeavesTheOthersWalking) {
-    NavMeshAgent* a = MakeAgent(Vector3(-5, 0, 0), "A");
-    NavMeshAgent* b = MakeAgent(Vector3(-5, 0, 2), "B");
+    NavMeshAgent* a = Agent(Vector3(-5, 0, 0), "A");
+    NavMeshAgent* b = Agent(Vector3(-5, 0, 2), "B");
     ASSERT_TRUE(a->SetDestination(Vector3(5, 0, 0)));
     ASSERT_TRUE(b->SetDestination(Vector3(5, 0, 2)));
     world.StepSeconds(0.5f);
     Destroy(&a->gameObject());
-    ASSERT_TRUE(StepUntil([&] { return !b->pathPending() && b->remainingDistance() == 0.f; }, 10.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return !b->pathPending() && b->remainingDistance() == 0.f; }, 10.f));
     EXPECT_NEAR(b->transform().position().x, 5.f, 0.05f);
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavTestScene.h"
@@ -11,7 +9,9 @@
 namespace engine {
 namespace {
 
+using navtest::Agent;
 using navtest::Floor;
+using navtest::StepUntil;
 using navtest::Surface;
 
 // Two islands side by side with a gap between them, and a kerb one step too high to climb.
@@ -37,14 +37,6 @@ protected:
     bool PassesNear(float x, float z, float tolerance = 0.35f) const {
         for (const Vector3& c : path.corners())
             if (std::fabs(c.x - x) < tolerance && std::fabs(c.z - z) < tolerance) return true;
-        return false;
-    }
-
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0.f; t < seconds; t += 1 / 60.f) {
-            world.Step(1 / 60.f);
-            if (done()) return true;
-        }
         return false;
     }
 
@@ -141,15 +133,12 @@ TEST_F(NavMeshLinkTest, EndsAboveTheMeshAreDroppedOntoIt) {
 }
 
 TEST_F(NavMeshLinkTest, AnAgentCrossesTheLink) {
-    GameObject* go = GameObject::Create("Walker");
-    go->transform().SetPosition(Vector3(-4, 0, 0));
-    auto* agent = go->AddComponent<NavMeshAgent>();
-    agent->SetRadius(0.3f);
-    agent->SetSpeed(2.f);
+    NavMeshAgent* agent = Agent(Vector3(-4, 0, 0), "Walker");
     ASSERT_TRUE(agent->SetDestination(Vector3(4, 0, 0)));
     bool crossed = false;
     float speedOnLink = 0.f;
     ASSERT_TRUE(StepUntil(
+        world,
         [&] {
             if (agent->isOnOffMeshLink()) {
                 crossed = true;
@@ -160,40 +149,33 @@ TEST_F(NavMeshLinkTest, AnAgentCrossesTheLink) {
         15.f));
     EXPECT_TRUE(crossed);
     EXPECT_GT(speedOnLink, 0.5f);
-    EXPECT_NEAR(Vec3::Distance(go->transform().position(), Vector3(4, 0, 0)), 0.f, 0.12f);
+    EXPECT_NEAR(Vec3::Distance(agent->transform().position(), Vector3(4, 0, 0)), 0.f, 0.12f);
 }
 
 TEST_F(NavMeshLinkTest, AWalkerHeadingForALinkSwitchedOffStopsShort) {
-    GameObject* go = GameObject::Create("Walker");
-    go->transform().SetPosition(Vector3(-5, 0, 0));
-    auto* agent = go->AddComponent<NavMeshAgent>();
-    agent->SetRadius(0.3f);
-    agent->SetSpeed(1.5f);
+    NavMeshAgent* agent = Agent(Vector3(-5, 0, 0), "Walker", 1.5f);
     ASSERT_TRUE(agent->SetDestination(Vector3(4, 0, 0)));
     world.StepSeconds(0.5f);
     ASSERT_EQ(agent->pathStatus(), NavMeshPathStatus::PathComplete);
     link->activated = false;
     world.StepSeconds(6.f);
     EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathPartial);
-    EXPECT_LT(go->transform().position().x, -1.f);
+    EXPECT_LT(agent->transform().position().x, -1.f);
     EXPECT_LT(glm::length(agent->velocity()), 0.05f);
     // Switched on again, and told again, it goes over.
     link->activated = true;
     ASSERT_TRUE(agent->SetDestination(Vector3(4, 0, 0.1f)));
-    ASSERT_TRUE(StepUntil([&] { return !agent->pathPending() && agent->remainingDistance() == 0.f; }, 15.f));
-    EXPECT_GT(go->transform().position().x, 3.5f);
+    ASSERT_TRUE(StepUntil(world, [&] { return !agent->pathPending() && agent->remainingDistance() == 0.f; }, 15.f));
+    EXPECT_GT(agent->transform().position().x, 3.5f);
 }
 
 // Re-aiming links every frame (a stop follows its bus) leaves walkers elsewhere undisturbed.
 TEST_F(NavMeshLinkTest, ReAimingEveryFrameKeepsOtherWalkersOnCourse) {
-    GameObject* go = GameObject::Create("Walker");
-    go->transform().SetPosition(Vector3(2, 0, -2.5f));
-    auto* agent = go->AddComponent<NavMeshAgent>();
-    agent->SetRadius(0.3f);
-    agent->SetSpeed(1.f);
+    NavMeshAgent* agent = Agent(Vector3(2, 0, -2.5f), "Walker", 1.f);
     ASSERT_TRUE(agent->SetDestination(Vector3(5, 0, 2.5f)));
     float z = 0.f;
     ASSERT_TRUE(StepUntil(
+        world,
         [&] {
             z = z > 2.f ? -2.f : z + 0.05f;
             link->startPoint.z = z;
@@ -201,7 +183,7 @@ TEST_F(NavMeshLinkTest, ReAimingEveryFrameKeepsOtherWalkersOnCourse) {
             return !agent->pathPending() && agent->remainingDistance() == 0.f;
         },
         10.f));
-    EXPECT_NEAR(Vec3::Distance(go->transform().position(), Vector3(5, 0, 2.5f)), 0.f, 0.12f);
+    EXPECT_NEAR(Vec3::Distance(agent->transform().position(), Vector3(5, 0, 2.5f)), 0.f, 0.12f);
 }
 
 }  // namespace

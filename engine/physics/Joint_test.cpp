@@ -22,6 +22,13 @@ void SwingTwist(const Quaternion& q, const Vector3& axis, float& swing, float& t
     swing = 2.f * std::acos(Mathf::Clamp(std::fabs(s.w), 0.f, 1.f)) * Mathf::Rad2Deg;
 }
 
+// Turns its body with a constant angular acceleration every fixed step.
+struct Push : Component {
+    Rigidbody* rb = nullptr;
+    Vector3 torque{0.f};
+    void FixedUpdate() override { rb->AddTorque(torque, ForceMode::Acceleration); }
+};
+
 struct JointTest : testing::Test {
     World world;
 
@@ -58,6 +65,38 @@ struct JointTest : testing::Test {
             parent = &go->transform();
         }
         return links;
+    }
+
+    struct PushedArm {
+        GameObject* anchor;
+        GameObject* arm;
+        CharacterJoint* joint;
+    };
+
+    // A 1 m arm along +X, held at its left end by a character joint to a fixed anchor at the
+    // origin and turned with the constant angular acceleration `torque` (no gravity, angular drag 2).
+    PushedArm ArmPushedBy(const Vector3& torque) {
+        GameObject* anchorGo = Box("anchor", Vector3(0, 0, 0), Vector3(0.2f, 0.2f, 0.2f));
+        auto* anchor = anchorGo->AddComponent<Rigidbody>();
+        anchor->SetIsKinematic(true);
+        GameObject* arm = Box("arm", Vector3(0.6f, 0, 0), Vector3(1, 0.2f, 0.2f));
+        auto* rb = arm->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetAngularDrag(2.f);
+        auto* j = arm->AddComponent<CharacterJoint>();
+        j->SetConnectedBody(anchor);
+        j->SetAnchor(Vector3(-0.5f, 0, 0));
+        auto* push = arm->AddComponent<Push>();
+        push->rb = rb;
+        push->torque = torque;
+        return {anchorGo, arm, j};
+    }
+
+    // Removes the arm and its anchor before the next case.
+    void Remove(const PushedArm& a) {
+        Destroy(a.anchor);
+        Destroy(a.arm);
+        world.Step(0.02f);
     }
 };
 
@@ -210,35 +249,16 @@ TEST_F(JointTest, TwistRangeNeedNotBeSymmetric) {
         float expected;  // where the twist stops, degrees
     };
     for (Case c : {Case{6.f, 60.f}, Case{-6.f, -15.f}}) {
-        GameObject* anchorGo = Box("anchor", Vector3(0, 0, 0), Vector3(0.2f, 0.2f, 0.2f));
-        auto* anchor = anchorGo->AddComponent<Rigidbody>();
-        anchor->SetIsKinematic(true);
-        GameObject* arm = Box("arm", Vector3(0.6f, 0, 0), Vector3(1, 0.2f, 0.2f));
-        auto* rb = arm->AddComponent<Rigidbody>();
-        rb->SetUseGravity(false);
-        auto* j = arm->AddComponent<CharacterJoint>();
-        j->SetConnectedBody(anchor);
-        j->SetAnchor(Vector3(-0.5f, 0, 0));
-        j->SetLowTwistLimit(-15.f);
-        j->SetHighTwistLimit(60.f);
-        j->SetSwing1Limit(5.f);
-        j->SetSwing2Limit(5.f);
-        struct Twister : Component {
-            Rigidbody* rb = nullptr;
-            float torque = 0.f;
-            void FixedUpdate() override { rb->AddTorque(Vector3(torque, 0, 0), ForceMode::Acceleration); }
-        };
-        auto* tw = arm->AddComponent<Twister>();
-        tw->rb = rb;
-        tw->torque = c.spin;  // pressed against one end of the range
-        rb->SetAngularDrag(2.f);
+        PushedArm a = ArmPushedBy(Vector3(c.spin, 0, 0));  // pressed against one end of the range
+        a.joint->SetLowTwistLimit(-15.f);
+        a.joint->SetHighTwistLimit(60.f);
+        a.joint->SetSwing1Limit(5.f);
+        a.joint->SetSwing2Limit(5.f);
         world.StepSeconds(2.f);
         float swing, twist;
-        SwingTwist(arm->transform().rotation(), Vec3::right, swing, twist);
+        SwingTwist(a.arm->transform().rotation(), Vec3::right, swing, twist);
         EXPECT_NEAR(twist, c.expected, 4.f) << c.spin;
-        Destroy(anchorGo);
-        Destroy(arm);
-        world.Step(0.02f);
+        Remove(a);
     }
 }
 }  // namespace
@@ -251,33 +271,14 @@ TEST_F(JointTest, SwingLimitsBelongToTheirAxes) {
     };
     // swing 1 (about the swing axis, Y) allows 10 degrees, swing 2 (about Z) allows 45.
     for (Case c : {Case{Vector3(0, 8, 0), 10.f}, Case{Vector3(0, 0, 8), 45.f}}) {
-        GameObject* anchorGo = Box("anchor", Vector3(0, 0, 0), Vector3(0.2f, 0.2f, 0.2f));
-        auto* anchor = anchorGo->AddComponent<Rigidbody>();
-        anchor->SetIsKinematic(true);
-        GameObject* arm = Box("arm", Vector3(0.6f, 0, 0), Vector3(1, 0.2f, 0.2f));
-        auto* rb = arm->AddComponent<Rigidbody>();
-        rb->SetUseGravity(false);
-        rb->SetAngularDrag(2.f);
-        auto* j = arm->AddComponent<CharacterJoint>();
-        j->SetConnectedBody(anchor);
-        j->SetAnchor(Vector3(-0.5f, 0, 0));
-        j->SetSwing1Limit(10.f);
-        j->SetSwing2Limit(45.f);
-        struct Push : Component {
-            Rigidbody* rb = nullptr;
-            Vector3 torque{0.f};
-            void FixedUpdate() override { rb->AddTorque(torque, ForceMode::Acceleration); }
-        };
-        auto* push = arm->AddComponent<Push>();
-        push->rb = rb;
-        push->torque = c.torque;
+        PushedArm a = ArmPushedBy(c.torque);
+        a.joint->SetSwing1Limit(10.f);
+        a.joint->SetSwing2Limit(45.f);
         world.StepSeconds(2.f);
         float swing, twist;
-        SwingTwist(arm->transform().rotation(), Vec3::right, swing, twist);
+        SwingTwist(a.arm->transform().rotation(), Vec3::right, swing, twist);
         EXPECT_NEAR(swing, c.expected, 4.f) << c.expected;
-        Destroy(anchorGo);
-        Destroy(arm);
-        world.Step(0.02f);
+        Remove(a);
     }
 }
 }  // namespace

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -14,18 +13,12 @@
 
 using namespace DataPersistance;
 using engine::LogCapture;
+using engine::ScopedDataFolder;
 using engine::LogLevel;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 GameData Record(int stops) {
     GameData d;
@@ -84,7 +77,7 @@ TEST_F(FileDataHandlerTest, SaveThenLoadGivesTheSameRecordPlainAndScrambled) {
         auto loaded = h.Load();
         ASSERT_TRUE(loaded);
         EXPECT_EQ(*loaded, Record(7));
-        const std::string onDisk = Slurp(file);
+        const std::string onDisk = ScopedDataFolder::ReadFile(file);
         EXPECT_EQ(engine::ParseJson(onDisk).has_value(), !scrambled);
         if (scrambled) {
             EXPECT_EQ(h.EncryptDecrypt(onDisk), ToJson(Record(7)).dump(4));
@@ -122,13 +115,14 @@ TEST_F(FileDataHandlerTest, FileOfTheOtherSettingFailsAndIsKeptAside) {
         std::ofstream(file.string() + ".unreadable") << "an older unreadable file";
         FileDataHandler(dir, "save.game", writeScrambled).Save(Record(5));
         engine::BackgroundWriter::Drain();
-        const std::string written = Slurp(file);
+        const std::string written = ScopedDataFolder::ReadFile(file);
         LogCapture log;
         EXPECT_FALSE(FileDataHandler(dir, "save.game", !writeScrambled).Load());
         ASSERT_EQ(log.Count(LogLevel::Error), 1);
         EXPECT_EQ(log.entries()[0].message.rfind("Error loading data from file: ", 0), 0u);
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(Slurp(file.string() + ".unreadable"), written) << "the progress is kept, replacing the older copy";
+        EXPECT_EQ(ScopedDataFolder::ReadFile(file.string() + ".unreadable"), written)
+            << "the progress is kept, replacing the older copy";
     }
 }
 
@@ -160,7 +154,8 @@ TEST_F(FileDataHandlerTest, TwoSavesInARowAreWrittenInOrder) {
         WriterGate gate;
         h.Save(Record(1));
         // Runs after the first write and before the second.
-        engine::BackgroundWriter::Enqueue("observer", [&] { seenBetween = h.EncryptDecrypt(Slurp(file)); });
+        engine::BackgroundWriter::Enqueue("observer",
+                                          [&] { seenBetween = h.EncryptDecrypt(ScopedDataFolder::ReadFile(file)); });
         h.Save(Record(2));
         EXPECT_EQ(engine::BackgroundWriter::Pending(), 4u);
     }

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
-#include "engine/geom/Mesh.h"
-#include "engine/geom/MeshFilter.h"
-#include "engine/nav/NavMeshModifier.h"
-#include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavTestScene.h"
 
 namespace Frame {
 namespace {
 
 using namespace engine;
+using navtest::Agent;
+using navtest::Box;
+using navtest::Floor;
+using navtest::StepUntil;
+using navtest::Surface;
 
 struct Body : Component {};
 struct Anims : Component {};
@@ -36,41 +36,17 @@ constexpr int kBusFloor = 3;
 constexpr int kStopGround = 4;
 constexpr int kStopPatch = 20;
 
-GameObject* Slab(Transform* parent, const Vector3& topCenter, float sx, float sz, int area = -1) {
-    GameObject* go = GameObject::Create("Slab", parent);
-    go->transform().SetPosition(topCenter - Vector3(0, 0.1f, 0));
-    go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox(Vector3(sx, 0.2f, sz)));
-    if (area >= 0) {
-        auto* m = go->AddComponent<NavMeshModifier>();
-        m->overrideArea = true;
-        m->area = area;
-    }
-    return go;
-}
-
-NavMeshSurface* MakeSurface(const char* name, int area) {
-    GameObject* go = GameObject::Create(name);
-    auto* s = go->AddComponent<NavMeshSurface>();
-    s->useGeometry = NavMeshCollectGeometry::RenderMeshes;
-    s->agentRadius = 0.25f;
-    s->voxelSize = 0.08f;
-    s->defaultArea = area;
-    return s;
-}
-
 class NpcAITest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The street and its stop, far from the origin; a patch of a high area index on it.
-        street = MakeSurface("Street", kStopGround);
-        Slab(&street->transform(), Vector3(110, 0, 0), 40.f, 14.f);
-        Slab(&street->transform(), Vector3(120, -0.02f, 4), 3.f, 3.f, kStopPatch);
+        street = Surface("Street", 0.25f, kStopGround, 0.08f);
+        Floor(street, Vector3(110, 0, 0), 40.f, 14.f);
+        Floor(street, Vector3(120, -0.02f, 4), 3.f, 3.f, kStopPatch);
         // The shadow bus: a static copy of the bus interior at the origin, with a pole.
-        shadowBus = MakeSurface("ShadowBus", kBusFloor);
-        Slab(&shadowBus->transform(), Vector3(0, 0, 0), 10.f, 2.5f);
-        Slab(&shadowBus->transform(), Vector3(-1.f, 0.5f, 0), 0.4f, 0.4f, NavAreas::NotWalkable)
-            ->GetComponent<MeshFilter>()
-            ->SetSharedMesh(Mesh::CreateBox(Vector3(0.4f, 1.2f, 0.4f)));
+        shadowBus = Surface("ShadowBus", 0.25f, kBusFloor, 0.08f);
+        Floor(shadowBus, Vector3(0, 0, 0), 10.f, 2.5f);
+        Box(&shadowBus->transform(), Vector3(-1.f, 0.4f, 0), Vector3(0.4f, 1.2f, 0.4f), NavAreas::NotWalkable, "Pole");
         ASSERT_TRUE(street->BuildNavMesh());
         ASSERT_TRUE(shadowBus->BuildNavMesh());
 
@@ -84,11 +60,8 @@ protected:
 
     TestAI* MakeNpc(const Vector3& at) {
         BuildScope scope;
-        GameObject* npc = GameObject::Create("Npc");
-        npc->transform().SetPosition(at);
-        auto* own = npc->AddComponent<NavMeshAgent>();
-        own->SetRadius(0.3f);
-        own->SetSpeed(2.f);
+        NavMeshAgent* own = Agent(at, "Npc");
+        GameObject* npc = &own->gameObject();
         auto* tie = npc->AddComponent<ShadowAgentTieToObject>();
         tie->shadowAgentPrefab = shadowAgentPrefab;
         auto* ai = npc->AddComponent<TestAI>();
@@ -108,7 +81,7 @@ protected:
     GameObject* MakeBus(const Vector3& at) {
         GameObject* bus = GameObject::Create("Bus");
         bus->transform().SetPosition(at);
-        Slab(&bus->transform(), at, 10.f, 2.5f);  // its floor; no navigation of its own
+        Floor(&bus->transform(), at, 10.f, 2.5f);  // its floor; no navigation of its own
         return bus;
     }
 
@@ -118,14 +91,6 @@ protected:
         ai->transform().SetParent(&bus->transform(), true);
         ai->SpawnShadowAgent();
         ai->OwnAgent()->SetEnabled(false);
-    }
-
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        for (float t = 0.f; t < seconds; t += 1 / 60.f) {
-            world.Step(1 / 60.f);
-            if (done()) return true;
-        }
-        return false;
     }
 
     World world;
@@ -148,6 +113,7 @@ TEST_F(NpcAITest, BoardsAMovingBoxAndEndsAtTheBusLocalPoint) {
     // Walk to the door of the moving box, re-aimed as it moves on.
     float retarget = 0.f;
     ASSERT_TRUE(StepUntil(
+        world,
         [&] {
             if ((retarget -= 1 / 60.f) <= 0.f) {
                 ai->SetOwnAgentDestination(bus->transform().TransformPoint(door));
@@ -262,7 +228,7 @@ TEST_F(NpcAITest, AgentStatesFromBoardingToAlighting) {
     EXPECT_LT(Vec3::Distance(shadow->nextPosition(), Vector3(-4.f, 0.f, -0.5f)), 0.1f);
     world.Step(1 / 60.f);
     EXPECT_LT(Vec3::Distance(ai->transform().localPosition(), Vector3(-4.f, 0.f, -0.5f)), 0.15f);
-    ASSERT_TRUE(StepUntil([&] { return !shadow->pathPending() && shadow->remainingDistance() == 0.f; }, 10.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return !shadow->pathPending() && shadow->remainingDistance() == 0.f; }, 10.f));
     EXPECT_LT(Vec3::Distance(ai->transform().localPosition(), Vector3(3.5f, 0, 0.5f)), 0.05f);
 
     // Alighting: own agent on, synced to where the NPC is, untied, sent to a point of the stop.
@@ -271,7 +237,7 @@ TEST_F(NpcAITest, AgentStatesFromBoardingToAlighting) {
     ai->TurnOffTieToShadowAgent();
     ai->SetOwnAgentDestination(Vector3(118, 0, -5));
     EXPECT_NEAR(Vec3::Distance(own->nextPosition(), ai->transform().position()), 0.f, 0.1f);
-    ASSERT_TRUE(StepUntil([&] { return !own->pathPending() && own->remainingDistance() == 0.f; }, 10.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return !own->pathPending() && own->remainingDistance() == 0.f; }, 10.f));
     EXPECT_LT(Vec3::Distance(ai->transform().position(), Vector3(118, 0, -5)), 0.1f);
     EXPECT_NEAR(ai->GetVelocity(), 0.f, 1e-3f);
 
@@ -329,7 +295,7 @@ TEST_F(NpcAITest, DestinationToTheClosestPointOfOneArea) {
 
     // Too far from the patch: the destination stays as it was.
     ai->SetOwnAgentDestination(Vector3(95, 0, 0));
-    ASSERT_TRUE(StepUntil([&] { return ai->transform().position().x < 100.f; }, 15.f));
+    ASSERT_TRUE(StepUntil(world, [&] { return ai->transform().position().x < 100.f; }, 15.f));
     const Vector3 kept = own->destination();
     ai->SetDestinationToClosestPoint(kStopPatch);
     EXPECT_EQ(own->destination(), kept);

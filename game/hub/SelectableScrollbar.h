@@ -23,8 +23,4 @@ public:
 
     void Awake() override;
     void Update() override;
-
-private:
-    void EnterEditMode();
-    void ExitEditMode();
 };

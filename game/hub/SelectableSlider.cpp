@@ -2,11 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventData.h"
-#include "engine/ui/EventSystem.h"
-#include "game/hub/UIInputPolls.h"
+#include "game/hub/SelectableEditMode.h"
 
 using namespace engine;
-namespace Polls = Utils::UIInputPolls;
 
 void SelectableSlider::Awake() {
     slider = Ref<Slider>(GetComponent<Slider>());
@@ -22,33 +20,8 @@ void SelectableSlider::Start() {
     if (Slider* s = slider.get()) previousSliderValue = s->value();
 }
 
-void SelectableSlider::EnterEditMode() {
-    isEditing = true;
-    Navigation n = slider->navigation();
-    n.mode = NavigationMode::None;
-    slider->SetNavigation(n);
-}
-
-void SelectableSlider::ExitEditMode() {
-    isEditing = false;
-    if (Slider* s = slider.get()) s->SetNavigation(originalNavigation);
-}
-
 void SelectableSlider::Update() {
-    Slider* s = slider.get();
-    if (!s) return;
-    EventSystem* es = EventSystem::current();
-    bool selected = es && es->currentSelectedGameObject() == &gameObject();
-    if (selected) {
-        if (!isEditing) {
-            if (Polls::SubmitPressed()) EnterEditMode();
-        } else if (Polls::ButtonPressed(GamepadButton::East) || Polls::KeyPressed(KeyCode::Escape) ||
-                   Polls::SubmitPressed()) {
-            ExitEditMode();
-        }
-    } else if (isEditing) {
-        ExitEditMode();
-    }
+    SelectableEditMode::Update(slider.get(), gameObject(), isEditing, originalNavigation);
 }
 
 void SelectableSlider::OnMove(AxisEventData& e) {

@@ -28,8 +28,4 @@ public:
     void Start() override;
     void Update() override;
     void OnMove(engine::AxisEventData& e) override;
-
-private:
-    void EnterEditMode();
-    void ExitEditMode();
 };
