@@ -29,6 +29,7 @@ World::~World() {
     // Destroy every object (children with their roots), then the systems.
     for (GameObject* root : RootObjects()) DestroyNow(root);
     objects_.clear();
+    systemOrder_.clear();
     systems_.clear();
     assets_.clear();
     if (g_current == this) g_current = nullptr;
@@ -175,15 +176,18 @@ void World::RunStarts() {
 
 // ---- the frame -------------------------------------------------------------------------
 
-std::vector<System*> World::SortedSystems() {
-    if (systemsDirty_ || systemOrder_.size() != systems_.size()) {
-        systemOrder_.clear();
-        for (auto& [_, s] : systems_) systemOrder_.push_back(s.get());
-        std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                         [](System* a, System* b) { return a->order() < b->order(); });
-        systemsDirty_ = false;
-    }
-    return systemOrder_;
+void World::ForEachSystem(void (System::*call)()) {
+    RefreshSystemOrder();
+    // By index: a system made during the pass joins the order without invalidating the walk.
+    for (std::size_t i = 0; i < systemOrder_.size(); ++i) (systemOrder_[i]->*call)();
+}
+
+void World::RefreshSystemOrder() {
+    if (!systemsDirty_) return;
+    // Stable: systems of equal order keep the order they were made in.
+    std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                     [](System* a, System* b) { return a->order() < b->order(); });
+    systemsDirty_ = false;
 }
 
 void World::Step(float dt) {
@@ -198,7 +202,7 @@ void World::Step(float dt) {
 
     // 1. Input and main-thread jobs.
     DrainMainThread();
-    for (System* s : SortedSystems()) s->OnInput();
+    ForEachSystem(&System::OnInput);
 
     // 2. Fixed steps (new components start before their first FixedUpdate).
     RunStarts();
@@ -216,7 +220,8 @@ void World::Step(float dt) {
             Component* c = components_[i];
             if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        for (System* s : SortedSystems()) s->OnFixedStep(Time::fixedDeltaTime);
+        RefreshSystemOrder();
+        for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(Time::fixedDeltaTime);
         routines_.RunFixedUpdate();
         Time::inFixedTimeStep = false;
         Time::deltaTime = scaled;
@@ -234,7 +239,7 @@ void World::Step(float dt) {
 
     // 4. Routines, then tweens, navigation, animators.
     routines_.RunFrame();
-    for (System* s : SortedSystems()) s->OnAfterUpdate();
+    ForEachSystem(&System::OnAfterUpdate);
 
     // 5. LateUpdate.
     {
@@ -246,9 +251,9 @@ void World::Step(float dt) {
     }
 
     // 6. Render, end of frame, destruction, scene load.
-    for (System* s : SortedSystems()) s->OnRender();
+    ForEachSystem(&System::OnRender);
     routines_.RunEndOfFrame();
-    for (System* s : SortedSystems()) s->OnEndOfFrame();
+    ForEachSystem(&System::OnEndOfFrame);
     RunDelayedDestroys();
     RunDestroyQueue();
     ProcessPendingLoad();
@@ -473,7 +478,7 @@ void World::UnloadScene(Scene& scene) {
     scene.isLoaded = false;
     std::erase_if(scenes_, [&](auto& s) { return s.get() == &scene; });
     if (active_ == &scene) active_ = nullptr;
-    for (System* s : SortedSystems()) s->OnSceneUnloaded();
+    ForEachSystem(&System::OnSceneUnloaded);
 }
 
 void World::LoadSceneNow(int buildIndex) {

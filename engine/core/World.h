@@ -114,7 +114,9 @@ private:
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void CompactComponents();
-    std::vector<System*> SortedSystems();
+    /// Calls `call` on every system in order.
+    void ForEachSystem(void (System::*call)());
+    void RefreshSystemOrder();
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
@@ -185,6 +187,7 @@ S& World::GetSystem() {
     auto s = std::make_unique<S>();
     S& ref = *s;
     systems_.emplace(std::type_index(typeid(S)), std::move(s));
+    systemOrder_.push_back(&ref);
     systemsDirty_ = true;
     return ref;
 }
