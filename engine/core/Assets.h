@@ -9,6 +9,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 
@@ -25,8 +26,10 @@ public:
     /// Parsed JSON of a file under assets/.
     static std::optional<Json> ReadJson(std::string_view relativePath);
 
-    /// The data asset at assets/data/<path>.json, parsed once per world. `T` is read with
-    /// nlohmann's from_json; a missing or malformed file logs an error and gives nullptr.
+    /// The data asset at assets/data/<path>.json, parsed once per world. A type with a field
+    /// list is read field by field (a bad field keeps its default and is logged with the file's
+    /// name); others with nlohmann's from_json. A missing or unparsable file logs an error and
+    /// gives nullptr.
     template <class T>
     static std::shared_ptr<const T> Load(std::string_view path);
 
@@ -50,7 +53,13 @@ std::shared_ptr<const T> Assets::Load(std::string_view path) {
     auto json = ReadJson(file);
     if (!json) return nullptr;
     try {
-        auto value = std::make_shared<T>(json->template get<T>());
+        std::shared_ptr<T> value;
+        if constexpr (HasFieldList<T>) {
+            value = std::make_shared<T>();
+            ReadFields(*json, *value, file);
+        } else {
+            value = std::make_shared<T>(json->template get<T>());
+        }
         Store(key, value);
         return value;
     } catch (const std::exception& e) {

@@ -1,0 +1,129 @@
+#include "engine/core/Fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Json;
+using engine::LogCapture;
+using engine::LogLevel;
+
+enum class Kind { None = 0, Small = 1, Big = 2 };
+
+struct Stop {
+    std::string name;
+    float time = 5.f;
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("time", time, engine::FieldRange(0, 60));
+    }
+};
+
+struct Sample {
+    int count = 7;
+    float speed = 1.5f;
+    bool night = false;
+    Kind kind = Kind::Small;
+    std::string title = "none";
+    engine::Vector3 start{1, 2, 3};
+    std::vector<int> percentages;
+    std::vector<Stop> stops;
+    std::string note = "quiet";
+
+    template <class F>
+    void Fields(F& f) {
+        f("count", count, engine::FieldRange(0, 100));
+        f("speed", speed);
+        f("night", night);
+        f("kind", kind, engine::FieldRange(0, 2));
+        f("title", title);
+        f("start", start);
+        f("percentages", percentages);
+        f("stops", stops);
+        f("note", note, engine::kOptionalField);
+    }
+};
+
+Sample ReadText(const char* text, int& issues) {
+    Sample s;
+    issues = engine::ReadFields(Json::parse(text), s, "data/sample.json");
+    return s;
+}
+
+TEST(FieldsTest, ReadsEveryKindOfField) {
+    int issues = -1;
+    LogCapture log;
+    Sample s = ReadText(R"({"count": 3, "speed": 2.25, "night": true, "kind": 2, "title": "Suburbs",
+                           "start": {"x": 4, "y": 5, "z": 6}, "percentages": [10, 40],
+                           "stops": [{"name": "Mill", "time": 6}]})",
+                        issues);
+    EXPECT_EQ(issues, 0);
+    EXPECT_EQ(log.entries().size(), 0u);
+    EXPECT_EQ(s.count, 3);
+    EXPECT_FLOAT_EQ(s.speed, 2.25f);
+    EXPECT_TRUE(s.night);
+    EXPECT_EQ(s.kind, Kind::Big);
+    EXPECT_EQ(s.title, "Suburbs");
+    EXPECT_EQ(s.start, engine::Vector3(4, 5, 6));
+    EXPECT_EQ(s.percentages, (std::vector<int>{10, 40}));
+    ASSERT_EQ(s.stops.size(), 1u);
+    EXPECT_EQ(s.stops[0].name, "Mill");
+    EXPECT_FLOAT_EQ(s.stops[0].time, 6.f);
+    EXPECT_EQ(s.note, "quiet");  // optional and absent: no message
+}
+
+// Each bad field keeps its default, names the file and the field, and leaves the others read.
+TEST(FieldsTest, BadFieldKeepsDefaultAndNamesFileAndField) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"({"count": 1e99})", "\"count\""},          // would be undefined behaviour as a plain cast
+        {R"({"count": 2.5})", "\"count\""},           // not whole
+        {R"({"count": 101})", "\"count\""},           // above its range
+        {R"({"count": "3"})", "\"count\""},           // a string
+        {R"({"speed": 1e99})", "\"speed\""},          // no float holds it
+        {R"({"kind": 9})", "\"kind\""},               // no such enumerator
+        {R"({"start": {"x": 1}})", "\"start\""},      // a vector without y and z
+        {R"({"stops": [{"name": 3}]})", "\"stops[0].name\""},
+        {R"({"stops": [{"time": -1}]})", "\"stops[0].time\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LogCapture log;
+        Sample s;
+        engine::ReadFields(Json::parse(c.text), s, "data/sample.json");
+        EXPECT_TRUE(log.Contains(std::string("data/sample.json: field ") + c.field, LogLevel::Error));
+        EXPECT_EQ(s.count, 7);
+        EXPECT_FLOAT_EQ(s.speed, 1.5f);
+        EXPECT_EQ(s.kind, Kind::Small);
+        EXPECT_EQ(s.start, engine::Vector3(1, 2, 3));
+    }
+}
+
+TEST(FieldsTest, MissingFieldWarnsAndBadElementDropsOnlyItself) {
+    int issues = 0;
+    LogCapture log;
+    Sample s = ReadText(R"({"count": 4, "percentages": [10, "x", 30]})", issues);
+    EXPECT_EQ(s.count, 4);
+    EXPECT_EQ(s.percentages, (std::vector<int>{10, 30}));
+    EXPECT_TRUE(log.Contains("field \"percentages[1]\"", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("field \"speed\" is missing; keeping 1.5", LogLevel::Warning));
+    EXPECT_FALSE(log.Contains("\"note\""));
+    EXPECT_GT(issues, 1);
+}
+
+TEST(FieldsTest, NotAnObjectKeepsEveryDefault) {
+    LogCapture log;
+    Sample s;
+    EXPECT_EQ(engine::ReadFields(Json::parse("[1, 2]"), s, "data/sample.json"), 1);
+    EXPECT_EQ(s.count, 7);
+    EXPECT_TRUE(log.Contains("data/sample.json", LogLevel::Error));
+}
+
+}  // namespace
