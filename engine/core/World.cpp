@@ -182,11 +182,16 @@ void World::ForEachSystem(void (System::*call)()) {
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) (systemOrder_[i]->*call)();
 }
 
+const std::vector<System*>& World::SystemsInOrder() {
+    RefreshSystemOrder();
+    return systemOrder_;
+}
+
 void World::RefreshSystemOrder() {
     if (!systemsDirty_) return;
     // Stable: systems of equal order keep the order they were made in.
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                     [](System* a, System* b) { return a->order() < b->order(); });
+                     [](System* a, System* b) { return a->slot() < b->slot(); });
     systemsDirty_ = false;
 }
 

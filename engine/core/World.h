@@ -66,6 +66,8 @@ public:
     S& GetSystem();
     template <class S>
     S* FindSystem() const;
+    /// The systems in the order the world calls them at every frame point.
+    const std::vector<System*>& SystemsInOrder();
 
     /// Components of type T on objects active in the hierarchy (all objects when asked),
     /// in creation order.
