@@ -15,14 +15,15 @@ bool ParseNumber(std::string_view s, T& out) {
 
 const char* UsageText() {
     return "usage: busfare [--headless] [--frames N] [--seconds S] [--scene N] [--data-dir DIR]\n"
-           "               [--seed N] [--screenshot FILE]\n"
+           "               [--seed N] [--screenshot FILE] [--debug-draw]\n"
            "  --headless        no window, no sound; steps the game with a fixed frame time\n"
            "  --frames N        stop after N frames\n"
            "  --seconds S       stop after S seconds of game time\n"
            "  --scene N         start in the scene with build index N (0 main menu)\n"
            "  --data-dir DIR    where the save file and preferences live\n"
            "  --seed N          seed the random numbers, for a repeatable run\n"
-           "  --screenshot FILE write a PNG of the last frame (windowed runs)\n";
+           "  --screenshot FILE write a PNG of the last frame (windowed runs)\n"
+           "  --debug-draw      draw colliders, triggers and navigation over the scene (windowed runs)\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -67,6 +68,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = std::string(v);
+        } else if (a == "--debug-draw") {
+            out.debugDraw = true;
         } else {
             error = "unknown option " + std::string(a);
             return false;

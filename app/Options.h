@@ -15,6 +15,7 @@ struct Options {
     std::string dataDir;
     std::optional<unsigned long long> seed;
     std::string screenshot;
+    bool debugDraw = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

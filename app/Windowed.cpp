@@ -16,6 +16,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/core/DebugDraw.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Window.h"
 
@@ -93,6 +94,7 @@ int RunWindowed(const Options& opt) {
             std::fprintf(stderr, "busfare: the renderer could not start on %s\n", window->glDescription().c_str());
             return 1;
         }
+        if (opt.debugDraw) world.GetSystem<engine::DebugDraw>().SetEnabled(true);
         engine::Screen::SetFullScreenMode(engine::FullScreenMode::Windowed);
         ReportDrawableSize(*window);
         auto screenToken = engine::Screen::changed.Add([&window] { ApplyScreenRequest(*window); });

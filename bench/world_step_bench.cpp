@@ -63,6 +63,46 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
 
+// A scene unload: every object of a scene of `n` objects, with their components, goes at once.
+void BM_UnloadScene(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.NewEmptyScene("bench");
+        {
+            BuildScope scope;
+            for (int i = 0; i < objects; ++i) {
+                auto* go = GameObject::Create("ticker");
+                go->AddComponent<Ticker>();
+                go->AddComponent<Component>();
+            }
+        }
+        world.Step(1 / 60.f);
+        state.ResumeTiming();
+        world.NewEmptyScene("empty");
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Destroying `n` components in one frame.
+void BM_DestroyComponents(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Ticker*> made;
+        for (int i = 0; i < count; ++i) made.push_back(GameObject::Create("ticker")->AddComponent<Ticker>());
+        world.Step(1 / 60.f);
+        for (Ticker* t : made) Destroy(t);
+        state.ResumeTiming();
+        world.Step(1 / 60.f);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DestroyComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -442,7 +442,7 @@ void Animator::CrossFade(std::string_view state, float normalizedDuration, int l
 
 // ---- stepping --------------------------------------------------------------------------
 
-void Animator::Update(float deltaTime) { Step(deltaTime, true); }
+void Animator::Evaluate(float deltaTime) { Step(deltaTime, true); }
 
 void Animator::Advance(float deltaTime) {
     if (!isActiveAndEnabled()) return;

@@ -83,7 +83,7 @@ public:
     void Rebind();
     /// Advances by `deltaTime` seconds now (0 evaluates transitions and applies the pose),
     /// whether or not the animator is enabled.
-    void Update(float deltaTime);
+    void Evaluate(float deltaTime);
     /// Advance from the animator system: does nothing while disabled.
     void Advance(float deltaTime);
 

@@ -13,7 +13,7 @@ class Animator;
 
 class AnimatorSystem final : public System {
 public:
-    int order() const override { return 30; }
+    SystemSlot slot() const override { return SystemSlot::Animators; }
     void OnAfterUpdate() override;
 
     void Add(Animator* a);

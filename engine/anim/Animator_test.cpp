@@ -94,7 +94,7 @@ TEST_F(AnimatorTest, FrameJumpingOverEventsFiresEachPassItSpans) {
     EXPECT_EQ(listener->Count("Hit"), 1);
     // One long frame of 2.5 clip lengths (the scaled clock takes at most a third of a
     // second, so drive the animator by hand): 0.6 -> 3.1 passes 1.5 and 2.5.
-    animator->Update(2.5f);
+    animator->Evaluate(2.5f);
     EXPECT_EQ(listener->Count("Hit"), 3);
 }
 
@@ -180,7 +180,7 @@ TEST_F(AnimatorTest, ConditionModesTable) {
         animator->SetController(c);
         animator->SetFloat("F", k.f);
         animator->SetInteger("I", k.i);
-        animator->Update(0.f);
+        animator->Evaluate(0.f);
         EXPECT_EQ(State() == "B", k.fires) << static_cast<int>(k.mode) << " " << k.threshold;
     }
 }
@@ -193,9 +193,9 @@ TEST_F(AnimatorTest, ExitTimeBelowOneRepeatsEachLoopAndWaitsForConditions) {
     c->State("Idle")->transitions = {t};
     animator->SetController(c);
     animator->SetBool("Walking", true);
-    animator->Update(0.5f);
+    animator->Evaluate(0.5f);
     EXPECT_EQ(State(), "Idle");  // not before 0.75
-    animator->Update(0.3f);
+    animator->Evaluate(0.3f);
     EXPECT_EQ(State(), "Walk");
 }
 
@@ -204,9 +204,9 @@ TEST_F(AnimatorTest, CrossFadeReportsBothStatesThenSettles) {
     EXPECT_TRUE(animator->IsInTransition(0));
     EXPECT_EQ(State(), "Idle");
     EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).name, "Walk");
-    animator->Update(0.1f);
+    animator->Evaluate(0.1f);
     EXPECT_TRUE(animator->IsInTransition(0));
-    animator->Update(0.1f);
+    animator->Evaluate(0.1f);
     EXPECT_FALSE(animator->IsInTransition(0));
     EXPECT_EQ(State(), "Walk");
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.2f / 0.8f, 1e-5f);
@@ -215,8 +215,8 @@ TEST_F(AnimatorTest, CrossFadeReportsBothStatesThenSettles) {
 TEST_F(AnimatorTest, StateInfoHashesNamesAndSpeed) {
     animator->SetBool("Walking", true);
     animator->SetFloat("Speed", 2.f);
-    animator->Update(0.f);
-    animator->Update(0.2f);
+    animator->Evaluate(0.f);
+    animator->Evaluate(0.2f);
     AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
     EXPECT_TRUE(info.IsName("Walk"));
     EXPECT_TRUE(info.IsName("Base Layer.Walk"));
@@ -239,7 +239,7 @@ TEST_F(AnimatorTest, SpeedZeroFreezesTimeAndEvents) {
 }
 
 TEST_F(AnimatorTest, PlayKeepsARunningStateUnlessGivenATime) {
-    animator->Update(0.3f);
+    animator->Evaluate(0.3f);
     animator->Play("Idle");
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-5f);
     animator->Play("Idle", 0, 0.f);
@@ -258,10 +258,10 @@ TEST_F(AnimatorTest, EventAtTheStartOfAStateFiresOnEntryEvenWithUpdateZero) {
     c->clips[1].AddEvent(0.f, "Hit");
     animator->SetController(c);
     animator->Play("Attack", 0, 0.f);
-    animator->Update(0.f);
+    animator->Evaluate(0.f);
     EXPECT_EQ(listener->Count("Hit"), 1);
-    animator->Update(0.f);
-    animator->Update(0.05f);
+    animator->Evaluate(0.f);
+    animator->Evaluate(0.05f);
     EXPECT_EQ(listener->Count("Hit"), 1);
 }
 
@@ -271,7 +271,7 @@ TEST_F(AnimatorTest, EventHandlerSwitchingStateStopsTheRestOfThatClip) {
                    animator->Play("Walk");
                }));
     animator->Play("Attack", 0, 0.f);
-    animator->Update(1.f);  // Side at 0.1 switches to Walk; End at 0.4 must not fire
+    animator->Evaluate(1.f);  // Side at 0.1 switches to Walk; End at 0.4 must not fire
     EXPECT_EQ(State(), "Walk");
     EXPECT_EQ(listener->Count("End"), 0);
 }
@@ -281,13 +281,13 @@ TEST_F(AnimatorTest, UnreceivedEventWarnsAndDeadOwnersAreSkipped) {
     auto* a2 = other->AddComponent<Animator>();
     a2->SetController(MakeController());
     LogCapture log;
-    a2->Update(0.6f);
+    a2->Evaluate(0.6f);
     EXPECT_TRUE(log.Contains("'Hit' AnimationEvent", LogLevel::Warning));
 
     Destroy(listener);
     world.Step(0.f);  // destruction at frame end
     log.Clear();
-    animator->Update(0.6f);
+    animator->Evaluate(0.6f);
     EXPECT_TRUE(log.Contains("'Hit' AnimationEvent", LogLevel::Warning));
 }
 
@@ -311,11 +311,11 @@ TEST_F(AnimatorTest, StateBehavioursEnterUpdateExitAndReadTheirFields) {
     c->State("Attack")->behaviours.push_back({"Counting", Json{{"type", "Counting"}, {"value", 3}}});
     animator->SetController(c);
     animator->SetTrigger("Attack");
-    animator->Update(0.f);
+    animator->Evaluate(0.f);
     EXPECT_EQ(log, std::vector<std::string>({"enter Attack", "update Attack"}));
     EXPECT_EQ(animator->GetInteger("Index"), 3);
     EXPECT_NE(animator->GetBehaviour<CountingBehaviour>(), nullptr);
-    animator->Update(0.5f);  // exit time: back to Idle
+    animator->Evaluate(0.5f);  // exit time: back to Idle
     EXPECT_EQ(log.back(), "exit Attack");
 }
 
@@ -342,11 +342,11 @@ TEST_F(AnimatorTest, RebindAndUpdateZeroPutTheDefaultStatesFirstFrame) {
     c->clips[0].curves.push_back(curve);
     animator->SetController(c);
     animator->SetBool("Walking", true);
-    animator->Update(0.5f);
+    animator->Evaluate(0.5f);
     hips->transform().SetLocalPosition({0, 0.1f, 0});  // a ragdoll threw the bone about
     animator->Rebind();
     EXPECT_FALSE(animator->GetBool("Walking"));
-    animator->Update(0.f);
+    animator->Evaluate(0.f);
     EXPECT_EQ(State(), "Idle");
     EXPECT_FLOAT_EQ(hips->transform().localPosition().y, 0.9f);
 }

@@ -12,7 +12,7 @@ class ParticleSystem;
 
 class ParticleSystemUpdater final : public System {
 public:
-    int order() const override { return 31; }
+    SystemSlot slot() const override { return SystemSlot::Particles; }
     void OnAfterUpdate() override;
     void Add(ParticleSystem* p);
     void Remove(ParticleSystem* p);

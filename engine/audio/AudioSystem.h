@@ -33,7 +33,7 @@ class AudioSystem final : public System {
 public:
     static AudioSystem& Of();
 
-    int order() const override { return -50; }
+    SystemSlot slot() const override { return SystemSlot::Audio; }
     void OnInput() override;
 
     void Add(AudioSource* s);

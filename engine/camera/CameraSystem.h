@@ -20,7 +20,7 @@ class CameraSystem final : public System {
 public:
     static CameraSystem& Of();
 
-    int order() const override { return -100; }  // before the renderer draws
+    SystemSlot slot() const override { return SystemSlot::Camera; }
     void OnRender() override;
 
     void Add(Camera* c);

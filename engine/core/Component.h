@@ -2,7 +2,10 @@
 // A behaviour attached to a GameObject. Every lifecycle step is a virtual with an empty
 // default; the world calls them in the order the frame defines.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,7 @@ private:
     Routine InvokeRoutine(std::function<void()> fn, float delay, float repeat);
 
     GameObject* gameObject_ = nullptr;
+    std::size_t worldSlot_ = 0;  // index in the world's component list, for removal in constant time
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

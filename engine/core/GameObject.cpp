@@ -18,11 +18,11 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    world_->Register(raw);
+    world_->Register(raw, frameHooks);
 }
 
 bool GameObject::IsDestroyedComponent(const Component* c) { return c->destroyed_ || c->destroyRequested(); }

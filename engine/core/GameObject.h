@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <type_traits>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,6 +16,21 @@ class Component;
 class Transform;
 class World;
 struct Scene;
+
+namespace detail {
+// The per-frame calls a component type declares, one bit each, so the world's frame passes skip
+// the others without touching the object. A declaration it cannot see (private, overloaded)
+// counts as declared.
+enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllFrameHooks = 7 };
+template <class T>
+constexpr std::uint8_t FrameHooksOf() {
+    constexpr bool fixedInherited = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; };
+    constexpr bool updateInherited = requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; };
+    constexpr bool lateInherited = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; };
+    return static_cast<std::uint8_t>((fixedInherited ? 0 : kFixedUpdateHook) | (updateInherited ? 0 : kUpdateHook) |
+                                     (lateInherited ? 0 : kLateUpdateHook));
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -41,7 +58,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), detail::FrameHooksOf<T>());
         return raw;
     }
 
@@ -81,7 +98,7 @@ private:
     friend class Transform;
     friend class Component;
     GameObject(World& world, Scene& scene, std::string name);
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks);
     static bool IsDestroyedComponent(const Component* c);
     void OnParentChanged();
     void RefreshActive(bool parentActive);
@@ -96,6 +113,7 @@ private:
     bool activeInHierarchy_ = true;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::size_t worldSlot_ = 0;  // index in the world's object list
 };
 
 template <class T>

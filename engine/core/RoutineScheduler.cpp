@@ -38,6 +38,8 @@ void RoutineScheduler::Resume(RoutinePromise& p) {
     p.wait = WaitKind::None;
     HandleOf(p).resume();
     p.onStack = false;
+    if (p.wait == WaitKind::FixedUpdate) mayWaitFixed_ = true;
+    else if (p.wait == WaitKind::EndOfFrame) mayWaitEndOfFrame_ = true;
     if (p.stopRequested) StopPromise(p);
     else if (p.finished) Complete(p);
     --running_;
@@ -145,11 +147,16 @@ void RoutineScheduler::RunFrame() {
 }
 
 void RoutineScheduler::RunKind(WaitKind kind) {
+    bool& may = kind == WaitKind::FixedUpdate ? mayWaitFixed_ : mayWaitEndOfFrame_;
+    if (!may) return;
+    may = false;  // set again by each routine that waits for this kind after its turn
     ++running_;
     const std::size_t n = list_.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutinePromise* p = list_[i];
-        if (p && !p->onStack && !p->finished && !p->stopRequested && p->wait == kind) Resume(*p);
+        if (!p || p->wait != kind) continue;
+        if (!p->onStack && !p->finished && !p->stopRequested) Resume(*p);
+        else may = true;
     }
     --running_;
     if (running_ == 0) Compact();

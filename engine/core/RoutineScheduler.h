@@ -48,6 +48,10 @@ private:
     std::vector<detail::RoutinePromise*> list_;
     std::uint64_t nextId_ = 0;
     int running_ = 0;  // nesting of scheduler passes (compaction waits for the outermost)
+    // Whether some routine may wait for the fixed step / the end of the frame, so the passes
+    // for those skip the whole list when none does.
+    bool mayWaitFixed_ = false;
+    bool mayWaitEndOfFrame_ = false;
 };
 
 }  // namespace engine

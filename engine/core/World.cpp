@@ -49,6 +49,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : *active_;
     auto go = std::unique_ptr<GameObject>(new GameObject(*this, scene, std::move(name)));
     GameObject* raw = go.get();
+    raw->worldSlot_ = objects_.size();
     objects_.push_back(std::move(go));
     if (parent) raw->transform().SetParent(parent, false);
     return raw;
@@ -60,9 +61,10 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 
 // ---- lifecycle -------------------------------------------------------------------------
 
-void World::Register(Component* c) {
-    components_.push_back(c);
-    if (buildDepth_ > 0) pendingAwake_.push_back(c);
+void World::Register(Component* c, std::uint8_t frameHooks) {
+    c->worldSlot_ = components_.size();
+    components_.push_back({c, frameHooks});
+    if (buildDepth_ > 0) pendingAwake_.emplace_back(c);
     else Awaken(c);
 }
 
@@ -72,7 +74,7 @@ void World::Awaken(Component* c) {
     c->awoken_ = true;
     c->Awake();
     if (c->destroyed_) return;
-    pendingStart_.push_back(c);
+    pendingStart_.emplace_back(c);
     if (c->enabled_ && c->gameObject().activeInHierarchy()) CallEnable(c);
 }
 
@@ -81,9 +83,8 @@ void World::BeginBuild() { ++buildDepth_; }
 void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     // Every Awake of the batch first, then every OnEnable, in creation order.
-    std::vector<Component*> batch;
-    batch.swap(pendingAwake_);
-    std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+    std::vector<Ref<Component>> refs;
+    refs.swap(pendingAwake_);
     std::vector<Component*> awoken;
     for (auto& r : refs) {
         Component* c = r.get();
@@ -94,7 +95,7 @@ void World::EndBuild() {
     }
     for (Component* c : awoken) {
         if (c->destroyed_) continue;
-        pendingStart_.push_back(c);
+        pendingStart_.emplace_back(c);
         if (c->enabled_ && c->gameObject().activeInHierarchy()) CallEnable(c);
     }
 }
@@ -137,8 +138,9 @@ void World::OnActiveChanged(GameObject& go) {
         if (c->gameObject().activeInHierarchy()) {
             if (!c->awoken_) {
                 if (buildDepth_ > 0) {
-                    if (std::find(pendingAwake_.begin(), pendingAwake_.end(), c) == pendingAwake_.end())
-                        pendingAwake_.push_back(c);
+                    if (std::none_of(pendingAwake_.begin(), pendingAwake_.end(),
+                                     [c](const Ref<Component>& p) { return p.get() == c; }))
+                        pendingAwake_.emplace_back(c);
                 } else {
                     Awaken(c);
                 }
@@ -155,21 +157,23 @@ void World::OnActiveChanged(GameObject& go) {
 void World::RunStarts() {
     // Components started during this pass (made by another Start) start too.
     for (int guard = 0; guard < 16 && !pendingStart_.empty(); ++guard) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+        std::vector<Ref<Component>> refs;
+        refs.swap(pendingStart_);
         for (auto& r : refs) {
             Component* c = r.get();
             if (!c || c->started_ || c->destroyed_) continue;
             if (!c->isActiveAndEnabled()) {
-                pendingStart_.push_back(c);  // starts when first enabled
+                pendingStart_.push_back(r);  // starts when first enabled
                 continue;
             }
             c->started_ = true;
             c->Start();
         }
         bool anyReady = std::any_of(pendingStart_.begin(), pendingStart_.end(),
-                                    [](Component* c) { return !c->destroyed_ && c->isActiveAndEnabled() && !c->started_; });
+                                    [](const Ref<Component>& r) {
+                                        Component* c = r.get();
+                                        return c && !c->destroyed_ && c->isActiveAndEnabled() && !c->started_;
+                                    });
         if (!anyReady) break;
     }
 }
@@ -182,11 +186,16 @@ void World::ForEachSystem(void (System::*call)()) {
     for (std::size_t i = 0; i < systemOrder_.size(); ++i) (systemOrder_[i]->*call)();
 }
 
+const std::vector<System*>& World::SystemsInOrder() {
+    RefreshSystemOrder();
+    return systemOrder_;
+}
+
 void World::RefreshSystemOrder() {
     if (!systemsDirty_) return;
     // Stable: systems of equal order keep the order they were made in.
     std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
-                     [](System* a, System* b) { return a->order() < b->order(); });
+                     [](System* a, System* b) { return a->slot() < b->slot(); });
     systemsDirty_ = false;
 }
 
@@ -215,11 +224,7 @@ void World::Step(float dt) {
         Time::inFixedTimeStep = true;
         Time::deltaTime = Time::fixedDeltaTime;
         Time::fixedTime += fixed;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        RunFramePass(detail::kFixedUpdateHook, &Component::FixedUpdate);
         RefreshSystemOrder();
         for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(Time::fixedDeltaTime);
         routines_.RunFixedUpdate();
@@ -229,26 +234,14 @@ void World::Step(float dt) {
 
     // 3. Start (of what the fixed steps made), then Update.
     RunStarts();
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
-        }
-    }
+    RunFramePass(detail::kUpdateHook, &Component::Update);
 
     // 4. Routines, then tweens, navigation, animators.
     routines_.RunFrame();
     ForEachSystem(&System::OnAfterUpdate);
 
     // 5. LateUpdate.
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
-        }
-    }
+    RunFramePass(detail::kLateUpdateHook, &Component::LateUpdate);
 
     // 6. Render, end of frame, destruction, scene load.
     ForEachSystem(&System::OnRender);
@@ -258,6 +251,18 @@ void World::Step(float dt) {
     RunDestroyQueue();
     ProcessPendingLoad();
     CompactComponents();
+    CompactObjects();
+}
+
+void World::RunFramePass(std::uint8_t hook, void (Component::*call)()) {
+    // Components made during the pass wait for the next one. The hook bits sit in the list, so
+    // components without this call are passed over without reading them.
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(components_[i].hooks & hook)) continue;
+        Component* c = components_[i].c;
+        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) (c->*call)();
+    }
 }
 
 void World::StepFrames(int frames, float dt) {
@@ -286,7 +291,7 @@ void World::PostToMainThread(std::function<void()> fn) {
 void World::ForEachActiveComponent(const std::function<void(Component&)>& fn) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = components_[i].c;
         if (c && !c->destroyed_ && c->awoken_ && c->isActiveAndEnabled()) fn(*c);
     }
 }
@@ -301,7 +306,19 @@ void World::SendApplicationQuit() {
     ForEachActiveComponent([&](Component& c) { c.OnApplicationQuit(); });
 }
 
-void World::CompactComponents() { std::erase(components_, nullptr); }
+void World::CompactComponents() {
+    if (!componentHoles_) return;
+    componentHoles_ = false;
+    std::erase_if(components_, [](const ComponentSlot& s) { return s.c == nullptr; });
+    for (std::size_t i = 0; i < components_.size(); ++i) components_[i].c->worldSlot_ = i;
+}
+
+void World::CompactObjects() {
+    if (!objectsHoles_) return;
+    objectsHoles_ = false;
+    std::erase(objects_, nullptr);
+    for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+}
 
 // ---- destruction -----------------------------------------------------------------------
 
@@ -371,10 +388,7 @@ void World::DisableForDestroy(Component* c) {
 void World::DestroyComponentNow(Component* c) {
     DisableForDestroy(c);
     GameObject& go = c->gameObject();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
-    std::erase(pendingStart_, c);
-    std::erase(pendingAwake_, c);
+    ForgetComponent(c);
     c->MarkDead();
     for (auto& up : go.components_)
         if (up.get() == c) {
@@ -382,6 +396,15 @@ void World::DestroyComponentNow(Component* c) {
             std::erase(go.components_, nullptr);
             return;
         }
+}
+
+void World::ForgetComponent(Component* c) {
+    // Pending Start and Awake hold references, which read as empty once the component is gone.
+    const std::size_t slot = c->worldSlot_;
+    if (slot < components_.size() && components_[slot].c == c) {
+        components_[slot].c = nullptr;
+        componentHoles_ = true;
+    }
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -400,15 +423,16 @@ void World::DestroyNow(GameObject* go) {
         go->transform().parent_ = nullptr;
     }
     for (auto& c : go->components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) *it = nullptr;
-        std::erase(pendingStart_, c.get());
-        std::erase(pendingAwake_, c.get());
+        if (!dynamic_cast<Transform*>(c.get())) ForgetComponent(c.get());
         c->MarkDead();
     }
     go->MarkDead();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == go; });
-    if (it != objects_.end()) objects_.erase(it);
+    // Left as a hole (filled in at the end of the frame), so a scene unload stays linear.
+    const std::size_t slot = go->worldSlot_;
+    if (slot < objects_.size() && objects_[slot].get() == go) {
+        auto dying = std::move(objects_[slot]);
+        objectsHoles_ = true;
+    }
 }
 
 void World::DestroyImmediate(GameObject* go) {
@@ -425,21 +449,21 @@ void DontDestroyOnLoad(GameObject* go) {
 
 GameObject* World::Find(const std::string& name) const {
     for (auto& o : objects_)
-        if (!o->destroyRequested_ && o->activeInHierarchy() && o->name() == name) return o.get();
+        if (o && !o->destroyRequested_ && o->activeInHierarchy() && o->name() == name) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyRequested_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
+        if (o && !o->destroyRequested_ && o->activeInHierarchy() && o->tag() == tag) out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform().parent()) out.push_back(o.get());
+        if (o && !o->transform().parent()) out.push_back(o.get());
     return out;
 }
 
@@ -470,7 +494,7 @@ void World::NewEmptyScene(std::string name, int buildIndex) {
 void World::UnloadScene(Scene& scene) {
     std::vector<Ref<GameObject>> roots;
     for (auto& o : objects_)
-        if (&o->scene() == &scene && !o->transform().parent()) roots.emplace_back(o.get());
+        if (o && &o->scene() == &scene && !o->transform().parent()) roots.emplace_back(o.get());
     ++unloadDepth_;
     for (auto& r : roots)
         if (GameObject* g = r.get()) DestroyNow(g);

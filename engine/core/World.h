@@ -66,6 +66,8 @@ public:
     S& GetSystem();
     template <class S>
     S* FindSystem() const;
+    /// The systems in the order the world calls them at every frame point.
+    const std::vector<System*>& SystemsInOrder();
 
     /// Components of type T on objects active in the hierarchy (all objects when asked),
     /// in creation order.
@@ -93,7 +95,7 @@ public:
     void EndBuild();
 
     // Used by GameObject and Component.
-    void Register(Component* c);
+    void Register(Component* c, std::uint8_t frameHooks = detail::kAllFrameHooks);
     void Awaken(Component* c);
     void OnActiveChanged(GameObject& go);
     void SetComponentEnabled(Component* c, bool on);
@@ -108,12 +110,17 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void DisableForDestroy(Component* c);
+    /// Takes a component off the world's list in constant time.
+    void ForgetComponent(Component* c);
     void UnloadScene(Scene& scene);
     void ProcessPendingLoad();
     void DrainMainThread();
     void CallEnable(Component* c);
     void CallDisable(Component* c);
     void CompactComponents();
+    void CompactObjects();
+    /// Calls `call` on every live, started, active and enabled component declaring `hook`.
+    void RunFramePass(std::uint8_t hook, void (Component::*call)());
     /// Calls `call` on every system in order.
     void ForEachSystem(void (System::*call)());
     void RefreshSystemOrder();
@@ -121,10 +128,16 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     Scene* persistent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order, nulls compacted at frame end
-    std::vector<Component*> pendingStart_;
-    std::vector<Component*> pendingAwake_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, nulls compacted at frame end
+    bool objectsHoles_ = false;
+    struct ComponentSlot {
+        Component* c;
+        std::uint8_t hooks;  // detail::FrameHook bits
+    };
+    std::vector<ComponentSlot> components_;  // creation order, nulls compacted at frame end
+    bool componentHoles_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
     int buildDepth_ = 0;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
@@ -201,7 +214,8 @@ S* World::FindSystem() const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
+    for (const ComponentSlot& s : components_) {
+        Component* c = s.c;
         if (!c || c->destroyRequested()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
@@ -211,7 +225,8 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
+    for (const ComponentSlot& s : components_) {
+        Component* c = s.c;
         if (!c || c->destroyRequested()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
         if (T* t = dynamic_cast<T*>(c)) return t;

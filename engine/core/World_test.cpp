@@ -271,6 +271,69 @@ TEST_F(WorldTest, TransformsKeepWorldPoseWhenReparented) {
     EXPECT_EQ(b->transform().parent(), nullptr);
 }
 
+TEST_F(WorldTest, DestroyingManyInOneFrameKeepsTheOthersOrderAndCallbacks) {
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 40; ++i) probes.push_back(MakeProbe("p" + std::to_string(i)));
+    // A second component on every object, and a child under every fifth.
+    for (int i = 0; i < 40; i += 5) MakeProbe("c" + std::to_string(i), &probes[static_cast<std::size_t>(i)]->transform());
+    world.Step(1 / 60.f);
+    Take();
+    std::vector<std::string> want;
+    for (int i = 0; i < 40; ++i) {
+        Probe* p = probes[static_cast<std::size_t>(i)];
+        if (i % 3 == 0) Destroy(p);
+        else if (i % 5 == 0) Destroy(&p->gameObject());  // takes its child along
+        else want.push_back(p->id + ".Update");
+    }
+    for (int i = 0; i < 40; i += 5)
+        if (i % 3 == 0) want.push_back("c" + std::to_string(i) + ".Update");  // the parent stays
+    Probe* late = MakeProbe("late");
+    world.Step(1 / 60.f);
+    auto l = Take();
+    int destroyed = 0;
+    for (const std::string& e : l) destroyed += e.ends_with(".OnDestroy") ? 1 : 0;
+    EXPECT_EQ(destroyed, 14 + 5 + 5);  // every third, the other fifths, and their children
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        const bool gone = i % 3 == 0 || i % 5 == 0;
+        EXPECT_EQ(std::count(l.begin(), l.end(), id + ".OnDestroy"), gone ? 1 : 0) << id;
+        EXPECT_EQ(std::count(l.begin(), l.end(), id + ".OnDisable"), gone ? 1 : 0) << id;
+    }
+    world.Step(1 / 60.f);
+    std::vector<std::string> updates;
+    for (const std::string& e : Take())
+        if (e.ends_with(".Update")) updates.push_back(e);
+    // Survivors in creation order: the first objects, then the children, then the late one.
+    std::vector<std::string> ordered;
+    for (const std::string& w : want)
+        if (w[0] == 'p') ordered.push_back(w);
+    for (const std::string& w : want)
+        if (w[0] == 'c') ordered.push_back(w);
+    ordered.push_back(late->id + ".Update");
+    EXPECT_EQ(updates, ordered);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), ordered.size());
+}
+
+struct CountingBase : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct InheritsUpdate : CountingBase {};
+struct HidesItsUpdate : Component {
+    int updates = 0;
+
+private:
+    void Update() override { ++updates; }
+};
+
+TEST_F(WorldTest, UpdateInheritedOrPrivateIsStillCalled) {
+    auto* a = GameObject::Create("a")->AddComponent<InheritsUpdate>();
+    auto* b = GameObject::Create("b")->AddComponent<HidesItsUpdate>();
+    world.StepFrames(3);
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(b->updates, 3);
+}
+
 TEST(MathTest, EulerRoundTrip) {
     const Vector3 cases[] = {{0, 0, 0}, {10, 20, 30}, {45, 170, 5}, {350, 90, 0}, {80, 300, 200}};
     for (const auto& e : cases) {

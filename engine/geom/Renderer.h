@@ -57,6 +57,7 @@ private:
 /// The world's enabled renderers in the order they were enabled.
 class RendererSet final : public System {
 public:
+    SystemSlot slot() const override { return SystemSlot::Registry; }
     const std::vector<Ref<Renderer>>& renderers() const { return renderers_; }
     void Add(Renderer* r);
     void Remove(Renderer* r);

@@ -2,7 +2,7 @@
 // A component holding splines in its own local space; evaluation here returns world space
 // through the object's transform. The first spline is the main one.
 
-#include <vector>
+#include <deque>
 
 #include "engine/core/Component.h"
 #include "engine/geom/Spline.h"
@@ -11,14 +11,14 @@ namespace engine {
 
 class SplineContainer final : public Component {
 public:
-    const std::vector<Spline>& splines() const { return splines_; }
+    const std::deque<Spline>& splines() const { return splines_; }
     int splineCount() const { return static_cast<int>(splines_.size()); }
     /// The main (first) spline; an empty container gets one.
     Spline& spline();
     /// Spline `index` (checked: an index out of range logs an error and gives the main spline).
     Spline& GetSpline(int index);
     const Spline* FindSpline(int index) const;
-    /// Appends a spline and returns it.
+    /// Appends a spline and returns it; the reference stays valid through later adds.
     Spline& AddSpline(Spline s = {});
     void RemoveSplineAt(int index);
 
@@ -41,7 +41,8 @@ public:
 
 private:
     const Spline* Checked(int index) const;
-    std::vector<Spline> splines_;
+    // A deque: adding never moves the splines already held, so builders may keep references.
+    std::deque<Spline> splines_;
 };
 
 }  // namespace engine

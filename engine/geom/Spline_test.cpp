@@ -188,6 +188,21 @@ TEST(Spline, ContainerEvaluatesInWorldSpace) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+TEST(Spline, ContainerKeepsAddedSplineReferencesThroughLaterAdds) {
+    // A route builder keeps the spline it added while it adds the next ones.
+    World world;
+    auto* c = GameObject::Create("Route")->AddComponent<SplineContainer>();
+    Spline& first = c->AddSpline(Spline::Linear({{0, 0, 0}, {0, 0, 10}}));
+    std::vector<Spline*> kept{&first};
+    for (int i = 1; i < 40; ++i) kept.push_back(&c->AddSpline(Spline::Linear({{0, 0, 0}, {float(i), 0, 0}})));
+    first.Add(BezierKnot({0, 0, 20}));
+    kept[17]->Add(BezierKnot({17, 0, 5}));
+    EXPECT_EQ(c->GetSpline(0).Count(), 3);
+    EXPECT_EQ(c->GetSpline(17).Count(), 3);
+    EXPECT_EQ(c->GetSpline(18).Count(), 2);
+    EXPECT_NEAR(c->CalculateLength(0), 20.f, 1e-3f);
+}
+
 TEST(Spline, CircleLengthIsAccurate) {
     // Four smooth knots on a circle give close to its perimeter (the usual 4-arc Bézier circle).
     const float r = 50.f, k = 0.5522847f * r;

@@ -52,7 +52,7 @@ public:
     /// The current world's input system if one exists (never makes one).
     static InputSystem* TryGet();
 
-    int order() const override { return -100; }
+    SystemSlot slot() const override { return SystemSlot::Input; }
     void OnInput() override;
 
     Settings& settings() { return settings_; }

@@ -64,6 +64,7 @@ public:
     /// Forgets loaded tables, so the next lookup reads the files again.
     void ClearTables();
 
+    SystemSlot slot() const override { return SystemSlot::Localization; }
     void OnInput() override;
 
 private:

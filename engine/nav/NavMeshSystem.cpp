@@ -8,7 +8,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshLink.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -372,6 +374,35 @@ NavMeshTriangulation NavMeshSystem::CalculateTriangulation() {
     for (SurfaceEntry& s : surfaces_)
         if (NavMeshData* d = s.surface ? s.surface->data() : nullptr) d->AppendTriangulation(out);
     return out;
+}
+
+void NavMeshSystem::OnDebugDraw(DebugDraw& draw) {
+    // Lifted a little so the lines are not lost in the ground they lie on.
+    const Vector3 lift(0.f, 0.05f, 0.f);
+    NavMeshTriangulation tri = CalculateTriangulation();
+    for (std::size_t i = 0; i + 2 < tri.indices.size(); i += 3)
+        for (int e = 0; e < 3; ++e) {
+            const Vector3& a = tri.vertices[static_cast<std::size_t>(tri.indices[i + e])];
+            const Vector3& b = tri.vertices[static_cast<std::size_t>(tri.indices[i + (e + 1) % 3])];
+            draw.AddLine(a + lift, b + lift, DebugDraw::kNavSurface);
+        }
+    for (const LinkEntry& e : links_) {
+        NavMeshLink* l = e.link.get();
+        if (!l || !l->isActiveAndEnabled()) continue;
+        const Vector3 a = l->worldStart() + lift, b = l->worldEnd() + lift;
+        const Color color = l->activated ? DebugDraw::kNavLink : DebugDraw::kNavLink * 0.5f;
+        draw.AddLine(a, b, color);
+        draw.AddCircle(a, Vec3::up, 0.15f, color);
+        draw.AddCircle(b, Vec3::up, 0.15f, color);
+    }
+    for (const Ref<NavMeshAgent>& r : agents_) {
+        NavMeshAgent* a = r.get();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        const Vector3 p = a->transform().position();
+        draw.AddCircle(p + lift, Vec3::up, std::max(a->radius(), 0.05f), DebugDraw::kAgent);
+        draw.AddLine(p, p + Vector3(0.f, a->height(), 0.f), DebugDraw::kAgent);
+        if (a->hasPath()) draw.AddLine(p + lift, a->destination() + lift, DebugDraw::kAgent * 0.7f);
+    }
 }
 
 }  // namespace engine

@@ -35,10 +35,12 @@ public:
     ~NavMeshSystem() override;
 
     /// Among the systems run after Update.
-    int order() const override { return 50; }
+    SystemSlot slot() const override { return SystemSlot::Navigation; }
     /// The navigation step: link edits, placements and external moves, queued path requests,
     /// each surface's crowd, then positions and rotations written to the agents' objects.
     void OnAfterUpdate() override;
+    /// The triangulation of every surface, the links and the agents.
+    void OnDebugDraw(DebugDraw& draw) override;
 
     // Registration by the components.
     /// A surface was enabled (it may not have built yet).

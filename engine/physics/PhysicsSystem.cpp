@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
@@ -1473,6 +1476,32 @@ int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, int layerM
     world_->contactTest(&probe, cb);
     if (out) return static_cast<int>(out->size());
     return cb.found ? 1 : 0;
+}
+
+void PhysicsSystem::OnDebugDraw(DebugDraw& draw) {
+    std::vector<Vector3> verts;
+    std::vector<std::uint32_t> indices;
+    for (Collider* c : colliders_) {
+        if (!c || !c->inSimulation()) continue;
+        const Color color = c->isTrigger() ? DebugDraw::kTrigger : DebugDraw::kCollider;
+        const Transform& t = c->transform();
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+            draw.AddBox(t.TransformPoint(box->center()), box->size() * t.lossyScale() * 0.5f, t.rotation(), color);
+            continue;
+        }
+        if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+            const Vector3 s = glm::abs(t.lossyScale());
+            draw.AddSphere(t.TransformPoint(sphere->center()), sphere->radius() * std::max({s.x, s.y, s.z}), color);
+            continue;
+        }
+        // Capsules and meshes: the edges of their triangles.
+        verts.clear();
+        indices.clear();
+        c->AppendWorldTriangles(verts, indices);
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+            for (int e = 0; e < 3; ++e)
+                draw.AddLine(verts[indices[i + e]], verts[indices[i + (e + 1) % 3]], color);
+    }
 }
 
 }  // namespace engine

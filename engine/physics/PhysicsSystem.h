@@ -47,8 +47,10 @@ public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
-    int order() const override { return -100; }
+    SystemSlot slot() const override { return SystemSlot::Physics; }
     void OnFixedStep(float dt) override;
+    /// Outlines of the colliders in the simulation, triggers in their own colour.
+    void OnDebugDraw(DebugDraw& draw) override;
 
     // ---- settings ----
     const Vector3& gravity() const { return gravity_; }

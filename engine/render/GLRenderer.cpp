@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -39,6 +40,8 @@ struct GLRenderer::Impl {
 
     ShaderProgram mesh;
     ShaderProgram outline;
+    ShaderProgram lines;
+    GLuint lineVao = 0, lineVbo = 0;
     GpuMeshCache meshes;
     TextureCache textures;
     RenderList list;
@@ -49,6 +52,8 @@ struct GLRenderer::Impl {
 
     ~Impl() {
         ui.reset();
+        if (lineVbo) glDeleteBuffers(1, &lineVbo);
+        if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
@@ -57,6 +62,7 @@ struct GLRenderer::Impl {
     bool Init() {
         if (!mesh.Build("Lit", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
         if (!outline.Build("Outline", shaders::kOutlineVertex, shaders::kOutlineFragment)) return false;
+        if (!lines.Build("DebugLines", shaders::kLineVertex, shaders::kLineFragment)) return false;
         ui = std::make_unique<UiRenderer>(textures);
         if (!ui->Init()) return false;
         ready = true;
@@ -216,6 +222,59 @@ struct GLRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // Debug shapes over everything, so outlines inside solid meshes still show.
+    void DrawDebugLines(const DebugDraw& draw) {
+        if (draw.lines().empty()) return;
+        struct Vertex {
+            float x, y, z, r, g, b, a;
+        };
+        std::vector<Vertex> vertices;
+        vertices.reserve(draw.lines().size() * 2);
+        for (const DebugDraw::Line& l : draw.lines()) {
+            vertices.push_back({l.a.x, l.a.y, l.a.z, l.color.r, l.color.g, l.color.b, l.color.a});
+            vertices.push_back({l.b.x, l.b.y, l.b.z, l.color.r, l.color.g, l.color.b, l.color.a});
+        }
+        if (!lineVao) {
+            glGenVertexArrays(1, &lineVao);
+            glGenBuffers(1, &lineVbo);
+            glBindVertexArray(lineVao);
+            glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+        }
+        glBindVertexArray(lineVao);
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        lines.Use();
+        const Matrix4x4 vp = view.viewProjection();
+        glUniformMatrix4fv(lines.Uniform("uViewProjection"), 1, GL_FALSE, &vp[0][0]);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glBindVertexArray(0);
+    }
+
+    // Text at world points, placed on the screen; points behind the camera are left out.
+    void AddDebugTexts(const DebugDraw& draw, Vector2Int size) {
+        const Matrix4x4 vp = view.viewProjection();
+        for (const DebugDraw::Text& t : draw.texts()) {
+            Vector4 clip = vp * Vector4(t.at, 1.f);
+            if (clip.w <= 1e-4f) continue;
+            Vector2 ndc(clip.x / clip.w, clip.y / clip.w);
+            Vector2 px((ndc.x * 0.5f + 0.5f) * static_cast<float>(size.x),
+                       (0.5f - ndc.y * 0.5f) * static_cast<float>(size.y));
+            ui->AddOverlayText(px, t.text, t.color);
+        }
+    }
+
     void Draw() {
         if (!ready) return;
         World* world = World::TryCurrent();
@@ -241,9 +300,12 @@ struct GLRenderer::Impl {
         SetLighting(SceneLighting::Gather(world->FindSystem<LightSet>(), view.position));
         DrawMeshes();
         DrawOutlines(*world);
+        const DebugDraw* debug = world->FindSystem<DebugDraw>();
+        if (debug && debug->enabled()) DrawDebugLines(*debug);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
         ui->Begin(*world, Vector2(size));
+        if (debug && debug->enabled()) AddDebugTexts(*debug, size);
         ui->DrawWorldCanvases(view);
         BindTarget();
         ui->End();

@@ -34,7 +34,7 @@ public:
     ~GLRenderer() override;
 
     /// After every other system of the frame.
-    int order() const override { return 1000; }
+    SystemSlot slot() const override { return SystemSlot::Renderer; }
 
     /// Draws into `window` and shows every frame there. False (and logged) when the GL
     /// resources cannot be made.

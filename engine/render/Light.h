@@ -38,6 +38,7 @@ public:
 /// The world's shining lights in the order they were switched on, and the scene's ambient light.
 class LightSet final : public System {
 public:
+    SystemSlot slot() const override { return SystemSlot::Registry; }
     /// Most point and spot lights drawn at once.
     static constexpr int kMaxLocalLights = 8;
 

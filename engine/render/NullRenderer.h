@@ -11,7 +11,7 @@ namespace engine {
 class NullRenderer final : public System {
 public:
     /// After every other system of the frame.
-    int order() const override { return 1000; }
+    SystemSlot slot() const override { return SystemSlot::Renderer; }
     /// Counts the frame; nothing is drawn.
     void OnRender() override { ++frames_; }
     /// Headless runs have no picture: logs a warning.

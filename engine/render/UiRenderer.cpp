@@ -233,6 +233,10 @@ void UiRenderer::RenderDrawList(const ImDrawList& list, const Matrix4x4& canvasT
     glBindVertexArray(0);
 }
 
+void UiRenderer::AddOverlayText(Vector2 pixel, std::string text, const Color& color) {
+    overlayTexts_.push_back({pixel, std::move(text), color});
+}
+
 void UiRenderer::End() {
     ImDrawList& bg = *ImGui::GetBackgroundDrawList();
     const UiSpace overlay = UiSpace::Overlay(size_.y);
@@ -241,6 +245,11 @@ void UiRenderer::End() {
         painter_.Paint(item, bg, overlay);
         ++drawn_;
     }
+    ImDrawList& fg = *ImGui::GetForegroundDrawList();
+    for (const OverlayText& t : overlayTexts_)
+        fg.AddText(ImVec2(t.pixel.x, t.pixel.y), ImGui::ColorConvertFloat4ToU32(ImVec4(t.color.r, t.color.g, t.color.b, t.color.a)),
+                   t.text.c_str());
+    overlayTexts_.clear();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -7,6 +7,7 @@
 // cursor, all of which belong to the game's own input (engine/input). Needs a current GL context.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -40,6 +41,8 @@ public:
     void DrawWorldCanvases(const RenderView& view);
     /// Paints the overlay canvases and draws the ImGui frame into the bound target.
     void End();
+    /// Text drawn over everything at `pixel` (top-left origin) in this frame; between Begin and End.
+    void AddOverlayText(Vector2 pixel, std::string text, const Color& color);
     /// Elements drawn this frame.
     int drawn() const { return drawn_; }
 
@@ -53,6 +56,12 @@ private:
     UiFonts fonts_;
     UiPainter painter_;
     std::vector<UIDrawItem> items_;
+    struct OverlayText {
+        Vector2 pixel;
+        std::string text;
+        Color color;
+    };
+    std::vector<OverlayText> overlayTexts_;
     Vector2 size_{0.f};
     int drawn_ = 0;
     ShaderProgram worldShader_;

@@ -16,7 +16,7 @@ class TweenSystem final : public System {
 public:
     static TweenSystem& Of();
 
-    int order() const override { return 10; }  // before navigation and animators
+    SystemSlot slot() const override { return SystemSlot::Tweens; }
     void OnAfterUpdate() override;
 
     /// Takes a new tween (it moves from the next frame on).

@@ -13,7 +13,7 @@ namespace engine {
 class UIInputModule final : public System {
 public:
     /// Runs after the input system (-100) in the input step.
-    int order() const override { return -90; }
+    SystemSlot slot() const override { return SystemSlot::UIInput; }
     void OnInput() override;
 
     /// Off, the devices do not reach the event system (tests that feed it directly).

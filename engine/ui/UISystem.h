@@ -28,7 +28,7 @@ public:
     /// The current world's UI system, if one was made.
     static UISystem* Find();
 
-    int order() const override { return -100; }
+    SystemSlot slot() const override { return SystemSlot::UI; }
     void OnAfterUpdate() override;
     void OnRender() override;
     void OnSceneUnloaded() override;
