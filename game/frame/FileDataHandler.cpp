@@ -93,7 +93,7 @@ void FileDataHandler::Save(const GameData& data) {
         engine::Debug::LogError(std::string("Error saving data to file: ") + e.what());
         return;
     }
-    engine::BackgroundWriter::Enqueue(path.string(), [path, text = std::move(text)] {
+    engine::BackgroundWriter::EnqueueNewest(path.string(), [path, text = std::move(text)] {
         std::string error;
         if (!engine::AtomicFile::Write(path, text, &error))
             engine::Debug::LogError("Error saving data to file: " + error);

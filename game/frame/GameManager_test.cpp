@@ -115,7 +115,7 @@ TEST_F(GameManagerTest, StoredTicketStockOrTheRollsInitialStock) {
         int expected;
     };
     // A stock below 0 (a hand-edited or damaged file) is read as none at all.
-    for (Case c : {Case{0, 0, 20}, Case{7, 7, 7}, Case{-3, 0, 20}, Case{std::numeric_limits<int>::min(), 0, 20}}) {
+    for (Case c : {Case{0, 0, 20}, Case{-3, 0, 20}, Case{std::numeric_limits<int>::min(), 0, 20}, Case{7, 7, 7}}) {
         world.reset();
         world = std::make_unique<engine::World>();
         engine::Prefs::SetInt("TotalTicket", c.stored);
