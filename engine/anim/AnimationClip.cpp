@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -77,49 +77,34 @@ void AnimationPose::Apply() const {
     }
 }
 
-namespace {
-ClipCurve ReadCurve(const Json& j) {
-    ClipCurve c;
-    c.path = j.value("path", std::string());
-    std::string prop = j.at("property").get<std::string>();
-    auto dot = prop.rfind('.');
-    if (dot == std::string::npos || dot + 2 != prop.size()) throw std::runtime_error("bad curve property " + prop);
-    std::string base = prop.substr(0, dot);
-    char axis = prop.back();
-    if (axis < 'x' || axis > 'z') throw std::runtime_error("bad curve axis in " + prop);
-    c.axis = axis - 'x';
-    if (base == "localPosition") c.property = ClipProperty::LocalPosition;
-    else if (base == "localEulerAngles") c.property = ClipProperty::LocalEulerAngles;
-    else if (base == "localScale") c.property = ClipProperty::LocalScale;
-    else throw std::runtime_error("unknown curve property " + prop);
-    c.curve = j.at("keys").get<AnimationCurve>();
-    return c;
+bool JsonRead(const Json& j, ClipCurveTarget& target) {
+    if (!j.is_string()) return false;
+    const std::string& prop = j.get_ref<const std::string&>();
+    const auto dot = prop.rfind('.');
+    if (dot == std::string::npos || dot + 2 != prop.size()) return false;
+    const std::string base = prop.substr(0, dot);
+    const char axis = prop.back();
+    if (axis < 'x' || axis > 'z') return false;
+    ClipProperty property;
+    if (base == "localPosition") property = ClipProperty::LocalPosition;
+    else if (base == "localEulerAngles") property = ClipProperty::LocalEulerAngles;
+    else if (base == "localScale") property = ClipProperty::LocalScale;
+    else return false;
+    target = {property, axis - 'x'};
+    return true;
 }
-}  // namespace
 
-void from_json(const Json& j, AnimationClip& clip) {
-    if (!j.is_object()) throw std::runtime_error("a clip must be an object");
-    clip.name = j.at("name").get<std::string>();
-    clip.length = j.value("length", 1.f);
-    if (!(clip.length > 0.f)) throw std::runtime_error("clip " + clip.name + " needs a length above 0");
-    clip.loop = j.value("loop", false);
-    clip.events.clear();
-    if (auto it = j.find("events"); it != j.end()) {
-        for (const Json& e : *it) {
-            AnimationEvent ev;
-            ev.time = e.value("time", 0.f);
-            ev.functionName = e.at("function").get<std::string>();
-            ev.intParameter = e.value("int", 0);
-            ev.floatParameter = e.value("float", 0.f);
-            ev.stringParameter = e.value("string", std::string());
-            if (ev.time < 0.f || ev.time > clip.length)
-                throw std::runtime_error("event " + ev.functionName + " lies outside clip " + clip.name);
-            clip.AddEvent(std::move(ev));
+void AnimationClip::AfterFields(FieldReader& reader) {
+    std::vector<AnimationEvent> read = std::move(events);
+    events.clear();
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i].time > length) {
+            reader.Invalid("events[" + std::to_string(i) + "].time",
+                           "lies after the clip's end; the event is left out");
+            continue;
         }
+        AddEvent(std::move(read[i]));
     }
-    clip.curves.clear();
-    if (auto it = j.find("curves"); it != j.end())
-        for (const Json& c : *it) clip.curves.push_back(ReadCurve(c));
 }
 
 }  // namespace engine

@@ -3,11 +3,12 @@
 // move transforms under the animated object. Clips are data (inside an animator controller
 // asset, or an asset of their own) and are shared read-only.
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/core/Json.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -22,6 +23,15 @@ struct AnimationEvent {
     int intParameter = 0;
     float floatParameter = 0.f;
     std::string stringParameter;
+
+    template <class F>
+    void Fields(F& f) {
+        f("time", time, FieldRange(0, std::numeric_limits<float>::max(), true));
+        f("function", functionName);
+        f("int", intParameter, kOptionalField);
+        f("float", floatParameter, kOptionalField);
+        f("string", stringParameter, kOptionalField);
+    }
 };
 
 /// Which transform value a curve drives.
@@ -34,7 +44,27 @@ struct ClipCurve {
     ClipProperty property = ClipProperty::LocalPosition;
     int axis = 0;
     AnimationCurve curve;
+
+    template <class F>
+    void Fields(F& f);
 };
+
+/// What a curve drives, written "localPosition.x", "localEulerAngles.y" or "localScale.z".
+struct ClipCurveTarget {
+    ClipProperty property = ClipProperty::LocalPosition;
+    int axis = 0;
+};
+bool JsonRead(const Json& j, ClipCurveTarget& target);
+
+template <class F>
+void ClipCurve::Fields(F& f) {
+    f("path", path, kOptionalField);
+    ClipCurveTarget target{property, axis};
+    f("property", target);
+    property = target.property;
+    axis = target.axis;
+    f("keys", curve);
+}
 
 class AnimationClip {
 public:
@@ -57,6 +87,19 @@ public:
 
     /// Time inside the clip for a time since the clip started.
     float ClipTime(double stateTime) const;
+
+    /// The data form: {"name", "length", "loop", "events": [{"time", "function", "int",
+    /// "float", "string"}], "curves": [{"path", "property", "keys": curve}]}.
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("length", length, FieldRange(std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), true));
+        f("loop", loop, kOptionalField);
+        f("events", events, kOptionalField);
+        f("curves", curves, kOptionalField);
+    }
+    /// Puts the events in time order and drops, with a message, those outside the clip.
+    void AfterFields(FieldReader& reader);
 };
 
 /// Transform values gathered from one or two clips, written in one go (so the Euler angles
@@ -80,10 +123,5 @@ private:
     };
     std::vector<Channel> channels_;
 };
-
-/// Reads a clip: {"name", "length", "loop", "events": [{"time", "function", "int", "float",
-/// "string"}], "curves": [{"path", "property": "localPosition.x" | "localEulerAngles.y" |
-/// "localScale.z", "keys": curve}]}.
-void from_json(const Json& j, AnimationClip& clip);
 
 }  // namespace engine

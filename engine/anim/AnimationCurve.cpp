@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+
+#include "engine/core/JsonRead.h"
 
 namespace engine {
 
@@ -63,25 +64,33 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 
 float AnimationCurve::duration() const { return keys_.size() < 2 ? 0.f : keys_.back().time - keys_.front().time; }
 
-void from_json(const Json& j, AnimationCurve& curve) {
-    if (!j.is_array()) throw std::runtime_error("a curve must be an array of keys");
+bool JsonRead(const Json& j, AnimationCurve& curve) {
+    if (!j.is_array()) return false;
     if (!j.empty() && j.front().is_array()) {
         std::vector<std::pair<float, float>> points;
         for (const Json& k : j) {
-            if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number())
-                throw std::runtime_error("a curve point must be [time, value]");
-            points.emplace_back(k[0].get<float>(), k[1].get<float>());
+            float t = 0.f, v = 0.f;
+            if (!k.is_array() || k.size() != 2 || !JsonRead(k[0], t) || !JsonRead(k[1], v)) return false;
+            points.emplace_back(t, v);
         }
         curve = AnimationCurve::FromPoints(points);
-        return;
+        return true;
     }
     std::vector<Keyframe> keys;
     for (const Json& k : j) {
-        if (!k.is_object()) throw std::runtime_error("a curve key must be an object");
-        keys.emplace_back(k.value("time", 0.f), k.value("value", 0.f), k.value("inTangent", 0.f),
-                          k.value("outTangent", 0.f));
+        if (!k.is_object()) return false;
+        Keyframe key;
+        auto read = [&k](const char* name, float& out) {
+            auto it = k.find(name);
+            return it == k.end() || JsonRead(*it, out);
+        };
+        if (!read("time", key.time) || !read("value", key.value) || !read("inTangent", key.inTangent) ||
+            !read("outTangent", key.outTangent))
+            return false;
+        keys.push_back(key);
     }
     curve = AnimationCurve(std::move(keys));
+    return true;
 }
 
 }  // namespace engine

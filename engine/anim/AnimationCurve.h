@@ -48,7 +48,9 @@ private:
     std::vector<Keyframe> keys_;
 };
 
-/// Reads [[t, v], ...] (straight segments) or [{"time", "value", "inTangent", "outTangent"}, ...].
-void from_json(const Json& j, AnimationCurve& curve);
+/// Reads [[t, v], ...] (straight segments) or [{"time", "value", "inTangent", "outTangent"}, ...]
+/// (a part of a key left out is 0); false, and `curve` as it
+/// was, when any key does not fit.
+bool JsonRead(const Json& j, AnimationCurve& curve);
 
 }  // namespace engine

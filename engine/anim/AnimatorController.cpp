@@ -1,7 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/anim/StateMachineBehaviour.h"
 #include "engine/core/Log.h"
@@ -109,100 +111,56 @@ std::vector<std::string> AnimatorController::Validate() const {
     return problems;
 }
 
-namespace {
-
-AnimatorControllerParameterType ParseType(const std::string& s) {
-    if (s == "float") return AnimatorControllerParameterType::Float;
-    if (s == "int") return AnimatorControllerParameterType::Int;
-    if (s == "bool") return AnimatorControllerParameterType::Bool;
-    if (s == "trigger") return AnimatorControllerParameterType::Trigger;
-    throw std::runtime_error("unknown parameter type " + s);
+bool JsonRead(const Json& j, AnimatorControllerParameterType& type) {
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s == "float") type = AnimatorControllerParameterType::Float;
+    else if (s == "int") type = AnimatorControllerParameterType::Int;
+    else if (s == "bool") type = AnimatorControllerParameterType::Bool;
+    else if (s == "trigger") type = AnimatorControllerParameterType::Trigger;
+    else return false;
+    return true;
 }
 
-AnimatorConditionMode ParseMode(const std::string& s) {
-    if (s == "if") return AnimatorConditionMode::If;
-    if (s == "ifNot") return AnimatorConditionMode::IfNot;
-    if (s == "greater") return AnimatorConditionMode::Greater;
-    if (s == "less") return AnimatorConditionMode::Less;
-    if (s == "equals") return AnimatorConditionMode::Equals;
-    if (s == "notEqual") return AnimatorConditionMode::NotEqual;
-    throw std::runtime_error("unknown condition mode " + s);
+bool JsonRead(const Json& j, AnimatorConditionMode& mode) {
+    if (!j.is_string()) return false;
+    const std::string& s = j.get_ref<const std::string&>();
+    if (s == "if") mode = AnimatorConditionMode::If;
+    else if (s == "ifNot") mode = AnimatorConditionMode::IfNot;
+    else if (s == "greater") mode = AnimatorConditionMode::Greater;
+    else if (s == "less") mode = AnimatorConditionMode::Less;
+    else if (s == "equals") mode = AnimatorConditionMode::Equals;
+    else if (s == "notEqual") mode = AnimatorConditionMode::NotEqual;
+    else return false;
+    return true;
 }
 
-AnimatorStateTransition ReadTransition(const Json& j) {
-    AnimatorStateTransition t;
-    t.destination = j.at("to").get<std::string>();
-    if (auto it = j.find("conditions"); it != j.end()) {
-        for (const Json& c : *it) {
-            AnimatorCondition cond;
-            cond.parameter = c.at("parameter").get<std::string>();
-            cond.mode = ParseMode(c.value("mode", std::string("if")));
-            cond.threshold = c.value("threshold", 0.f);
-            t.conditions.push_back(std::move(cond));
-        }
+bool JsonRead(const Json& j, AnimatorParameterDefault& value) {
+    if (j.is_boolean()) {
+        value.flag = j.get<bool>();
+        return true;
     }
-    t.hasExitTime = j.value("hasExitTime", false);
-    t.exitTime = j.value("exitTime", 1.f);
-    t.duration = std::max(0.f, j.value("duration", 0.f));
-    t.offset = j.value("offset", 0.f);
-    t.canTransitionToSelf = j.value("canTransitionToSelf", false);
-    return t;
+    // Within an int's range, since an int parameter takes it too.
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<int>::max())) return false;
+    value.number = static_cast<float>(d);
+    value.flag = d != 0.0;
+    return true;
 }
 
-}  // namespace
+bool JsonRead(const Json& j, StateBehaviourSpec& spec) {
+    if (!j.is_object()) return false;
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) return false;
+    spec.type = type->get<std::string>();
+    spec.fields = j;
+    return true;
+}
 
-void from_json(const Json& j, AnimatorController& c) {
-    if (!j.is_object()) throw std::runtime_error("an animator controller must be an object");
-    c = AnimatorController{};
-    c.name = j.value("name", std::string());
-    if (auto it = j.find("parameters"); it != j.end()) {
-        for (const Json& p : *it) {
-            AnimatorControllerParameter param;
-            param.name = p.at("name").get<std::string>();
-            param.type = ParseType(p.at("type").get<std::string>());
-            if (auto d = p.find("default"); d != p.end()) {
-                if (d->is_boolean()) param.defaultBool = d->get<bool>();
-                else if (d->is_number()) {
-                    param.defaultFloat = d->get<float>();
-                    param.defaultInt = d->get<int>();
-                    param.defaultBool = param.defaultFloat != 0.f;
-                } else {
-                    throw std::runtime_error("parameter " + param.name + " has a default of the wrong type");
-                }
-            }
-            c.parameters.push_back(std::move(param));
-        }
-    }
-    if (auto it = j.find("clips"); it != j.end())
-        for (const Json& clip : *it) c.clips.push_back(clip.get<AnimationClip>());
-    c.defaultState = j.value("defaultState", std::string());
-    if (auto it = j.find("states"); it != j.end()) {
-        for (const Json& s : *it) {
-            AnimatorStateData st;
-            st.name = s.at("name").get<std::string>();
-            st.clip = s.value("clip", std::string());
-            st.speed = s.value("speed", 1.f);
-            st.speedParameter = s.value("speedParameter", std::string());
-            st.tag = s.value("tag", std::string());
-            if (auto b = s.find("behaviours"); b != s.end()) {
-                for (const Json& bj : *b) {
-                    StateBehaviourSpec spec;
-                    spec.type = bj.at("type").get<std::string>();
-                    spec.fields = bj;
-                    st.behaviours.push_back(std::move(spec));
-                }
-            }
-            if (auto t = s.find("transitions"); t != s.end())
-                for (const Json& tj : *t) st.transitions.push_back(ReadTransition(tj));
-            c.states.push_back(std::move(st));
-        }
-    }
-    if (auto it = j.find("anyStateTransitions"); it != j.end())
-        for (const Json& tj : *it) c.anyStateTransitions.push_back(ReadTransition(tj));
-    // Behaviour types are registered by the game at start-up; data problems are reported
-    // here so a broken asset shows in the log, and in full by the content check.
-    for (const std::string& p : c.Validate())
-        if (p.find("unregistered behaviour") == std::string::npos) Debug::LogError(p);
+void AnimatorController::AfterFields(FieldReader& reader) {
+    for (const std::string& p : Validate())
+        if (p.find("unregistered behaviour") == std::string::npos) reader.Invalid("states", p);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // and transitions on parameter conditions. Loaded from assets/data/animators/<name>.json
 // with engine::Assets::Load<AnimatorController>("animators/<name>"), or built in code.
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,21 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 
 namespace engine {
+
+/// Parameter types and condition modes are written by name ("float", "ifNot").
+bool JsonRead(const Json& j, AnimatorControllerParameterType& type);
+bool JsonRead(const Json& j, AnimatorConditionMode& mode);
+
+/// A parameter's "default": true or false, or a number (for every type).
+struct AnimatorParameterDefault {
+    float number = 0.f;
+    bool flag = false;
+};
+bool JsonRead(const Json& j, AnimatorParameterDefault& value);
 
 struct AnimatorControllerParameter {
     std::string name;
@@ -20,12 +33,30 @@ struct AnimatorControllerParameter {
     float defaultFloat = 0.f;
     int defaultInt = 0;
     bool defaultBool = false;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("type", type);
+        AnimatorParameterDefault d{defaultFloat, defaultBool};
+        f("default", d, kOptionalField);
+        defaultFloat = d.number;
+        defaultInt = static_cast<int>(d.number);
+        defaultBool = d.flag;
+    }
 };
 
 struct AnimatorCondition {
     std::string parameter;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.f;
+
+    template <class F>
+    void Fields(F& f) {
+        f("parameter", parameter);
+        f("mode", mode, kOptionalField);
+        f("threshold", threshold, kOptionalField);
+    }
 };
 
 struct AnimatorStateTransition {
@@ -43,6 +74,17 @@ struct AnimatorStateTransition {
     float offset = 0.f;
     /// Any-state transitions only: may fire while the destination already plays.
     bool canTransitionToSelf = false;
+
+    template <class F>
+    void Fields(F& f) {
+        f("to", destination);
+        f("conditions", conditions, kOptionalField);
+        f("hasExitTime", hasExitTime, kOptionalField);
+        f("exitTime", exitTime, kOptionalField);
+        f("duration", duration, FieldRange(0, std::numeric_limits<float>::max(), true));
+        f("offset", offset, kOptionalField);
+        f("canTransitionToSelf", canTransitionToSelf, kOptionalField);
+    }
 };
 
 /// A behaviour named in the asset, with its fields.
@@ -50,6 +92,8 @@ struct StateBehaviourSpec {
     std::string type;
     Json fields;
 };
+/// {"type", ...fields}: the whole object is kept for the behaviour to read.
+bool JsonRead(const Json& j, StateBehaviourSpec& spec);
 
 struct AnimatorStateData {
     std::string name;
@@ -61,6 +105,17 @@ struct AnimatorStateData {
     std::string tag;
     std::vector<AnimatorStateTransition> transitions;
     std::vector<StateBehaviourSpec> behaviours;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("clip", clip, kOptionalField);
+        f("speed", speed, kOptionalField);
+        f("speedParameter", speedParameter, kOptionalField);
+        f("tag", tag, kOptionalField);
+        f("behaviours", behaviours, kOptionalField);
+        f("transitions", transitions, kOptionalField);
+    }
 };
 
 class AnimatorController {
@@ -73,6 +128,25 @@ public:
     std::vector<AnimatorStateTransition> anyStateTransitions;
     /// Entered on start and Rebind; the first state when empty.
     std::string defaultState;
+
+    /// The data form: {"name", "parameters": [{"name", "type": "float"|"int"|"bool"|"trigger",
+    /// "default"}], "clips": [clip], "defaultState", "states": [{"name", "clip", "speed",
+    /// "speedParameter", "tag", "behaviours": [{"type", ...fields}], "transitions":
+    /// [transition]}], "anyStateTransitions": [transition]}; a transition is {"to",
+    /// "conditions": [{"parameter", "mode": "if"|"ifNot"|"greater"|"less"|"equals"|"notEqual",
+    /// "threshold"}], "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"}.
+    template <class F>
+    void Fields(F& f) {
+        f("name", name, kOptionalField);
+        f("parameters", parameters, kOptionalField);
+        f("clips", clips, kOptionalField);
+        f("defaultState", defaultState, kOptionalField);
+        f("states", states, kOptionalField);
+        f("anyStateTransitions", anyStateTransitions, kOptionalField);
+    }
+    /// Logs the problems Validate finds (behaviour types are registered by the game at
+    /// start-up, so those are left to the content check).
+    void AfterFields(FieldReader& reader);
 
     int FindState(std::string_view stateName) const;
     int FindParameter(std::string_view parameterName) const;
@@ -90,14 +164,5 @@ public:
     /// transitions that could never fire. Empty when sound.
     std::vector<std::string> Validate() const;
 };
-
-/// Reads a controller: {"name", "parameters": [{"name", "type": "float"|"int"|"bool"|"trigger",
-/// "default"}], "clips": [clip], "defaultState", "states": [{"name", "clip", "speed",
-/// "speedParameter", "tag", "behaviours": [{"type", ...fields}], "transitions": [transition]}],
-/// "anyStateTransitions": [transition]}; a transition is {"to", "conditions": [{"parameter",
-/// "mode": "if"|"ifNot"|"greater"|"less"|"equals"|"notEqual", "threshold"}], "hasExitTime",
-/// "exitTime", "duration", "offset", "canTransitionToSelf"}. Problems found by Validate are
-/// logged as errors.
-void from_json(const Json& j, AnimatorController& controller);
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/audio/AudioClip.h"
 
-#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
@@ -13,21 +12,6 @@ std::shared_ptr<const AudioClip> AudioClip::Create(std::string name, float lengt
     c->name = std::move(name);
     c->length = length > 0.f ? length : 0.f;
     return c;
-}
-
-void from_json(const Json& j, AudioClip& clip) {
-    if (!j.is_object()) throw std::runtime_error("an audio clip must be an object");
-    clip.name = j.at("name").get<std::string>();
-    clip.length = j.at("length").get<float>();
-    if (!(clip.length >= 0.f)) throw std::runtime_error("audio clip " + clip.name + " has a negative length");
-    clip.frequency = j.value("frequency", 44100);
-    clip.channels = j.value("channels", 1);
-}
-
-void from_json(const Json& j, AudioClipList& list) {
-    if (!j.is_object() || !j.contains("clips") || !j.at("clips").is_array())
-        throw std::runtime_error("an audio clip list needs a \"clips\" array");
-    list.clips = j.at("clips").get<std::vector<AudioClip>>();
 }
 
 namespace {
@@ -43,6 +27,7 @@ ClipIndex& Index() {
         index->loaded = true;
         if (auto list = Assets::Load<AudioClipList>(AudioClips::kListAsset)) {
             for (const AudioClip& c : list->clips) {
+                if (c.name.empty()) continue;  // its missing name was reported by the reader
                 if (index->byName.count(c.name)) Debug::LogError("Audio clip '" + c.name + "' is listed twice");
                 index->byName[c.name] = std::make_shared<const AudioClip>(c);
             }

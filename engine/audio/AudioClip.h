@@ -3,12 +3,13 @@
 // assets/data/audio/clips.json as {"clips": [{"name": "clickButton", "length": 0.25}, ...]}
 // and fetched by name with AudioClips::Get. Clips are shared and read-only.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/Fields.h"
 
 namespace engine {
 
@@ -19,6 +20,14 @@ struct AudioClip {
     int frequency = 44100;
     int channels = 1;
 
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("length", length, FieldRange(0, std::numeric_limits<float>::max()));
+        f("frequency", frequency, FieldRange(1, 1000000, true));
+        f("channels", channels, FieldRange(1, 8, true));
+    }
+
     /// A clip made in code (tests, generated sounds).
     static std::shared_ptr<const AudioClip> Create(std::string name, float length);
 };
@@ -28,10 +37,12 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 /// The list file's contents.
 struct AudioClipList {
     std::vector<AudioClip> clips;
-};
 
-void from_json(const Json& j, AudioClip& clip);
-void from_json(const Json& j, AudioClipList& list);
+    template <class F>
+    void Fields(F& f) {
+        f("clips", clips);
+    }
+};
 
 /// The clips of the game by name (one list per world, read on first use).
 class AudioClips {

@@ -208,4 +208,34 @@ TEST(AudioAssetsTest, ClipListAndMixerLoadFromAssets) {
     EXPECT_EQ(mixer, AudioMixer::Load("audio/mixer"));  // shared for the run
 }
 
+// A bad clip field is reported with the file and the field, as every data asset does; the
+// other clips load. A number no int holds is a bad field, not a value.
+TEST(AudioAssetsTest, BadClipFieldsAreReportedAndTheRestLoad) {
+    World world;
+    auto dir = std::filesystem::temp_directory_path() / "busfare_audio_bad_clips";
+    std::filesystem::create_directories(dir / "data/audio");
+    std::ofstream(dir / "data/audio/clips.json") << R"({"clips": [{"name": "ting", "length": 0.4, "frequency": 1e99},
+        {"name": "hum", "length": -1, "channels": 2}, {"length": 1}, {"name": "ok", "length": 1e99}]})";
+    Assets::SetRoot(dir);
+    LogCapture log;
+    AudioClipPtr ting = AudioClips::Get("ting");
+    AudioClipPtr hum = AudioClips::Get("hum");
+    AudioClipPtr ok = AudioClips::Get("ok");
+    Assets::SetRoot({});
+    std::filesystem::remove_all(dir);
+
+    ASSERT_TRUE(ting);
+    EXPECT_EQ(ting->frequency, 44100);
+    EXPECT_FLOAT_EQ(ting->length, 0.4f);
+    ASSERT_TRUE(hum);
+    EXPECT_EQ(hum->length, 0.f);
+    EXPECT_EQ(hum->channels, 2);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->length, 0.f);
+    for (const char* field : {"clips[0].frequency", "clips[1].length", "clips[3].length"})
+        EXPECT_TRUE(log.Contains(std::string("data/audio/clips.json: field \"") + field + "\"", LogLevel::Error))
+            << field;
+    EXPECT_TRUE(log.Contains("field \"clips[2].name\" is missing", LogLevel::Warning));
+}
+
 }  // namespace

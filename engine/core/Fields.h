@@ -12,6 +12,11 @@
 // other fields are still read. Nested types with a field list, vectors, enums, numbers, strings,
 // vectors of the math types and colours are understood; a bad element of a list drops that
 // element alone.
+//
+// A value of a form of its own (an enum written by name, a curve) is read by a
+// `bool JsonRead(const Json&, T&)` declared beside the type; false makes it a bad field. A type
+// with checks across its fields adds `void AfterFields(FieldReader&)`, run once its fields are
+// read, and reports what it drops or mends with FieldReader::Invalid.
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +76,11 @@ public:
             Report(at, why, field, LogLevel::Error);
     }
 
+    /// Logs a bad field found by a type's own checks (`name` below this reader's object).
+    void Invalid(const std::string& name, const std::string& why) {
+        Log(LogLevel::Error, Join(path_, name.c_str()) + "\" " + why);
+    }
+
     /// How many lines this reader (and the readers of nested objects) logged.
     int issues() const { return issues_; }
 
@@ -79,6 +89,8 @@ public:
     bool Read(const Json& j, T& out, const FieldSpec& spec, const std::string& at, std::string& why) {
         if constexpr (std::is_same_v<T, bool>) {
             return Check(JsonRead(j, out), why, "is not true or false");
+        } else if constexpr (std::is_enum_v<T> && requires { JsonRead(j, out); }) {
+            return Check(JsonRead(j, out), why, "is not one of its names");
         } else if constexpr (std::is_enum_v<T>) {
             double d = 0;
             if (!ReadInteger(j, d, spec, why)) return false;
@@ -106,6 +118,7 @@ public:
             if (!j.is_object()) return Check(false, why, "is not an object");
             FieldReader nested(j, source_, at);
             out.Fields(nested);
+            if constexpr (requires { out.AfterFields(nested); }) out.AfterFields(nested);
             issues_ += nested.issues_;
             return true;
         } else if constexpr (IsVector<T>::value) {
@@ -195,6 +208,7 @@ int ReadFields(const Json& j, T& out, std::string_view source) {
     }
     FieldReader reader(j, source);
     out.Fields(reader);
+    if constexpr (requires { out.AfterFields(reader); }) out.AfterFields(reader);
     return reader.issues();
 }
 

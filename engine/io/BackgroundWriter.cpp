@@ -24,11 +24,21 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
-    void Enqueue(std::string key, std::function<void()> job) {
+    void Enqueue(std::string key, std::function<void()> job, bool newest) {
+        std::function<void()> dropped;  // released outside the lock
         {
             std::lock_guard lock(mutex_);
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-            queue_.push_back({std::move(key), std::move(job)});
+            Job* older = nullptr;
+            if (newest)
+                for (Job& j : queue_)
+                    if (j.key == key) older = &j;
+            if (older) {
+                dropped = std::move(older->run);
+                older->run = std::move(job);
+            } else {
+                queue_.push_back({std::move(key), std::move(job)});
+            }
         }
         wake_.notify_one();
     }
@@ -102,7 +112,10 @@ Worker& TheWorker() {
 }  // namespace
 
 void BackgroundWriter::Enqueue(std::string key, std::function<void()> job) {
-    if (job) TheWorker().Enqueue(std::move(key), std::move(job));
+    if (job) TheWorker().Enqueue(std::move(key), std::move(job), false);
+}
+void BackgroundWriter::EnqueueNewest(std::string key, std::function<void()> job) {
+    if (job) TheWorker().Enqueue(std::move(key), std::move(job), true);
 }
 void BackgroundWriter::Drain() { TheWorker().Drain(); }
 void BackgroundWriter::WaitFor(const std::string& key) { TheWorker().WaitFor(key); }

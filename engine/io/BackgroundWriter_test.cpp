@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,6 +75,34 @@ TEST(BackgroundWriterTest, AThrowingJobIsLoggedAndTheNextOneStillRuns) {
     BackgroundWriter::Drain();
     EXPECT_TRUE(after);
     EXPECT_TRUE(log.Contains("disk on fire", LogLevel::Error));
+}
+
+TEST(BackgroundWriterTest, NewestJobOfAKeyReplacesTheOneStillWaiting) {
+    std::mutex m;
+    std::vector<std::string> ran;
+    auto note = [&](std::string what) {
+        return [&, what] {
+            std::lock_guard lock(m);
+            ran.push_back(what);
+        };
+    };
+    std::atomic<bool> started{false}, release{false};
+    BackgroundWriter::EnqueueNewest("file", [&] {
+        started = true;
+        while (!release) std::this_thread::sleep_for(1ms);
+        std::lock_guard lock(m);
+        ran.push_back("running");
+    });
+    while (!started) std::this_thread::sleep_for(1ms);
+    BackgroundWriter::EnqueueNewest("file", note("a1"));  // the running job is not replaced
+    BackgroundWriter::Enqueue("other", note("b"));
+    BackgroundWriter::EnqueueNewest("file", note("a2"));
+    BackgroundWriter::EnqueueNewest("file", note("a3"));
+    BackgroundWriter::Enqueue("other", note("c"));
+    EXPECT_EQ(BackgroundWriter::Pending(), 4u);
+    release = true;
+    BackgroundWriter::Drain();
+    EXPECT_EQ(ran, (std::vector<std::string>{"running", "a3", "b", "c"}));
 }
 
 }  // namespace

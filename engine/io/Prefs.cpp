@@ -1,5 +1,6 @@
 #include "engine/io/Prefs.h"
 
+#include <atomic>
 #include <map>
 #include <optional>
 #include <variant>
@@ -7,6 +8,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataPath.h"
 #include "engine/io/JsonHelpers.h"
 
@@ -20,6 +22,9 @@ struct Store {
     bool dirty = false;
     std::map<std::string, Value, std::less<>> values;
 };
+
+// Set by a background write that failed, so that the next Save writes again.
+std::atomic<bool> g_writeFailed{false};
 
 Store& TheStore() {
     static Store s;
@@ -62,6 +67,8 @@ Store& Loaded() {
     s.dirty = false;
     s.values.clear();
     const auto path = FilePath();
+    // A save still on its way to the disk is what this read must see.
+    BackgroundWriter::WaitFor(path.string());
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return s;
     std::string error;
@@ -134,7 +141,8 @@ void Prefs::DeleteAll() {
 
 bool Prefs::Save() {
     Store& s = TheStore();
-    if (!s.loaded || !s.dirty) return true;
+    const bool retry = g_writeFailed.exchange(false);
+    if (!s.loaded || (!s.dirty && !retry)) return true;
     Json j = Json::object();
     for (const auto& [key, v] : s.values) {
         if (const int* i = std::get_if<int>(&v)) j[key] = *i;
@@ -142,7 +150,7 @@ bool Prefs::Save() {
         else j[key] = std::get<std::string>(v);
     }
     const auto path = FilePath();
-    std::string text, error;
+    std::string text;
     try {
         // A float that happens to be whole must still read back as a float: nlohmann keeps
         // the ".0" of a whole double.
@@ -151,10 +159,13 @@ bool Prefs::Save() {
         Debug::LogError("The preferences could not be written: " + std::string(e.what()));
         return false;
     }
-    if (!AtomicFile::Write(path, text, &error)) {
+    // The disk write (two syncs) waits on the writer's thread, not on the frame.
+    BackgroundWriter::EnqueueNewest(path.string(), [path, text = std::move(text)] {
+        std::string error;
+        if (AtomicFile::Write(path, text, &error)) return;
+        g_writeFailed = true;
         Debug::LogError("The preferences could not be written: " + error);
-        return false;
-    }
+    });
     s.dirty = false;
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The preferences store: int, float and text values by key, kept in memory and written to
-// "prefs.json" in the data folder (atomically) by Save and when the program exits. The file
+// "prefs.json" in the data folder (atomically, by the background writer) by Save and when the
+// program exits. The file
 // is read on first use. A file that cannot be read is kept aside as "prefs.json.unreadable"
 // and the store starts empty; a value of a kind the store does not hold is dropped alone.
 // Main thread only.
@@ -28,8 +29,10 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Writes the store to the file now, if anything changed since it was read or written.
-    /// False (with an error logged) when the write failed; the store keeps its values.
+    /// Queues a write of the store to the file, if anything changed since it was read or
+    /// written (or the last write failed). False (with an error logged) when the values could
+    /// not be made into text; a failed disk write is logged by the writer, and the next Save
+    /// writes again. The store keeps its values either way.
     static bool Save();
     /// Forgets the values in memory without saving; the next use reads the file of the
     /// current data folder again (tests, a change of data folder).

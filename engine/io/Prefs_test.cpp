@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "engine/core/Engine.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataPath.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
@@ -27,6 +32,7 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
         ASSERT_TRUE(Prefs::Save());
         Prefs::SetInt("Day", 4);  // never saved: lost with the process
     }
+    BackgroundWriter::Drain();  // as the program does before it exits
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
     Prefs::Reload();  // the program starts again
@@ -91,6 +97,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(ScopedDataFolder::ReadFile(file.string() + ".unreadable"), c.text);
         Prefs::SetInt("Day", 5);
         ASSERT_TRUE(Prefs::Save());
+        BackgroundWriter::Drain();
         EXPECT_EQ(ScopedDataFolder::ReadFile(file.string() + ".unreadable"), c.text)
             << "saving must not touch the kept copy";
     }
@@ -129,13 +136,36 @@ TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheValues) {
     Prefs::Reload();
     LogCapture log;
     Prefs::SetInt("Day", 9);
-    EXPECT_FALSE(Prefs::Save());
+    Prefs::Save();
+    BackgroundWriter::Drain();
     EXPECT_GE(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(Prefs::GetInt("Day"), 9);
     DataPath::Set(folder.path());
     EXPECT_TRUE(Prefs::Save()) << "still unsaved, so the next save writes it";
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Day"), 9);
+}
+
+// Save leaves the disk write (and its syncs) to the background writer; saves queued behind
+// one another become one write of the newest values, still a whole file.
+TEST_F(PrefsTest, SaveQueuesOneWriteOfTheNewestValues) {
+    Prefs::SetInt("Day", 1);
+    std::atomic<bool> release{false};
+    BackgroundWriter::Enqueue("busy", [&] {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    for (int day = 2; day <= 6; ++day) {
+        Prefs::SetInt("Day", day);
+        ASSERT_TRUE(Prefs::Save());
+    }
+    EXPECT_FALSE(fs::exists(file)) << "written on the main thread";
+    EXPECT_EQ(BackgroundWriter::Pending(), 2u) << "the five saves of one file are one write";
+    release = true;
+    BackgroundWriter::WaitFor(file.string());
+    EXPECT_EQ(ScopedDataFolder::ReadFile(file), "{\n    \"Day\": 6\n}");
+    EXPECT_FALSE(fs::exists(AtomicFile::TempPathFor(file)));
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Day"), 6);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "game/frame/BalanceManager.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -26,68 +25,12 @@ float ShortenInterval(float bound, float p) {
     return std::max(bound * (1.f - p), BalanceManager::kMinEventInterval);
 }
 
-void ReadFloat(const engine::Json& j, const char* key, float& out) {
-    if (!j.contains(key)) return;
-    if (!j[key].is_number()) {
-        engine::Debug::LogError(std::string("Balance value \"") + key + "\" is not a number");
-        return;
-    }
-    out = j[key].get<float>();
-}
-
 }  // namespace
 
-void from_json(const engine::Json& j, BalanceValues& v) {
-    if (!j.is_object()) throw std::runtime_error("balance values are an object");
-    ReadFloat(j, "initialAdditionalItemChance", v.initialAdditionalItemChance);
-    ReadFloat(j, "additionalItemChanceIncrement", v.additionalItemChanceIncrement);
-    ReadFloat(j, "maxAdditionalItemChance", v.maxAdditionalItemChance);
-    ReadFloat(j, "initialValueablePickupableItemChance", v.initialValueablePickupableItemChance);
-    ReadFloat(j, "valuablePickupableItemChanceIncrement", v.valuablePickupableItemChanceIncrement);
-    ReadFloat(j, "maxValuablePickupableItemChance", v.maxValuablePickupableItemChance);
-    ReadFloat(j, "initialAggressiveChance", v.initialAggressiveChance);
-    ReadFloat(j, "aggressiveChanceIncrement", v.aggressiveChanceIncrement);
-    ReadFloat(j, "maxAggressiveChance", v.maxAggressiveChance);
-    ReadFloat(j, "initialBusSpeed", v.initialBusSpeed);
-    ReadFloat(j, "busSpeedIncrement", v.busSpeedIncrement);
-    ReadFloat(j, "maxBusSpeed", v.maxBusSpeed);
-    if (j.contains("luckyCharmLevelStrategy") && j["luckyCharmLevelStrategy"].is_string())
-        v.luckyCharmLevelStrategy = j["luckyCharmLevelStrategy"].get<std::string>();
-    ReadFloat(j, "stinkyChance", v.stinkyChance);
-    ReadFloat(j, "sandyChance", v.sandyChance);
-    ReadFloat(j, "wetChance", v.wetChance);
-    ReadFloat(j, "busRandomShakePassengersPercentageHit", v.busRandomShakePassengersPercentageHit);
-    ReadFloat(j, "busRandomShakePassengersKnockoutTime", v.busRandomShakePassengersKnockoutTime);
-    ReadFloat(j, "busRandomShakeMinInterval", v.busRandomShakeMinInterval);
-    ReadFloat(j, "busRandomShakeMaxInterval", v.busRandomShakeMaxInterval);
-    ReadFloat(j, "busWindowBreakMinInterval", v.busWindowBreakMinInterval);
-    ReadFloat(j, "busWindowBreakMaxInterval", v.busWindowBreakMaxInterval);
-}
-
 void BalanceManager::SetValues(const BalanceValues& v) {
-    initialAdditionalItemChance = v.initialAdditionalItemChance;
-    additionalItemChanceIncrement = v.additionalItemChanceIncrement;
-    maxAdditionalItemChance = v.maxAdditionalItemChance;
-    initialValueablePickupableItemChance = v.initialValueablePickupableItemChance;
-    valuablePickupableItemChanceIncrement = v.valuablePickupableItemChanceIncrement;
-    maxValuablePickupableItemChance = v.maxValuablePickupableItemChance;
-    initialAggressiveChance = v.initialAggressiveChance;
-    aggressiveChanceIncrement = v.aggressiveChanceIncrement;
-    maxAggressiveChance = v.maxAggressiveChance;
-    initialBusSpeed = v.initialBusSpeed;
-    busSpeedIncrement = v.busSpeedIncrement;
-    maxBusSpeed = v.maxBusSpeed;
-    if (!v.luckyCharmLevelStrategy.empty())
-        luckyCharmLevelStrategy = engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(v.luckyCharmLevelStrategy);
-    stinkyChance = v.stinkyChance;
-    sandyChance = v.sandyChance;
-    wetChance = v.wetChance;
-    busRandomShakePassengersPercentageHit = v.busRandomShakePassengersPercentageHit;
-    busRandomShakePassengersKnockoutTime = v.busRandomShakePassengersKnockoutTime;
-    busRandomShakeMinInterval = v.busRandomShakeMinInterval;
-    busRandomShakeMaxInterval = v.busRandomShakeMaxInterval;
-    busWindowBreakMinInterval = v.busWindowBreakMinInterval;
-    busWindowBreakMaxInterval = v.busWindowBreakMaxInterval;
+    static_cast<BalanceValues&>(*this) = v;
+    if (!v.luckyCharmLevelStrategyPath.empty())
+        luckyCharmLevelStrategy = engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(v.luckyCharmLevelStrategyPath);
 }
 
 void BalanceManager::Awake() {

@@ -4,84 +4,80 @@
 // sudden rules raise or lower the others by percentages; the lucky charm adds to the valuable
 // chance. The values start from the scene's initial values and are not saved.
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Json.h"
+#include "engine/core/Fields.h"
 #include "game/frame/IBalanceManager.h"
 
 namespace Balance {
 
 /// The scene values of a BalanceManager, as a data asset (assets/data/balance/<name>.json).
 struct BalanceValues {
+    /// Least interval the sudden rules' percentages leave between two shakes or window breaks.
+    static constexpr float kMinEventInterval = 0.1f;
+
     float initialAdditionalItemChance = 0.f, additionalItemChanceIncrement = 0.f, maxAdditionalItemChance = 0.f;
     float initialValueablePickupableItemChance = 0.f, valuablePickupableItemChanceIncrement = 0.f,
           maxValuablePickupableItemChance = 0.f;
     float initialAggressiveChance = 0.f, aggressiveChanceIncrement = 0.f, maxAggressiveChance = 0.f;
     float initialBusSpeed = 0.f, busSpeedIncrement = 0.f, maxBusSpeed = 0.f;
-    /// Path of the first lucky-charm level asset.
-    std::string luckyCharmLevelStrategy;
+    /// Path of the first lucky-charm level asset ("luckyCharmLevelStrategy" in the data).
+    std::string luckyCharmLevelStrategyPath;
     float stinkyChance = 0.f, sandyChance = 0.f, wetChance = 0.f;
     float busRandomShakePassengersPercentageHit = 0.f, busRandomShakePassengersKnockoutTime = 0.f;
     float busRandomShakeMinInterval = 0.f, busRandomShakeMaxInterval = 0.f;
     float busWindowBreakMinInterval = 0.f, busWindowBreakMaxInterval = 0.f;
+
+    template <class F>
+    void Fields(F& f) {
+        constexpr double kAny = std::numeric_limits<double>::max();
+        const engine::FieldSpec chance = engine::FieldRange(0, 1), step = engine::FieldRange(-1, 1),
+                                positive = engine::FieldRange(0, kAny),
+                                interval = engine::FieldRange(kMinEventInterval, kAny);
+        f("initialAdditionalItemChance", initialAdditionalItemChance, chance);
+        f("additionalItemChanceIncrement", additionalItemChanceIncrement, step);
+        f("maxAdditionalItemChance", maxAdditionalItemChance, chance);
+        f("initialValueablePickupableItemChance", initialValueablePickupableItemChance, chance);
+        f("valuablePickupableItemChanceIncrement", valuablePickupableItemChanceIncrement, step);
+        f("maxValuablePickupableItemChance", maxValuablePickupableItemChance, chance);
+        f("initialAggressiveChance", initialAggressiveChance, chance);
+        f("aggressiveChanceIncrement", aggressiveChanceIncrement, step);
+        f("maxAggressiveChance", maxAggressiveChance, chance);
+        f("initialBusSpeed", initialBusSpeed, positive);
+        f("busSpeedIncrement", busSpeedIncrement);
+        f("maxBusSpeed", maxBusSpeed, positive);
+        f("luckyCharmLevelStrategy", luckyCharmLevelStrategyPath, engine::kOptionalField);
+        f("stinkyChance", stinkyChance, chance);
+        f("sandyChance", sandyChance, chance);
+        f("wetChance", wetChance, chance);
+        f("busRandomShakePassengersPercentageHit", busRandomShakePassengersPercentageHit, chance);
+        f("busRandomShakePassengersKnockoutTime", busRandomShakePassengersKnockoutTime, positive);
+        f("busRandomShakeMinInterval", busRandomShakeMinInterval, interval);
+        f("busRandomShakeMaxInterval", busRandomShakeMaxInterval, interval);
+        f("busWindowBreakMinInterval", busWindowBreakMinInterval, interval);
+        f("busWindowBreakMaxInterval", busWindowBreakMaxInterval, interval);
+    }
 };
 
-/// Reads every field; a missing or mistyped field keeps its default and is logged.
-void from_json(const engine::Json& j, BalanceValues& v);
-
-class BalanceManager : public engine::Component, public IBalanceManager {
+/// The values are its scene values, under the names the data uses.
+class BalanceManager : public engine::Component, public IBalanceManager, public BalanceValues {
 public:
-    /// Least interval the sudden rules' percentages leave between two shakes or window breaks.
-    static constexpr float kMinEventInterval = 0.1f;
-
     /// Its socket (set in the scene).
     std::shared_ptr<BalanceManagerSocket> balanceManagerSocket;
 
-    float initialAdditionalItemChance = 0.f;
-    float additionalItemChanceIncrement = 0.f;
-    float maxAdditionalItemChance = 0.f;
-
 private:
     float _additionalItemChance = 0.f;
-
-public:
-    float initialValueablePickupableItemChance = 0.f;
-    float valuablePickupableItemChanceIncrement = 0.f;
-    float maxValuablePickupableItemChance = 0.f;
-
-private:
     float _valuablePickupableItemChance = 0.f;
-
-public:
-    float initialAggressiveChance = 0.f;
-    float aggressiveChanceIncrement = 0.f;
-    float maxAggressiveChance = 0.f;
-
-private:
     float _aggressiveChance = 0.f;
-
-public:
-    float initialBusSpeed = 0.f;
-    float busSpeedIncrement = 0.f;
-    float maxBusSpeed = 0.f;
-
-private:
     float _busSpeed = 0.f;
 
 public:
     /// The lucky-charm level in force.
     std::shared_ptr<const Utils::LuckyCharmLevelStrategy> luckyCharmLevelStrategy;
-    float stinkyChance = 0.f;
-    float sandyChance = 0.f;
-    float wetChance = 0.f;
-    float busRandomShakePassengersPercentageHit = 0.f;
-    float busRandomShakePassengersKnockoutTime = 0.f;
-    float busRandomShakeMinInterval = 0.f;
-    float busRandomShakeMaxInterval = 0.f;
-    float busWindowBreakMinInterval = 0.f;
-    float busWindowBreakMaxInterval = 0.f;
 
     /// Copies the scene values of a data asset (the lucky-charm level is loaded by its path).
     void SetValues(const BalanceValues& v);

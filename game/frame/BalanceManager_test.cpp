@@ -134,8 +134,10 @@ TEST_F(BalanceTest, RulesNeverTakeTheShakeOrWindowIntervalsToZero) {
 }
 
 TEST_F(BalanceTest, ShippedValuesAndLuckyCharmLevelsLoad) {
+    engine::LogCapture log;
     auto values = engine::Assets::Load<Balance::BalanceValues>("balance/default");
     ASSERT_TRUE(values);
+    EXPECT_EQ(log.entries().size(), 0u) << "every shipped value is read";
     auto* b = Make([&](BalanceManager& m) { m.SetValues(*values); });
     ASSERT_TRUE(b->LuckyCharmLevelStrategy());
     auto levels = engine::Assets::ReadJson("data/goods/lucky_charm_levels.json");
@@ -156,6 +158,35 @@ TEST_F(BalanceTest, ShippedValuesAndLuckyCharmLevelsLoad) {
     EXPECT_GT(values->busRandomShakeMinInterval, 0.f);
     EXPECT_LE(values->busRandomShakeMinInterval, values->busRandomShakeMaxInterval);
     EXPECT_LE(values->busWindowBreakMinInterval, values->busWindowBreakMaxInterval);
+}
+
+// A bad value keeps its default and names the file and the value; the rest are still read
+// and reach the manager under the same names.
+TEST_F(BalanceTest, BadValuesKeepTheirDefaults) {
+    engine::LogCapture log;
+    Balance::BalanceValues v;
+    v.stinkyChance = 0.25f;
+    const int issues = engine::ReadFields(engine::Json::parse(R"({"stinkyChance": 3, "initialBusSpeed": "fast",
+        "busRandomShakeMinInterval": 0, "maxBusSpeed": 1e99, "wetChance": 0.5, "busSpeedIncrement": 0.75,
+        "luckyCharmLevelStrategy": 7})"),
+                                          v, "data/balance/test.json");
+    EXPECT_GE(issues, 5);
+    for (const char* field : {"stinkyChance", "initialBusSpeed", "busRandomShakeMinInterval", "maxBusSpeed",
+                              "luckyCharmLevelStrategy"})
+        EXPECT_TRUE(log.Contains(std::string("data/balance/test.json: field \"") + field + "\"", engine::LogLevel::Error))
+            << field;
+    EXPECT_TRUE(log.Contains("field \"sandyChance\" is missing", engine::LogLevel::Warning));
+    EXPECT_FLOAT_EQ(v.stinkyChance, 0.25f);
+    EXPECT_FLOAT_EQ(v.initialBusSpeed, 0.f);
+    EXPECT_FLOAT_EQ(v.maxBusSpeed, 0.f);
+    EXPECT_TRUE(v.luckyCharmLevelStrategyPath.empty());
+    EXPECT_FLOAT_EQ(v.wetChance, 0.5f);
+
+    auto* b = Make([&](BalanceManager& m) { m.SetValues(v); });
+    EXPECT_FLOAT_EQ(b->WetChance(), 0.5f);
+    EXPECT_FLOAT_EQ(b->busSpeedIncrement, 0.75f);
+    EXPECT_FLOAT_EQ(b->StinkyChance(), 0.25f);
+    EXPECT_FALSE(b->LuckyCharmLevelStrategy());
 }
 
 }  // namespace

@@ -147,20 +147,21 @@ TEST_F(FileDataHandlerTest, SaveReturnsAtOnceAndTakesASnapshot) {
     EXPECT_EQ(*loaded, Record(1));
 }
 
-TEST_F(FileDataHandlerTest, TwoSavesInARowAreWrittenInOrder) {
+// Saves that queue up behind a busy writer become one write of the newest record, made where
+// the first one stood in the queue.
+TEST_F(FileDataHandlerTest, SavesQueuedInARowAreOneWriteOfTheNewest) {
     FileDataHandler h(dir, "save.game", true);
-    std::string seenBetween;
+    std::string seenAfter;
     {
         WriterGate gate;
         h.Save(Record(1));
-        // Runs after the first write and before the second.
         engine::BackgroundWriter::Enqueue("observer",
-                                          [&] { seenBetween = h.EncryptDecrypt(ScopedDataFolder::ReadFile(file)); });
+                                          [&] { seenAfter = h.EncryptDecrypt(ScopedDataFolder::ReadFile(file)); });
         h.Save(Record(2));
-        EXPECT_EQ(engine::BackgroundWriter::Pending(), 4u);
+        EXPECT_EQ(engine::BackgroundWriter::Pending(), 3u);
     }
     engine::BackgroundWriter::Drain();
-    EXPECT_EQ(seenBetween, ToJson(Record(1)).dump(4));
+    EXPECT_EQ(seenAfter, ToJson(Record(2)).dump(4));
     auto loaded = h.Load();
     ASSERT_TRUE(loaded);
     EXPECT_EQ(*loaded, Record(2)) << "the later save is the one left on disk";

@@ -201,4 +201,40 @@ TEST(SerializableDictionaryTest, MapOperations) {
     EXPECT_EQ(m.ToJson().dump(), R"({"keys":[],"values":[]})");
 }
 
+// A value reference stays good while other keys come and go, as in a hash map: a copy from
+// one key to a new one reads the old value, not freed memory.
+TEST(SerializableDictionaryTest, ValueReferencesSurviveOtherKeys) {
+    SerializableTypes::SerializableDictionary<std::string, std::string> m;
+    m["first"] = std::string(64, 'a');  // long enough to live on the heap
+    for (int i = 0; i < 40; ++i) m["k" + std::to_string(i)] = m["first"];
+    EXPECT_EQ(m.Count(), 41);
+    std::string got;
+    ASSERT_TRUE(m.TryGetValue("k39", got));
+    EXPECT_EQ(got, std::string(64, 'a'));
+
+    std::string& kept = m["k5"];
+    m.Remove("k0");
+    m.Remove("k1");
+    for (int i = 0; i < 40; ++i) m.Add("more" + std::to_string(i), "x");
+    kept = "changed";
+    ASSERT_TRUE(m.TryGetValue("k5", got));
+    EXPECT_EQ(got, "changed");
+
+    // A copy is a map of its own.
+    auto copy = m;
+    copy["k5"] = "copy";
+    copy["new"] = copy["k6"];
+    ASSERT_TRUE(m.TryGetValue("k5", got));
+    EXPECT_EQ(got, "changed");
+    EXPECT_FALSE(m.ContainsKey("new"));
+    ASSERT_TRUE(copy.TryGetValue("new", got));
+    EXPECT_EQ(got, std::string(64, 'a'));
+    EXPECT_TRUE(copy.Remove("k5"));
+    EXPECT_TRUE(m.ContainsKey("k5"));
+    std::vector<std::string> order;
+    for (const auto& [key, value] : copy) order.push_back(key);
+    EXPECT_EQ(order.front(), "first");
+    EXPECT_EQ(order.back(), "new");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/frame/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/io/Prefs.h"
@@ -48,7 +49,8 @@ void GameManager::LoadTotalMoney(bool isLoadNight) {
         money->AddBillsToBag(money->GetBillsFromAmount(WholeMoney(totalMoney), false), nullptr, nullptr);
 }
 
-void GameManager::LoadTotalTicket() { numOfTickets = engine::Prefs::GetInt("TotalTicket", 0); }
+// A stock below 0 could never be refilled by a pack; the file is not to be trusted that far.
+void GameManager::LoadTotalTicket() { numOfTickets = std::max(0, engine::Prefs::GetInt("TotalTicket", 0)); }
 
 void GameManager::SaveDay() { engine::Prefs::SetInt("Day", currentDay); }
 

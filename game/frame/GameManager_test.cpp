@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
@@ -109,14 +111,16 @@ TEST_F(GameManagerTest, SetMoneyValueSumsAllFiveIntoTheTotal) {
 TEST_F(GameManagerTest, StoredTicketStockOrTheRollsInitialStock) {
     struct Case {
         int stored;
+        int taken;
         int expected;
     };
-    for (Case c : {Case{0, 20}, Case{7, 7}}) {
+    // A stock below 0 (a hand-edited or damaged file) is read as none at all.
+    for (Case c : {Case{0, 0, 20}, Case{-3, 0, 20}, Case{std::numeric_limits<int>::min(), 0, 20}, Case{7, 7, 7}}) {
         world.reset();
         world = std::make_unique<engine::World>();
         engine::Prefs::SetInt("TotalTicket", c.stored);
         auto s = Scenes::BuildFrameScene();
-        EXPECT_EQ(s.gameManager->numOfTickets, c.stored);
+        EXPECT_EQ(s.gameManager->numOfTickets, c.taken) << "stored " << c.stored;
         EXPECT_EQ(s.ticketRoll->Amount(), c.expected) << "stored " << c.stored;
     }
     world->StepFrames(1);

@@ -1,10 +1,12 @@
 #pragma once
 // A hash map that the save file can hold: before it is written it copies itself into two
 // parallel lists, "keys" and "values", and after it is read it rebuilds itself from them.
-// Entries enumerate in insertion order, so the same map always gives the same text.
+// Entries enumerate in insertion order, so the same map always gives the same text. As in a
+// hash map, a reference to a value stays good until its own key is removed.
 
 #include <algorithm>
 #include <cstddef>
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -21,30 +23,42 @@ public:
     using Pair = std::pair<TKey, TValue>;
 
     SerializableDictionary() = default;
+    // The index points into the entries, so a copy builds its own.
+    SerializableDictionary(const SerializableDictionary& o)
+        : keys(o.keys), values(o.values), unreadable_(o.unreadable_), entries_(o.entries_) {
+        Reindex();
+    }
+    SerializableDictionary& operator=(const SerializableDictionary& o) {
+        if (this != &o) {
+            SerializableDictionary copy(o);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    SerializableDictionary(SerializableDictionary&&) = default;
+    SerializableDictionary& operator=(SerializableDictionary&&) = default;
 
     /// Adds `key` with `value`; false, and nothing changes, when the key is already there.
     bool Add(const TKey& key, TValue value) {
         if (index_.count(key)) return false;
-        index_.emplace(key, entries_.size());
         entries_.emplace_back(key, std::move(value));
+        index_.emplace(key, std::prev(entries_.end()));
         return true;
     }
     /// The value under `key`, added as a default value first when the key is absent.
     TValue& operator[](const TKey& key) {
         auto it = index_.find(key);
-        if (it != index_.end()) return entries_[it->second].second;
-        index_.emplace(key, entries_.size());
+        if (it != index_.end()) return it->second->second;
         entries_.emplace_back(key, TValue{});
+        index_.emplace(key, std::prev(entries_.end()));
         return entries_.back().second;
     }
     /// Removes `key`; false when it was not there.
     bool Remove(const TKey& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return false;
-        const std::size_t at = it->second;
+        entries_.erase(it->second);
         index_.erase(it);
-        entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
-        for (std::size_t i = at; i < entries_.size(); ++i) index_[entries_[i].first] = i;
         return true;
     }
     bool ContainsKey(const TKey& key) const { return index_.count(key) != 0; }
@@ -52,7 +66,7 @@ public:
     bool TryGetValue(const TKey& key, TValue& value) const {
         auto it = index_.find(key);
         if (it == index_.end()) return false;
-        value = entries_[it->second].second;
+        value = it->second->second;
         return true;
     }
     int Count() const { return static_cast<int>(entries_.size()); }
@@ -61,15 +75,15 @@ public:
         index_.clear();
     }
     /// The entries, in insertion order.
-    typename std::vector<Pair>::const_iterator begin() const { return entries_.begin(); }
-    typename std::vector<Pair>::const_iterator end() const { return entries_.end(); }
+    typename std::list<Pair>::const_iterator begin() const { return entries_.begin(); }
+    typename std::list<Pair>::const_iterator end() const { return entries_.end(); }
 
     /// Same entries, whatever their order.
     bool operator==(const SerializableDictionary& o) const {
         if (entries_.size() != o.entries_.size()) return false;
         for (const Pair& p : entries_) {
             auto it = o.index_.find(p.first);
-            if (it == o.index_.end() || !(o.entries_[it->second].second == p.second)) return false;
+            if (it == o.index_.end() || !(it->second->second == p.second)) return false;
         }
         return true;
     }
@@ -148,8 +162,13 @@ private:
     mutable std::vector<TValue> values;
     // Positions in the lists whose element could not be read.
     std::vector<std::size_t> unreadable_;
-    std::vector<Pair> entries_;
-    std::unordered_map<TKey, std::size_t> index_;
+    void Reindex() {
+        index_.clear();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it) index_.emplace(it->first, it);
+    }
+
+    std::list<Pair> entries_;
+    std::unordered_map<TKey, typename std::list<Pair>::iterator> index_;
 };
 
 }  // namespace DataPersistance::SerializableTypes

@@ -1,13 +1,15 @@
 #pragma once
 // Picks one item at random from weighted entries: an item's chance is its weight over the sum
 // of the weights. Owners fill it from their preset entries (ClearBag, then
-// InitializePremadeEntries) and afterwards only draw.
+// InitializePremadeEntries) and afterwards only draw. Draws come from the game's one random
+// source, so a copied bag never replays another's draws and a seeded run repeats.
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Random.h"
 
 namespace Utils {
@@ -21,6 +23,13 @@ public:
         /// The bag's sum of weights up to and including this entry, set when it is added.
         double accumulatedWeight = 0.0;
         T item{};
+
+        /// An entry's stored sum, if the data has one, is ignored.
+        template <class F>
+        void Fields(F& f) {
+            f("weight", weight, engine::FieldRange(0, std::numeric_limits<double>::max()));
+            f("item", item);
+        }
     };
 
 private:
@@ -32,11 +41,16 @@ public:
 
 private:
     double accumulatedWeight = 0.0;
-    engine::Rng rand;
     std::function<double()> draw_;
 
 public:
     WeightedRandomBag() = default;
+
+    /// The data form: {"PremadeEntries": [{"weight": 3, "item": ...}]}; no list, no entries.
+    template <class F>
+    void Fields(F& f) {
+        f("PremadeEntries", PremadeEntries, engine::kOptionalField);
+    }
 
     /// Adds every preset entry, in order.
     void InitializePremadeEntries() {
@@ -56,7 +70,7 @@ public:
     /// The item of the first entry whose running sum reaches u × the total for a uniform u in
     /// [0, 1); T's default value (the 0 enumerator, or none) when the bag is empty.
     T GetRandom() {
-        const double u = draw_ ? draw_() : rand.NextDouble();
+        const double u = draw_ ? draw_() : engine::Random::NextDouble();
         const double r = u * accumulatedWeight;
         for (const Entry& e : entries)
             if (e.accumulatedWeight >= r) return e.item;
@@ -72,23 +86,8 @@ public:
     const std::vector<Entry>& Entries() const { return entries; }
     /// The sum of the live entries' weights.
     double AccumulatedWeight() const { return accumulatedWeight; }
-    /// Takes u from `draw` instead of the bag's own generator (tests); empty restores it.
+    /// Takes u from `draw` instead of the game's random source (tests); empty restores it.
     void SetUniformDraw(std::function<double()> draw) { draw_ = std::move(draw); }
 };
-
-/// Reads a bag's preset entries from data: {"PremadeEntries": [{"weight": 3, "item": ...}]}
-/// (an entry's stored sum, if any, is ignored). Throws on malformed data, as asset loading expects.
-template <class T>
-void from_json(const engine::Json& j, WeightedRandomBag<T>& bag) {
-    bag.PremadeEntries.clear();
-    auto it = j.find("PremadeEntries");
-    if (it == j.end() || it->is_null()) return;  // absent: no preset entries
-    for (const engine::Json& e : it->get_ref<const engine::Json::array_t&>()) {
-        typename WeightedRandomBag<T>::Entry entry;
-        e.at("weight").get_to(entry.weight);
-        e.at("item").get_to(entry.item);
-        bag.PremadeEntries.push_back(std::move(entry));
-    }
-}
 
 }  // namespace Utils

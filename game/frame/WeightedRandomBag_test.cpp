@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Random.h"
 #include "game/frame/WeightedRandomBag.h"
@@ -90,7 +91,7 @@ TEST(WeightedRandomBagTest, PresetEntriesAreCopiedWithTheBagsOwnSums) {
     EXPECT_EQ(bag.PremadeEntries.size(), 2u);
 }
 
-TEST(WeightedRandomBagTest, OwnGeneratorGivesAboutOneInFour) {
+TEST(WeightedRandomBagTest, DrawsGiveAboutOneInFour) {
     engine::Random::InitState(1234);
     WeightedRandomBag<Kind> bag;
     bag.AddEntry(Kind::First, 1);
@@ -100,30 +101,56 @@ TEST(WeightedRandomBagTest, OwnGeneratorGivesAboutOneInFour) {
     for (int i = 0; i < n; ++i) first += bag.GetRandom() == Kind::First;
     EXPECT_NEAR(first / double(n), 0.25, 0.01);
 
-    // Seeded through the global generator, so a seeded run repeats.
+}
+
+std::vector<int> Draws(WeightedRandomBag<int>& bag, int n) {
+    std::vector<int> out;
+    for (int i = 0; i < n; ++i) out.push_back(bag.GetRandom());
+    return out;
+}
+
+// Bags draw from the one seeded source: a copy does not replay its source's draws, and a run
+// started again with the same seed draws the same items.
+TEST(WeightedRandomBagTest, CopiesDrawOnAndSeededRunsRepeat) {
     engine::Random::InitState(99);
-    WeightedRandomBag<Kind> a;
+    WeightedRandomBag<int> bag;
+    for (int i = 0; i < 100; ++i) bag.AddEntry(i, 1);
+    WeightedRandomBag<int> copy = bag;
+    const std::vector<int> fromBag = Draws(bag, 20);
+    const std::vector<int> fromCopy = Draws(copy, 20);
+    EXPECT_NE(fromBag, fromCopy);
+
     engine::Random::InitState(99);
-    WeightedRandomBag<Kind> b;
-    for (auto* bg : {&a, &b}) {
-        bg->AddEntry(Kind::First, 1);
-        bg->AddEntry(Kind::Second, 1);
-    }
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(a.GetRandom(), b.GetRandom());
+    WeightedRandomBag<int> again = copy;
+    EXPECT_EQ(Draws(again, 20), fromBag);
+    EXPECT_EQ(Draws(again, 20), fromCopy);
 }
 
 TEST(WeightedRandomBagTest, PresetEntriesFromData) {
-    auto bag = engine::Json::parse(R"({"PremadeEntries": [{"weight": 2, "item": 3}, {"weight": 0.5, "item": 1,
-                                       "accumulatedWeight": 7}]})")
-                   .get<WeightedRandomBag<Kind>>();
+    WeightedRandomBag<Kind> bag;
+    engine::LogCapture log;
+    EXPECT_EQ(engine::ReadFields(engine::Json::parse(R"({"PremadeEntries": [{"weight": 2, "item": 3},
+                                                     {"weight": 0.5, "item": 1, "accumulatedWeight": 7}]})"),
+                                 bag, "data/bag.json"),
+              0);
+    EXPECT_EQ(log.entries().size(), 0u);
     ASSERT_EQ(bag.PremadeEntries.size(), 2u);
     EXPECT_EQ(bag.PremadeEntries[0].item, Kind::Third);
     EXPECT_EQ(bag.PremadeEntries[1].weight, 0.5);
     bag.InitializePremadeEntries();
     EXPECT_EQ(bag.AccumulatedWeight(), 2.5);
-    EXPECT_TRUE(engine::Json::parse("{}").get<WeightedRandomBag<Kind>>().PremadeEntries.empty());
-    EXPECT_THROW(engine::Json::parse(R"({"PremadeEntries": [{"item": 1}]})").get<WeightedRandomBag<Kind>>(),
-                 std::exception);
+
+    WeightedRandomBag<Kind> empty;
+    EXPECT_EQ(engine::ReadFields(engine::Json::parse("{}"), empty, "data/bag.json"), 0);
+    EXPECT_TRUE(empty.PremadeEntries.empty());
+
+    // A bad weight keeps the entry's default of 0, so it is never drawn, and is reported.
+    WeightedRandomBag<Kind> bad;
+    engine::ReadFields(engine::Json::parse(R"({"PremadeEntries": [{"item": 1, "weight": -3}, {"weight": 1, "item": 2}]})"),
+                       bad, "data/bag.json");
+    EXPECT_TRUE(log.Contains("data/bag.json: field \"PremadeEntries[0].weight\"", engine::LogLevel::Error));
+    ASSERT_EQ(bad.PremadeEntries.size(), 2u);
+    EXPECT_EQ(bad.PremadeEntries[0].weight, 0.0);
 }
 
 }  // namespace

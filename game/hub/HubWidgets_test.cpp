@@ -210,16 +210,20 @@ TEST_F(HubWidgetsTest, FontFollowsTheSelectedLocale) {
 TEST(TMPSpriteAssetsTest, ReadsTablesAndSkipsBrokenRows) {
     World world;
     LogCapture log;
-    auto a = Json::parse(R"({"SpriteAssets": ["keys", 3],
+    Utils::TMPSpriteAssets a;
+    engine::ReadFields(Json::parse(R"({"SpriteAssets": ["keys", 3],
         "KeyboardBindingPathNames": [{"Path": "<Keyboard>/e", "Name": "key_e"}, {"Path": 1}],
-        "GamepadPS4BindingPathNames": "oops"})")
-                 .get<Utils::TMPSpriteAssets>();
+        "GamepadPS4BindingPathNames": "oops"})"),
+                       a, "data/ui/sprites.json");
     EXPECT_EQ(a.SpriteAssets, std::vector<std::string>{"keys"});
     ASSERT_EQ(a.KeyboardBindingPathNames.size(), 1u);
     EXPECT_EQ(a.KeyboardBindingPathNames[0].Name, "key_e");
     EXPECT_TRUE(a.GamepadXboxOneBindingPathNames.empty());
     EXPECT_TRUE(a.GamepadPS4BindingPathNames.empty());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    for (const char* field : {"SpriteAssets[1]", "KeyboardBindingPathNames[1].Path", "GamepadPS4BindingPathNames"})
+        EXPECT_TRUE(log.Contains(std::string("data/ui/sprites.json: field \"") + field + "\"", LogLevel::Error))
+            << field;
+    EXPECT_TRUE(log.Contains("field \"KeyboardBindingPathNames[1].Name\" is missing", LogLevel::Warning));
 }
 
 // A board in the hub: a world-space canvas 4 m in front of the camera, 1 unit = 1 cm.

@@ -5,21 +5,39 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/Fields.h"
 
 namespace Utils {
 
 struct KeyboardBindingPathName {
     std::string Path;
     std::string Name;
+
+    template <class F>
+    void Fields(F& f) {
+        f("Path", Path);
+        f("Name", Name);
+    }
 };
 struct GamepadXboxOneBindingPathName {
     std::string Path;
     std::string Name;
+
+    template <class F>
+    void Fields(F& f) {
+        f("Path", Path);
+        f("Name", Name);
+    }
 };
 struct GamepadPS4BindingPathName {
     std::string Path;
     std::string Name;
+
+    template <class F>
+    void Fields(F& f) {
+        f("Path", Path);
+        f("Name", Name);
+    }
 };
 
 struct TMPSpriteAssets {
@@ -28,9 +46,16 @@ struct TMPSpriteAssets {
     std::vector<KeyboardBindingPathName> KeyboardBindingPathNames;
     std::vector<GamepadXboxOneBindingPathName> GamepadXboxOneBindingPathNames;
     std::vector<GamepadPS4BindingPathName> GamepadPS4BindingPathNames;
-};
 
-/// Reads the asset field by field; a malformed entry is skipped with a warning.
-void from_json(const engine::Json& j, TMPSpriteAssets& a);
+    template <class F>
+    void Fields(F& f) {
+        f("SpriteAssets", SpriteAssets, engine::kOptionalField);
+        f("KeyboardBindingPathNames", KeyboardBindingPathNames, engine::kOptionalField);
+        f("GamepadXboxOneBindingPathNames", GamepadXboxOneBindingPathNames, engine::kOptionalField);
+        f("GamepadPS4BindingPathNames", GamepadPS4BindingPathNames, engine::kOptionalField);
+    }
+    /// Leaves out the rows without a path or a name (the reader has reported them).
+    void AfterFields(engine::FieldReader& reader);
+};
 
 }  // namespace Utils

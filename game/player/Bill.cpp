@@ -1,7 +1,6 @@
 #include "game/player/Bill.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 #include "engine/core/Assets.h"
@@ -9,29 +8,16 @@
 
 namespace Player {
 
-void from_json(const engine::Json& j, Bill& b) {
-    if (!j.is_object() || !j.contains("value") || !j["value"].is_number_integer())
-        throw std::runtime_error("a bill needs an integer \"value\"");
-    b.value = j["value"].get<int>();
-}
-
 std::vector<BillsAmount> LoadBillsAmounts(std::string_view path) {
     std::vector<BillsAmount> out;
-    auto json = engine::Assets::ReadJson("data/" + std::string(path) + ".json");
-    if (!json) return out;
-    if (!json->is_object() || !json->contains("initialAmounts") || !(*json)["initialAmounts"].is_array()) {
-        engine::Debug::LogError("Denominations " + std::string(path) + " need an \"initialAmounts\" array");
-        return out;
-    }
-    for (const auto& e : (*json)["initialAmounts"]) {
-        if (!e.is_object() || !e.contains("bill") || !e["bill"].is_string()) {
-            engine::Debug::LogError("Denominations " + std::string(path) + ": an entry without a bill was skipped");
-            continue;
-        }
+    auto list = engine::Assets::Load<BillsAmountList>(path);
+    if (!list) return out;
+    for (const BillsAmountEntry& e : list->initialAmounts) {
+        if (e.bill.empty()) continue;  // reported by the reader
         BillsAmount ba;
-        ba.Bill = engine::Assets::Load<Bill>(e["bill"].get<std::string>());
+        ba.Bill = engine::Assets::Load<Bill>(e.bill);
         if (!ba.Bill) continue;
-        if (e.contains("amount") && e["amount"].is_number_integer()) ba.Amount = e["amount"].get<int>();
+        ba.Amount = e.amount;
         out.push_back(std::move(ba));
     }
     return out;

@@ -3,13 +3,14 @@
 // same asset object stands for every banknote of its value in a scene.
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Json.h"
+#include "engine/core/Fields.h"
 
 namespace Player {
 
@@ -18,12 +19,15 @@ struct Bill {
     int value = 0;
     /// The denomination's value.
     int Value() const { return value; }
+
+    template <class F>
+    void Fields(F& f) {
+        f("value", value, engine::FieldRange(1, std::numeric_limits<int>::max()));
+    }
 };
 
 using BillPtr = std::shared_ptr<const Bill>;
 using BillList = std::vector<BillPtr>;
-
-void from_json(const engine::Json& j, Bill& b);
 
 /// A denomination with an amount; the scene's list of denominations is made of these.
 struct BillsAmount {
@@ -32,9 +36,30 @@ struct BillsAmount {
     int Amount = 0;
 };
 
+/// The list asset's form: {"initialAmounts": [{"bill": "money/bill_5", "amount": 3}]}.
+struct BillsAmountEntry {
+    std::string bill;
+    int amount = 0;
+
+    template <class F>
+    void Fields(F& f) {
+        f("bill", bill);
+        f("amount", amount, engine::kOptionalField);
+    }
+};
+struct BillsAmountList {
+    std::vector<BillsAmountEntry> initialAmounts;
+
+    template <class F>
+    void Fields(F& f) {
+        f("initialAmounts", initialAmounts);
+    }
+};
+
 /// The scene's denominations from a list asset (assets/data/<path>.json): an object with
 /// "initialAmounts", each entry naming its bill asset and an amount. Each bill asset is loaded
-/// once per world, so identities agree everywhere. Unreadable entries are skipped with an error.
+/// once per world, so identities agree everywhere. An entry without a bill is skipped; bad
+/// fields are reported as in every data asset.
 std::vector<BillsAmount> LoadBillsAmounts(std::string_view path);
 
 /// What is wrong with a scene's denominations: a missing banknote, a value that is not above 0,

@@ -2,7 +2,9 @@
 // Upgrade levels sold by the travelling seller, as data assets (assets/data/goods/...). Each
 // level has a price and a level number; a refinement adds what the level changes.
 
-#include "engine/core/Json.h"
+#include <limits>
+
+#include "engine/core/Fields.h"
 
 namespace Utils {
 
@@ -13,6 +15,12 @@ struct UpgradeLevelStrategy {
 
     int Price() const { return price; }
     int LevelNumber() const { return levelNumber; }
+
+    template <class F>
+    void Fields(F& f) {
+        f("price", price, engine::FieldRange(0, std::numeric_limits<int>::max()));
+        f("levelNumber", levelNumber, engine::FieldRange(0, std::numeric_limits<int>::max()));
+    }
 };
 
 /// One lucky-charm level: what it adds to the chance that a hit passenger drops a valuable,
@@ -23,9 +31,14 @@ struct LuckyCharmLevelStrategy : UpgradeLevelStrategy {
 
     float ValuablePickupableChanceIncrease() const { return valuablePickupableChanceIncrease; }
     float ValuablePickupableCostMultiplier() const { return valuablePickupableCostMultiplier; }
-};
 
-void from_json(const engine::Json& j, UpgradeLevelStrategy& s);
-void from_json(const engine::Json& j, LuckyCharmLevelStrategy& s);
+    template <class F>
+    void Fields(F& f) {
+        UpgradeLevelStrategy::Fields(f);
+        f("valuablePickupableChanceIncrease", valuablePickupableChanceIncrease, engine::FieldRange(0, 1));
+        f("valuablePickupableCostMultiplier", valuablePickupableCostMultiplier,
+          engine::FieldRange(0, std::numeric_limits<float>::max()));
+    }
+};
 
 }  // namespace Utils
