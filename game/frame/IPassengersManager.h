@@ -2,10 +2,25 @@
 // The crowd service of a route scene, reached through its socket. The operations on
 // passengers, seats, dates, routes and spawning join this interface with the passengers.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/core/Socket.h"
+#include "game/frame/PassengerKinds.h"
+
+namespace engine {
+class GameObject;
+}
+namespace Routes {
+class Route;
+}
+namespace Bus::Stops {
+class BusStop;
+}
 
 namespace Passengers {
 
@@ -36,6 +51,27 @@ public:
     virtual void TurnOffNightBusAttributesColliders() = 0;
     /// Today's date of the game world as text.
     virtual std::string GetCurrentDateString() const = 0;
+
+    /// The route whose passenger tables the spawning draws from.
+    virtual std::shared_ptr<const Routes::Route> Route() const = 0;
+    virtual void SetRoute(std::shared_ptr<const Routes::Route> route) = 0;
+    /// Passengers inside the bus and not knocked out, in list order.
+    virtual std::vector<engine::GameObject*> PassengersInBus() const = 0;
+    /// Creates a random passenger waiting at `startBusStop`; `specificRoute` (or none) names
+    /// the route to draw from. Returns its object.
+    virtual engine::GameObject* SpawnPassenger(std::optional<engine::Vector3> spawnPos,
+                                               Bus::Stops::BusStop* startBusStop,
+                                               std::shared_ptr<const Routes::Route> specificRoute) = 0;
+    /// Creates one listed passenger of a stop: its type and extra-item factory by asset path,
+    /// its valuable by template name (empty for none). Returns its object.
+    virtual engine::GameObject* SpawnSpecificPassenger(const std::string& typeToSpawn, PayingMethods payingMethod,
+                                                       DesireToSit desireToSit, PaymentTypes paymentType,
+                                                       const std::string& additionalItemsFactory,
+                                                       const std::string& valuablePickupableItem,
+                                                       std::optional<engine::Vector3> spawnPos,
+                                                       Bus::Stops::BusStop* startBusStop) = 0;
+    /// Moves the passenger's destination one stop on.
+    virtual void TransitionDestinationBusStopToNext(engine::GameObject* passenger) = 0;
 };
 
 using PassengersManagerSocket = engine::Socket<IPassengersManager>;

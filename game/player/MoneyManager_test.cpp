@@ -45,6 +45,19 @@ struct FakePassengers : engine::Component, Passengers::IPassengersManager {
     void HideNightBusAttributes() override {}
     void TurnOffNightBusAttributesColliders() override {}
     std::string GetCurrentDateString() const override { return {}; }
+    std::shared_ptr<const Routes::Route> Route() const override { return nullptr; }
+    void SetRoute(std::shared_ptr<const Routes::Route>) override {}
+    std::vector<engine::GameObject*> PassengersInBus() const override { return {}; }
+    engine::GameObject* SpawnPassenger(std::optional<engine::Vector3>, Bus::Stops::BusStop*,
+                                       std::shared_ptr<const Routes::Route>) override {
+        return nullptr;
+    }
+    engine::GameObject* SpawnSpecificPassenger(const std::string&, Passengers::PayingMethods, Passengers::DesireToSit,
+                                               Passengers::PaymentTypes, const std::string&, const std::string&,
+                                               std::optional<engine::Vector3>, Bus::Stops::BusStop*) override {
+        return nullptr;
+    }
+    void TransitionDestinationBusStopToNext(engine::GameObject*) override {}
 };
 
 struct FakeRules : engine::Component, SuddenRules::ISuddenRulesManager {

@@ -1,0 +1,214 @@
+#include "game/bus/BusUnit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/bus/BusDoor.h"
+#include "game/bus/BusSounds.h"
+#include "game/bus/GameEndManager.h"
+#include "game/frame/SoundController.h"
+
+namespace Bus {
+
+Balance::IBalanceManager* BusUnit::Balance() const {
+    return balanceManagerSocket ? balanceManagerSocket->Instance.get() : nullptr;
+}
+
+Passengers::IPassengersManager* BusUnit::Passengers() const {
+    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+}
+
+bool BusUnit::ControllerAboard() const {
+    auto* m = controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr;
+    return m && m->ControllerInBus();
+}
+
+float BusUnit::BusSpeed() const {
+    auto* b = Balance();
+    return b ? b->BusSpeed() : 0.f;
+}
+
+bool BusUnit::AnyDoorOpen() const {
+    for (auto& d : doors)
+        if (d && d->IsOpen()) return true;
+    return false;
+}
+
+void BusUnit::Start() {
+    // The inspector's in-bus flag, as the stop wait reads it: set when it enters, gone with it.
+    if (auto* m = controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr)
+        m->OnControllerEnteredBus().AddFor(this, [this] { _controllerEntered = true; });
+    SetUpRide();
+}
+
+void BusUnit::SetUpRide() {
+    if (!isNight) {
+        if (auto* p = Passengers()) {
+            if (isHub)
+                p->TurnOffNightBusAttributesColliders();
+            else
+                p->HideNightBusAttributes();
+        }
+    }
+    if (isHub) return;
+    if (auto* b = Balance()) {
+        _nextShakeTime = engine::Time::time +
+                         engine::Random::Range(b->BusRandomShakeMinInterval(), b->BusRandomShakeMaxInterval());
+        _speed = b->BusSpeed();
+    }
+}
+
+void BusUnit::Stop(bool byController) {
+    _isStopped = true;
+    if (byController) return;
+    if (!manuallyControlDoors) {
+        OpenDoors(false);
+        for (auto& d : doors)
+            if (auto* door = d.get()) door->SetAtBusStop(true);
+    }
+    OnStop.Raise();
+}
+
+void BusUnit::StartMoving() {
+    for (auto& d : doors)
+        if (auto* door = d.get()) door->SetAtBusStop(false);
+    _isStopped = false;
+    if (!manuallyControlDoors) CloseDoors(false, false);
+    if (auto* s = soundsController.get()) s->StartCoroutine(s->StartRide());
+    OnStartMoving.Raise();
+    if (_nextStopSoundAction) {
+        OnStartMoving.Remove(_nextStopSoundAction);
+        _nextStopSoundAction = 0;
+    }
+}
+
+void BusUnit::OpenDoors(bool byController) {
+    if (auto* sc = Utils::soundController::Instance.get()) sc->PlayOpenDoors();
+    for (auto& d : doors)
+        if (auto* door = d.get()) door->Open();
+    if (byController)
+        if (auto* signs = textSigns.get()) signs->SetActive(false);
+}
+
+void BusUnit::CloseDoors(bool throughRestrictions, bool byController) {
+    if (auto* sc = Utils::soundController::Instance.get()) sc->PlayCloseDoors();
+    for (auto& d : doors)
+        if (auto* door = d.get()) door->Close(throughRestrictions);
+    if (byController) StartCoroutine(SetActiveTextSignsWithDelay(1.f));
+}
+
+engine::Routine BusUnit::SetActiveTextSignsWithDelay(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    if (auto* signs = textSigns.get()) signs->SetActive(true);
+}
+
+void BusUnit::BlockAllDoors() {
+    isBlock = true;
+    for (auto& d : doors)
+        if (auto* door = d.get()) door->SetCantBeOpened(true);
+}
+
+void BusUnit::UnblockAllDoors() {
+    isBlock = false;
+    for (auto& d : doors)
+        if (auto* door = d.get()) door->SetCantBeOpened(false);
+}
+
+engine::Routine BusUnit::PrepareToStop(float delay) {
+    co_await engine::WaitForSeconds(delay);
+    if (auto* s = soundsController.get()) s->StartCoroutine(s->EndRide());
+}
+
+void BusUnit::SetStopsAudios(std::vector<engine::AudioClipPtr> audios) {
+    if (auto* s = soundsController.get()) s->SetStopsAudios(std::move(audios));
+}
+
+void BusUnit::PlayStopAudios(int nextStopIndex, int currentStopIndex) {
+    BusSounds* s = soundsController.get();
+    if (!s) return;
+    s->PlayStopAudio(currentStopIndex);
+    if (_nextStopSoundAction) OnStartMoving.Remove(_nextStopSoundAction);
+    engine::Ref<BusSounds> sounds = s;
+    _nextStopSoundAction = OnStartMoving.Add([sounds, nextStopIndex] {
+        if (auto* bs = sounds.get()) bs->StartCoroutine(bs->PlayNextStopSound(nextStopIndex, 0.5f));
+    });
+}
+
+void BusUnit::IncreaseSpeed() {
+    _speed = BusSpeed() * speedMultiplier;
+    _isSpeedIncreased = true;
+}
+
+void BusUnit::DecreaseSpeed() { _speed = BusSpeed() / speedMultiplier; }
+
+void BusUnit::ResetSpeed(bool toRegular) {
+    if (toRegular) {
+        _speed = BusSpeed();
+        _isSpeedIncreased = false;
+        return;
+    }
+    _speed = _isSpeedIncreased ? BusSpeed() * speedMultiplier : BusSpeed();
+}
+
+engine::Routine BusUnit::StopAndWaitAtBusStop(float time, bool addController, std::vector<StopHandler> actionsToRemove) {
+    float w = time == -1.f ? stopTime : time;
+    Stop(false);
+    if (!addController) {
+        engine::WaitUntil noInspector([this] { return !ControllerAboard(); });
+        co_await noInspector;
+    }
+    if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+        stats->SetStopsVisited(stats->StopsVisited() + 1);
+    if (addController) {
+        engine::WaitUntil inside([this] { return ControllerInside(); });
+        co_await inside;
+    } else {
+        while (w >= 0.f) {
+            if (_pausedStopWait) {
+                co_await engine::NextFrame{};
+                continue;
+            }
+            co_await engine::WaitForSeconds(1.f);
+            if (!_pausedStopWait) w -= 1.f;
+        }
+    }
+    engine::WaitUntil allowed([this] { return !_movingForbidden; });
+    co_await allowed;
+    // A revive may have moved the bus off already; it leaves each stop once.
+    if (!GameEnd::GameEndManager::IsGameEnd && _isStopped) StartMoving();
+    for (const StopHandler& h : actionsToRemove) {
+        if (h.onStop) OnStop.Remove(h.onStop);
+        if (h.onStartMoving) OnStartMoving.Remove(h.onStartMoving);
+    }
+}
+
+engine::Routine BusUnit::DecreaseAndResetSpeedAfterTime(float time) {
+    DecreaseSpeed();
+    co_await engine::WaitForSeconds(time);
+    ResetSpeed(false);
+}
+
+bool BusUnit::ControllerInside() const { return _controllerEntered && ControllerAboard(); }
+
+void BusUnit::Update() {
+    if (isHub) return;
+    if (!ControllerAboard()) _controllerEntered = false;
+    if (!enableRandomShakes) return;
+    if (_isStopped) {
+        _nextShakeTime += engine::Time::deltaTime;
+        return;
+    }
+    if (engine::Time::time > _nextShakeTime) {
+        OnRandomShake.Raise(busShakeCameraEventArgs);
+        if (auto* s = soundsController.get()) s->PlayShakeSound();
+        auto* b = Balance();
+        if (b)
+            _nextShakeTime = engine::Time::time +
+                             engine::Random::Range(b->BusRandomShakeMinInterval(), b->BusRandomShakeMaxInterval());
+        if (auto* p = Passengers(); p && b)
+            p->HitPartOfPassengers(b->BusRandomShakePassengersPercentageHit(), b->BusRandomShakePassengersKnockoutTime());
+        StartCoroutine(DecreaseAndResetSpeedAfterTime(busShakeCameraEventArgs.Duration));
+    }
+}
+
+}  // namespace Bus

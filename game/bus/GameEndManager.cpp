@@ -1,0 +1,53 @@
+#include "game/bus/GameEndManager.h"
+
+#include "game/frame/GameManager.h"
+#include "game/frame/SoundController.h"
+
+namespace GameEnd {
+
+void GameEndManager::Awake() {
+    if (gameEndManagerSocket) gameEndManagerSocket->Instance = static_cast<IGameEndManager*>(this);
+}
+
+void GameEndManager::OnDestroy() { IsGameEnd = false; }
+
+Passengers::IPassengersManager* GameEndManager::Crowd() const {
+    return passengerManagerSocket ? passengerManagerSocket->Instance.get() : nullptr;
+}
+
+void GameEndManager::EndGame(bool isWon, bool) { End(Kind::Ordinary, isWon); }
+void GameEndManager::EndGameAngry(bool isWon, bool) { End(Kind::Angry, isWon); }
+void GameEndManager::EndGameTut(bool isWon, bool) { End(Kind::Tutorial, isWon); }
+
+void GameEndManager::EndTutorial() {
+    if (IsGameEnd) return;
+    IsGameEnd = true;
+    if (auto* p = Crowd()) p->RemoveAllPassengers(true);
+}
+
+void GameEndManager::End(Kind kind, bool isWon) {
+    if (IsGameEnd) return;
+    Frame::GameManager* gm = Frame::GameManager::instance.get();
+    if (isWon && gm && gm->shift == Frame::shift::Day) {
+        // The night shift follows in this scene, so the flag stays clear.
+        if (kind == Kind::Ordinary)
+            if (auto* sc = Utils::soundController::Instance.get()) sc->PlayChangeShift();
+        gm->ChangeToNight();
+        if (auto* p = Crowd()) {
+            if (kind == Kind::Tutorial)
+                p->HideAllPassengers(true);
+            else
+                p->RemoveAllPassengers(true);
+        }
+        return;
+    }
+    if (isWon)
+        if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+            stats->SetRoutesCompleted(stats->RoutesCompleted() + 1);
+    IsGameEnd = true;
+    // The revive of the angry-crowd panel works on the passengers still aboard.
+    if (kind != Kind::Angry)
+        if (auto* p = Crowd()) p->RemoveAllPassengers(true);
+}
+
+}  // namespace GameEnd

@@ -1,0 +1,37 @@
+#pragma once
+// Ends a shift once. A won day shift turns into the night shift of the same scene; a won night
+// shift counts a completed route; a loss ends the shift caught or to an angry crowd. While
+// `IsGameEnd` is set the bus does not leave a stop and the route driver checks no discontent.
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/frame/IGameEndManager.h"
+#include "game/frame/IPassengersManager.h"
+#include "game/frame/IStatsManager.h"
+
+namespace GameEnd {
+
+class GameEndManager : public engine::Component, public IGameEndManager {
+public:
+    std::shared_ptr<GameEndManagerSocket> gameEndManagerSocket;
+    std::shared_ptr<Passengers::PassengersManagerSocket> passengerManagerSocket;
+    std::shared_ptr<Stats::StatsManagerSocket> statsManagerSocket;
+
+    static inline bool IsGameEnd = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void EndGame(bool isWon, bool artificialMaxScore) override;
+    void EndGameAngry(bool isWon, bool artificialMaxScore) override;
+    void EndGameTut(bool isWon, bool artificialMaxScore) override;
+    void EndTutorial() override;
+
+private:
+    enum class Kind { Ordinary, Angry, Tutorial };
+    void End(Kind kind, bool isWon);
+    Passengers::IPassengersManager* Crowd() const;
+};
+
+}  // namespace GameEnd
