@@ -3,11 +3,18 @@
 // passengers, seats, dates, routes and spawning join this interface with the passengers.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Socket.h"
 
+namespace Bus::Seats {
+class Seat;
+}
+
 namespace Passengers {
+
+class Passenger;
 
 class IPassengersManager {
 public:
@@ -36,6 +43,12 @@ public:
     virtual void TurnOffNightBusAttributesColliders() = 0;
     /// Today's date of the game world as text.
     virtual std::string GetCurrentDateString() const = 0;
+    /// The bus's seats that passengers choose from.
+    virtual const std::vector<Bus::Seats::Seat*>& Seats() const = 0;
+    /// Takes the passenger off the list and destroys its object (with its dropped valuable when asked).
+    virtual void RemovePassenger(Passenger* passenger, bool withValuable) = 0;
+    /// Switches the player back to the regular state (with the passenger's buffered phrase when asked).
+    virtual void ActivateRegularState(bool setBufferPhrase) = 0;
 };
 
 using PassengersManagerSocket = engine::Socket<IPassengersManager>;

@@ -45,6 +45,10 @@ struct FakePassengers : engine::Component, Passengers::IPassengersManager {
     void HideNightBusAttributes() override {}
     void TurnOffNightBusAttributesColliders() override {}
     std::string GetCurrentDateString() const override { return {}; }
+    std::vector<Bus::Seats::Seat*> seats;
+    const std::vector<Bus::Seats::Seat*>& Seats() const override { return seats; }
+    void RemovePassenger(Passengers::Passenger*, bool) override {}
+    void ActivateRegularState(bool) override {}
 };
 
 struct FakeRules : engine::Component, SuddenRules::ISuddenRulesManager {
@@ -56,6 +60,7 @@ struct FakeRules : engine::Component, SuddenRules::ISuddenRulesManager {
     void PrepareApplyRandomRule() override {}
     int GetTotalRuleViolatorsAmount() override { return violators; }
     int GetTotalFineForRuleViolators() override { return fine; }
+    bool IsPassengerRuleViolator(const Passengers::Passenger&) override { return false; }
 };
 
 #define STAT(Name)                                                      \
