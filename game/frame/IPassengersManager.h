@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Socket.h"
+#include "engine/platform/DateTime.h"
 
 namespace Bus::Seats {
 class Seat;
@@ -19,6 +20,8 @@ class Passenger;
 class IPassengersManager {
 public:
     virtual ~IPassengersManager() = default;
+    /// Today's date of the game world; travel passes are checked against it.
+    virtual engine::DateTime CurrentDate() const = 0;
     /// Mean discontent of the passengers aboard; 0 when nobody is aboard.
     virtual float AverageDiscontent() const = 0;
     virtual float BusStandOnYPos() const = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 #include "engine/core/Random.h"
 
@@ -21,6 +22,12 @@ public:
         /// The bag's sum of weights up to and including this entry, set when it is added.
         double accumulatedWeight = 0.0;
         T item{};
+
+        template <class F>
+        void Fields(F& f) {
+            f("weight", weight, engine::FieldRange(0, 1e12));
+            f("item", item);
+        }
     };
 
 private:
@@ -37,6 +44,12 @@ private:
 
 public:
     WeightedRandomBag() = default;
+
+    /// The preset entries as data, for the field-list reader of the assets that hold a bag.
+    template <class F>
+    void Fields(F& f) {
+        f("PremadeEntries", PremadeEntries, engine::kOptionalField);
+    }
 
     /// Adds every preset entry, in order.
     void InitializePremadeEntries() {

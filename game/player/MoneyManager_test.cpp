@@ -33,6 +33,7 @@ struct FakePassengers : engine::Component, Passengers::IPassengersManager {
     float StealInDarkChance() const override { return 0.f; }
     bool IsEndless() const override { return false; }
     int PassengersServedOnRoute() const override { return 0; }
+    engine::DateTime CurrentDate() const override { return engine::DateTime(2024, 3, 5); }
     engine::Event<>& OnLostFight() override { return lostFight; }
     engine::Event<>& OnBusStop() override { return busStop; }
     void IncreaseAvgDiscontent() override {}
