@@ -58,6 +58,11 @@ struct FakeCrowd : Component, Passengers::IPassengersManager {
         return nullptr;
     }
     void TransitionDestinationBusStopToNext(GameObject*) override {}
+    engine::DateTime CurrentDate() const override { return {}; }
+    std::vector<Bus::Seats::Seat*> seats;
+    const std::vector<Bus::Seats::Seat*>& Seats() const override { return seats; }
+    void RemovePassenger(Passengers::Passenger*, bool) override {}
+    void ActivateRegularState(bool) override {}
 };
 
 struct FakeEnd : Component, GameEnd::IGameEndManager {

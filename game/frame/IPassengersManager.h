@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Socket.h"
+#include "engine/platform/DateTime.h"
 #include "game/frame/PassengerKinds.h"
 
 namespace engine {
@@ -21,12 +22,19 @@ class Route;
 namespace Bus::Stops {
 class BusStop;
 }
+namespace Bus::Seats {
+class Seat;
+}
 
 namespace Passengers {
+
+class Passenger;
 
 class IPassengersManager {
 public:
     virtual ~IPassengersManager() = default;
+    /// Today's date of the game world; travel passes are checked against it.
+    virtual engine::DateTime CurrentDate() const = 0;
     /// Mean discontent of the passengers aboard; 0 when nobody is aboard.
     virtual float AverageDiscontent() const = 0;
     virtual float BusStandOnYPos() const = 0;
@@ -72,6 +80,12 @@ public:
                                                        Bus::Stops::BusStop* startBusStop) = 0;
     /// Moves the passenger's destination one stop on.
     virtual void TransitionDestinationBusStopToNext(engine::GameObject* passenger) = 0;
+    /// The bus's seats that passengers choose from.
+    virtual const std::vector<Bus::Seats::Seat*>& Seats() const = 0;
+    /// Takes the passenger off the list and destroys its object (with its dropped valuable when asked).
+    virtual void RemovePassenger(Passenger* passenger, bool withValuable) = 0;
+    /// Switches the player back to the regular state (with the passenger's buffered phrase when asked).
+    virtual void ActivateRegularState(bool setBufferPhrase) = 0;
 };
 
 using PassengersManagerSocket = engine::Socket<IPassengersManager>;

@@ -5,6 +5,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Socket.h"
 
+namespace Passengers {
+class Passenger;
+}
+
 namespace SuddenRules {
 
 class ISuddenRulesManager {
@@ -20,6 +24,8 @@ public:
     virtual int GetTotalRuleViolatorsAmount() = 0;
     /// Sum over the rules in force of each rule's total fine.
     virtual int GetTotalFineForRuleViolators() = 0;
+    /// Whether the passenger breaks one of the rules in force.
+    virtual bool IsPassengerRuleViolator(const Passengers::Passenger& passenger) = 0;
 };
 
 using SuddenRulesManagerSocket = engine::Socket<ISuddenRulesManager>;

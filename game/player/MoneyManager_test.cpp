@@ -16,6 +16,7 @@
 #include "game/player/MoneyActionDescription.h"
 #include "game/player/MoneyManager.h"
 #include "game/scenes/FrameScene.h"
+#include "tests/support/FakePassengersManager.h"
 
 using Player::BillList;
 using Player::BillPtr;
@@ -25,39 +26,8 @@ namespace {
 
 // ---- stand-ins for the services the money model calls ------------------------------------------
 
-struct FakePassengers : engine::Component, Passengers::IPassengersManager {
-    engine::Event<> lostFight, busStop;
-    float AverageDiscontent() const override { return 0.f; }
-    float BusStandOnYPos() const override { return 0.f; }
-    bool ResetBusBehaviourOccasionally() const override { return false; }
-    float StealInDarkChance() const override { return 0.f; }
-    bool IsEndless() const override { return false; }
-    int PassengersServedOnRoute() const override { return 0; }
-    engine::Event<>& OnLostFight() override { return lostFight; }
-    engine::Event<>& OnBusStop() override { return busStop; }
-    void IncreaseAvgDiscontent() override {}
-    void ShowDiscontentThresholds() override {}
-    void HideDiscontentThresholds() override {}
-    void SetThresholdsOnDiscontentBar(float, float, bool) override {}
-    void HitPartOfPassengers(float, float) override {}
-    void RemoveAllPassengers(bool) override {}
-    void HideAllPassengers(bool) override {}
-    void HideNightBusAttributes() override {}
-    void TurnOffNightBusAttributesColliders() override {}
-    std::string GetCurrentDateString() const override { return {}; }
-    std::shared_ptr<const Routes::Route> Route() const override { return nullptr; }
-    void SetRoute(std::shared_ptr<const Routes::Route>) override {}
-    std::vector<engine::GameObject*> PassengersInBus() const override { return {}; }
-    engine::GameObject* SpawnPassenger(std::optional<engine::Vector3>, Bus::Stops::BusStop*,
-                                       std::shared_ptr<const Routes::Route>) override {
-        return nullptr;
-    }
-    engine::GameObject* SpawnSpecificPassenger(const std::string&, Passengers::PayingMethods, Passengers::DesireToSit,
-                                               Passengers::PaymentTypes, const std::string&, const std::string&,
-                                               std::optional<engine::Vector3>, Bus::Stops::BusStop*) override {
-        return nullptr;
-    }
-    void TransitionDestinationBusStopToNext(engine::GameObject*) override {}
+struct FakePassengers : testing_support::FakePassengersManager {
+    FakePassengers() { today = engine::DateTime(2024, 3, 5); }
 };
 
 struct FakeRules : engine::Component, SuddenRules::ISuddenRulesManager {
@@ -69,6 +39,7 @@ struct FakeRules : engine::Component, SuddenRules::ISuddenRulesManager {
     void PrepareApplyRandomRule() override {}
     int GetTotalRuleViolatorsAmount() override { return violators; }
     int GetTotalFineForRuleViolators() override { return fine; }
+    bool IsPassengerRuleViolator(const Passengers::Passenger&) override { return false; }
 };
 
 #define STAT(Name)                                                      \
