@@ -10,6 +10,9 @@
 #include "engine/geom/MeshFilter.h"
 #include "engine/geom/MeshRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/scene/NavSurfaceBuilder.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -21,117 +24,67 @@ namespace busfare {
 namespace {
 using namespace engine;
 
-std::shared_ptr<Material> Paint(const Color& c, bool transparent = false) {
-    auto m = std::make_shared<Material>("RenderCheck", "Lit");
-    m->DefineColor("_BaseColor", c);
-    m->transparent = transparent;
-    return m;
-}
-
-GameObject* Solid(const std::string& name, PrimitiveType type, const Vector3& at, const Vector3& euler,
-                  const Vector3& scale, std::shared_ptr<Material> m) {
-    GameObject* go = GameObject::Create(name);
-    go->transform().SetPosition(at);
-    go->transform().SetEulerAngles(euler);
-    go->transform().SetLocalScale(scale);
-    go->AddComponent<MeshFilter>()->SetSharedMesh(std::const_pointer_cast<Mesh>(Mesh::Primitive(type)));
-    go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(m));
-    return go;
-}
-
-RectTransform* Rect(GameObject* go, const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot,
-                    const Vector2& position, const Vector2& size) {
-    auto* rt = go->GetOrAddComponent<RectTransform>();
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return rt;
-}
-
-Label* Text(Transform& parent, const std::string& name, const std::string& text, float size, const Vector2& position,
-            const Vector2& box, TextAnchor alignment = TextAnchor::UpperLeft) {
-    GameObject* go = GameObject::Create(name, &parent);
-    Rect(go, {0, 1}, {0, 1}, {0, 1}, position, box);
-    auto* label = go->AddComponent<Label>();
-    label->fontSize = size;
-    label->alignment = alignment;
-    label->SetText(text);
-    return label;
-}
-
 void Build() {
     BuildScope scope;
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0.f, 2.6f, -7.5f});
-    cam->transform().LookAt(Vector3(0.3f, 0.6f, 0.f));
-    auto* camera = cam->AddComponent<Camera>();
-    camera->fieldOfView = 55.f;
-    camera->backgroundColor = Color(0.47f, 0.62f, 0.80f, 1.f);
+    Make("Main Camera").Tag("MainCamera").At({0.f, 2.6f, -7.5f}).LookAt({0.3f, 0.6f, 0.f}).With<Camera>([](Camera& c) {
+        c.fieldOfView = 55.f;
+        c.backgroundColor = Color(0.47f, 0.62f, 0.80f, 1.f);
+    });
+    Make("Sun").Euler({45.f, -35.f, 0.f}).With<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.intensity = 0.9f;
+        l.color = Color(1.f, 0.97f, 0.9f, 1.f);
+    });
 
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform().SetEulerAngles({45.f, -35.f, 0.f});
-    auto* light = sun->AddComponent<Light>();
-    light->type = LightType::Directional;
-    light->intensity = 0.9f;
-    light->color = Color(1.f, 0.97f, 0.9f, 1.f);
-
-    Solid("Ground", PrimitiveType::Plane, {0, 0, 6}, {0, 0, 0}, Vector3(4.f), Paint({0.45f, 0.5f, 0.42f, 1.f}));
-    Solid("Crate", PrimitiveType::Cube, {-2.4f, 0.75f, 0.5f}, {0, 35, 0}, Vector3(1.5f), Paint({0.85f, 0.3f, 0.2f, 1}));
-    Solid("Ball", PrimitiveType::Sphere, {0.3f, 0.8f, 1.2f}, {0, 0, 0}, Vector3(1.6f), Paint({0.2f, 0.55f, 0.9f, 1}));
-    Solid("Post", PrimitiveType::Capsule, {2.6f, 1.f, 0.6f}, {0, 0, 0}, Vector3(0.9f, 1.f, 0.9f),
-          Paint({0.95f, 0.8f, 0.25f, 1}));
-    Solid("Glass", PrimitiveType::Cube, {-0.9f, 0.6f, -1.6f}, {0, -20, 0}, {1.4f, 1.2f, 0.1f},
-          Paint({0.6f, 0.9f, 1.f, 0.35f}, true));
-    auto lamp = Paint({0.2f, 0.2f, 0.2f, 1});
+    // Every solid has a collider fitted to its shape, and the ground carries a small
+    // navigation surface, so debug drawing has outlines and a surface to show.
+    auto ground = Make("Ground").At({0, 0, 6}).Scale(4.f).Mesh(PrimitiveType::Plane);
+    ground.Paint({0.45f, 0.5f, 0.42f, 1.f}).Collider();
+    Make("Crate").At({-2.4f, 0.75f, 0.5f}).Euler({0, 35, 0}).Scale(1.5f).Mesh(PrimitiveType::Cube)
+        .Paint({0.85f, 0.3f, 0.2f, 1}).Collider();
+    Make("Ball").At({0.3f, 0.8f, 1.2f}).Scale(1.6f).Mesh(PrimitiveType::Sphere).Paint({0.2f, 0.55f, 0.9f, 1}).Collider();
+    Make("Post").At({2.6f, 1.f, 0.6f}).Scale({0.9f, 1.f, 0.9f}).Mesh(PrimitiveType::Capsule)
+        .Paint({0.95f, 0.8f, 0.25f, 1}).Collider();
+    Make("Glass").At({-0.9f, 0.6f, -1.6f}).Euler({0, -20, 0}).Scale({1.4f, 1.2f, 0.1f}).Mesh(PrimitiveType::Cube)
+        .Paint({0.6f, 0.9f, 1.f, 0.35f}, true).Collider();
+    auto lamp = std::make_shared<Material>("Lamp", "Lit");
+    lamp->DefineColor("_BaseColor", Color(0.2f, 0.2f, 0.2f, 1));
     lamp->DefineColor("_EmissionColor", Color(1.f, 0.55f, 0.1f, 1));
     lamp->EnableKeyword("_EMISSION");
-    Solid("Lamp", PrimitiveType::Cylinder, {1.4f, 0.25f, -1.3f}, {0, 0, 0}, {0.4f, 0.25f, 0.4f}, lamp);
+    Make("Lamp").At({1.4f, 0.25f, -1.3f}).Scale({0.4f, 0.25f, 0.4f}).Mesh(PrimitiveType::Cylinder).Material(lamp)
+        .Collider();
+
+    // A small walkable patch on the ground in front of the solids (its slab is not drawn).
+    MakeNavSurface("Walkable").AgentRadius(0.3f).Voxel(0.1f).Floor({0.f, 0.f, -3.5f}, 6.f, 2.5f);
 
     // A world-space board behind the solids.
-    GameObject* board = GameObject::Create("Board");
-    auto* boardCanvas = board->AddComponent<Canvas>();
-    boardCanvas->renderMode = RenderMode::WorldSpace;
-    board->GetOrAddComponent<RectTransform>()->SetSizeDelta({400, 120});
-    board->transform().SetPosition({1.6f, 2.6f, 3.5f});
-    board->transform().SetLocalScale(Vector3(0.012f));
-    GameObject* boardBack = GameObject::Create("Back", &board->transform());
-    Rect(boardBack, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    boardBack->AddComponent<Image>()->color = Color(0.1f, 0.15f, 0.3f, 1.f);
-    GameObject* boardText = GameObject::Create("Text", &board->transform());
-    Rect(boardText, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
-    auto* sign = boardText->AddComponent<Label>();
-    sign->fontSize = 44.f;
-    sign->alignment = TextAnchor::MiddleCenter;
-    sign->SetText("Route <color=#FFD700>12</color>");
+    auto board = Make("Board").At({1.6f, 2.6f, 3.5f}).Scale(0.012f);
+    board.Add<Canvas>()->renderMode = RenderMode::WorldSpace;
+    board.go()->GetOrAddComponent<RectTransform>()->SetSizeDelta({400, 120});
+    MakeUi("Back", board).Fill().AddImage(Color(0.1f, 0.15f, 0.3f, 1.f));
+    MakeUi("Text", board).Fill(10.f).AddLabel("Route <color=#FFD700>12</color>", 44.f, TextAnchor::MiddleCenter);
 
     // The overlay panel.
-    GameObject* canvasGo = GameObject::Create("Canvas");
-    canvasGo->AddComponent<Canvas>();
-    auto* scaler = canvasGo->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280.f, 720.f};
-    scaler->matchWidthOrHeight = 0.5f;
-    GameObject* panel = GameObject::Create("Panel", &canvasGo->transform());
-    Rect(panel, {0, 1}, {0, 1}, {0, 1}, {24, -24}, {470, 190});
-    panel->AddComponent<Image>()->color = Color(0.05f, 0.07f, 0.12f, 0.82f);
-    GameObject* bar = GameObject::Create("Bar", &panel->transform());
-    Rect(bar, {0, 0}, {0, 0}, {0, 0}, {20, 18}, {430, 16});
-    auto* barBack = bar->AddComponent<Image>();
-    barBack->color = Color(0.25f, 0.25f, 0.3f, 1.f);
-    GameObject* fill = GameObject::Create("Fill", &bar->transform());
-    Rect(fill, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* fillImage = fill->AddComponent<Image>();
-    fillImage->color = Color(0.3f, 0.85f, 0.35f, 1.f);
-    fillImage->type = ImageType::Filled;
-    fillImage->fillMethod = FillMethod::Horizontal;
-    fillImage->SetFillAmount(0.65f);
-    Text(panel->transform(), "Title", "Render check", 40.f, {20, -14}, {430, 50});
-    Text(panel->transform(), "Line", "Passengers <color=green>12</color>/<color=red>30</color>", 30.f, {20, -70},
-         {430, 40});
-    Text(panel->transform(), "Fare", "Fare <color=#FFD700>2.50</color> $", 30.f, {20, -110}, {430, 40});
+    auto canvas = Make("Canvas").With<Canvas>().With<CanvasScaler>([](CanvasScaler& s) {
+        s.uiScaleMode = ScaleMode::ScaleWithScreenSize;
+        s.referenceResolution = {1280.f, 720.f};
+        s.matchWidthOrHeight = 0.5f;
+    });
+    auto panel = MakeUi("Panel", canvas);
+    panel.Rect({0, 1}, {0, 1}, {0, 1}, {24, -24}, {470, 190}).AddImage(Color(0.05f, 0.07f, 0.12f, 0.82f));
+    auto bar = MakeUi("Bar", panel);
+    bar.Rect({0, 0}, {0, 0}, {0, 0}, {20, 18}, {430, 16}).AddImage(Color(0.25f, 0.25f, 0.3f, 1.f));
+    auto* fill = MakeUi("Fill", bar).Fill().AddImage(Color(0.3f, 0.85f, 0.35f, 1.f));
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->SetFillAmount(0.65f);
+    auto text = [&](const char* name, const char* line, float size, const Vector2& at, const Vector2& box) {
+        MakeUi(name, panel).Rect({0, 1}, {0, 1}, {0, 1}, at, box).AddLabel(line, size);
+    };
+    text("Title", "Render check", 40.f, {20, -14}, {430, 50});
+    text("Line", "Passengers <color=green>12</color>/<color=red>30</color>", 30.f, {20, -70}, {430, 40});
+    text("Fare", "Fare <color=#FFD700>2.50</color> $", 30.f, {20, -110}, {430, 40});
 }
 }  // namespace
 
