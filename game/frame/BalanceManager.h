@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/IBalanceManager.h"
 
 namespace Balance {
@@ -33,6 +34,10 @@ void from_json(const engine::Json& j, BalanceValues& v);
 
 class BalanceManager : public engine::Component, public IBalanceManager {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("balanceManagerSocket", balanceManagerSocket);
+    }
+
     /// Least interval the sudden rules' percentages leave between two shakes or window breaks.
     static constexpr float kMinEventInterval = 0.1f;
 

@@ -1,4 +1,4 @@
-#include "app/RenderCheckScene.h"
+#include "game/scenes/RenderCheckScene.h"
 
 #include <memory>
 #include <string>
@@ -19,12 +19,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
-namespace busfare {
+namespace Scenes {
 
-namespace {
-using namespace engine;
-
-void Build() {
+void BuildRenderCheckScene() {
+    using namespace engine;
     BuildScope scope;
 
     Make("Main Camera").Tag("MainCamera").At({0.f, 2.6f, -7.5f}).LookAt({0.3f, 0.6f, 0.f}).With<Camera>([](Camera& c) {
@@ -86,10 +84,5 @@ void Build() {
     text("Line", "Passengers <color=green>12</color>/<color=red>30</color>", 30.f, {20, -70}, {430, 40});
     text("Fare", "Fare <color=#FFD700>2.50</color> $", 30.f, {20, -110}, {430, 40});
 }
-}  // namespace
 
-void RegisterRenderCheckScene() {
-    if (!SceneManager::IsRegistered(kRenderCheckScene)) SceneManager::Register(kRenderCheckScene, "RenderCheck", Build);
-}
-
-}  // namespace busfare
+}  // namespace Scenes
