@@ -226,7 +226,11 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     p.hubObjectController->handingUI = Make("HandingUI", ctx.hudRoot).go();
 
     p.decoratingController = playerB.Add<Hub::DecoratingController>();
-    p.npcView = playerB.Add<Player::NPCInteractionView>();
+    p.npcView = playerB.Add<Player::NPCInteractionView>([](Player::NPCInteractionView& v) {
+        v.obstaclesMask = Layers::kObstaclesMask;
+        v.sittingObstaclesMask = Layers::kSittingObstaclesMask;
+        v.busFloorAreaType = Layers::busFloorAreaType;
+    });
     p.hubView = playerB.Add<Player::HubObjectInteractionView>();
 
     auto* ray = playerB.Add<Player::InteractableRaycast>();
