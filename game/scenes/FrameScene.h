@@ -10,11 +10,11 @@
 
 #include "engine/core/Object.h"
 #include "game/frame/IBalanceManager.h"
-#include "game/frame/Layers.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
 #include "game/frame/ISuddenRulesManager.h"
+#include "game/frame/Layers.h"
 
 namespace engine {
 class Button;
