@@ -19,6 +19,12 @@ UiBuilder& UiBuilder::Rect(const Vector2& anchorMin, const Vector2& anchorMax, c
     return *this;
 }
 
+UiBuilder& UiBuilder::At(const Vector2& position, const Vector2& size) {
+    rect_->SetSizeDelta(size);
+    rect_->SetAnchoredPosition(position);
+    return *this;
+}
+
 UiBuilder& UiBuilder::Fill(float inset) {
     return Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2.f * inset, -2.f * inset});
 }

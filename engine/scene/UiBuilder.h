@@ -26,6 +26,8 @@ public:
     /// Anchors, pivot, anchored position and size delta in one go.
     UiBuilder& Rect(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot, const Vector2& position,
                     const Vector2& size);
+    /// Anchored position and size delta, keeping the anchors and pivot.
+    UiBuilder& At(const Vector2& position, const Vector2& size);
     /// Stretches over the parent, inset by `inset` on every side.
     UiBuilder& Fill(float inset = 0.f);
     UiBuilder& Active(bool on);
