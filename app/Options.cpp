@@ -1,8 +1,11 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
+
+#include "engine/core/Scene.h"
 
 namespace busfare {
 namespace {
@@ -45,15 +48,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(v) || !ParseNumber(v, n) || n < 0) return error.empty() ? (error = "bad --frames", false) : false;
             out.frames = n;
         } else if (a == "--seconds") {
-            if (!value(v)) return false;
-            try {
-                double s = std::stod(std::string(v));
-                if (s < 0) throw 0;
-                out.seconds = s;
-            } catch (...) {
-                error = "bad --seconds";
-                return false;
-            }
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || !std::isfinite(s) || s < 0)
+                return error.empty() ? (error = "bad --seconds", false) : false;
+            out.seconds = s;
         } else if (a == "--scene") {
             int n = 0;
             if (!value(v) || !ParseNumber(v, n) || n < 0) return error.empty() ? (error = "bad --scene", false) : false;
@@ -76,6 +74,14 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         }
     }
     return true;
+}
+
+std::string SceneError(int scene) {
+    if (engine::SceneManager::IsRegistered(scene)) return {};
+    std::string known;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+        if (engine::SceneManager::IsRegistered(i)) known += (known.empty() ? "" : ", ") + std::to_string(i);
+    return "no scene has build index " + std::to_string(scene) + " (the scenes are " + known + ")";
 }
 
 }  // namespace busfare

@@ -26,5 +26,7 @@ int Run(const Options& opt);
 int RunWindowed(const Options& opt);
 /// Registers every scene by build index.
 void RegisterScenes();
+/// Empty when a scene is registered under `scene`; otherwise the error naming the indices that are.
+std::string SceneError(int scene);
 
 }  // namespace busfare

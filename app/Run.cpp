@@ -1,23 +1,27 @@
 #include <cstdio>
 
 #include "app/Options.h"
-#include "app/RenderCheckScene.h"
 #include "engine/core/Engine.h"
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataPath.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
 #include "engine/render/NullRenderer.h"
+#include "game/scenes/GameContent.h"
 
 namespace busfare {
 
-// Until the game's scenes exist, scene 0 is empty.
 void RegisterScenes() {
-    if (!engine::SceneManager::IsRegistered(0)) engine::SceneManager::Register(0, "Empty", [] {});
-    RegisterRenderCheckScene();
+    Scenes::RegisterScenes();
+    Scenes::RegisterPrefabs();
 }
 
 int Run(const Options& opt) {
+    RegisterScenes();
+    if (std::string error = SceneError(opt.scene); !error.empty()) {
+        std::fprintf(stderr, "busfare: %s\n", error.c_str());
+        return 2;
+    }
     if (!opt.headless) return RunWindowed(opt);
     if (!opt.dataDir.empty()) engine::DataPath::Set(opt.dataDir);
     engine::World world;
@@ -25,7 +29,6 @@ int Run(const Options& opt) {
     auto& renderer = world.GetSystem<engine::NullRenderer>();
     if (!opt.screenshot.empty()) renderer.RequestScreenshot(opt.screenshot);
     if (opt.seed) engine::Random::InitState(*opt.seed);
-    RegisterScenes();
     world.LoadSceneNow(opt.scene);
     const float dt = 1.f / 60.f;
     long frames = 0;

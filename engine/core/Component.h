@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider;
+class RequiredReferences;
 struct Collision;
 
 class Component : public Object {
@@ -57,6 +58,10 @@ public:
     virtual void OnApplicationFocus(bool) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
+
+    /// Names the references this component cannot work without (RequiredReferences::Need for
+    /// each); a reference it guards with "if present" because it is optional is not named.
+    virtual void DeclareRequiredReferences(RequiredReferences&) const {}
 
     /// Runs the routine up to its first wait. On an inactive object it logs an error and
     /// returns an empty handle.

@@ -1,5 +1,5 @@
 #pragma once
-// Small scene pieces for the navigation tests: boxes as render meshes under a surface, walkers,
+// The navigation tests' short names for the scene kit's surfaces, slabs and boxes, plus walkers
 // and stepping the world until something holds.
 
 #include <functional>
@@ -12,53 +12,39 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/scene/NavSurfaceBuilder.h"
+#include "engine/scene/ObjectBuilder.h"
 
 namespace engine::navtest {
 
 /// A box of full `size` centred at world `center` under `parent`.
 inline GameObject* Box(Transform* parent, const Vector3& center, const Vector3& size, int area = -1,
                        const char* name = "Box") {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform().SetPosition(center);
-    go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox(size));
-    if (area >= 0) {
-        auto* m = go->AddComponent<NavMeshModifier>();
-        m->overrideArea = true;
-        m->area = area;
-    }
-    return go;
+    return NavBox(parent, center, size, area, name);
 }
 
 /// A surface object at the origin that builds from render meshes.
 inline NavMeshSurface* Surface(const char* name = "Surface", float agentRadius = 0.3f, int defaultArea = 0,
                                float voxelSize = 0.1f) {
-    GameObject* go = GameObject::Create(name);
-    auto* s = go->AddComponent<NavMeshSurface>();
-    s->useGeometry = NavMeshCollectGeometry::RenderMeshes;
-    s->agentRadius = agentRadius;
-    s->voxelSize = voxelSize;
-    s->defaultArea = defaultArea;
-    return s;
+    return MakeNavSurface(name).AgentRadius(agentRadius).DefaultArea(defaultArea).Voxel(voxelSize);
 }
 
 /// A 0.2 m thick slab under `parent` whose top centre is at world `topCenter`.
 inline GameObject* Floor(Transform* parent, const Vector3& topCenter, float sizeX, float sizeZ, int area = -1) {
-    return Box(parent, topCenter - Vector3(0, 0.1f, 0), Vector3(sizeX, 0.2f, sizeZ), area, "Floor");
+    return NavFloor(parent, topCenter, sizeX, sizeZ, area);
 }
 
 /// A 0.2 m thick slab under the surface whose top centre is at world `topCenter`.
 inline GameObject* Floor(NavMeshSurface* s, const Vector3& topCenter, float sizeX, float sizeZ, int area = -1) {
-    return Floor(&s->transform(), topCenter, sizeX, sizeZ, area);
+    return NavFloor(&s->transform(), topCenter, sizeX, sizeZ, area);
 }
 
 /// A new object at world `at` with an agent of the given speed and radius.
 inline NavMeshAgent* Agent(const Vector3& at, const char* name = "Agent", float speed = 2.f, float radius = 0.3f) {
-    GameObject* go = GameObject::Create(name);
-    go->transform().SetPosition(at);
-    auto* a = go->AddComponent<NavMeshAgent>();
-    a->SetRadius(radius);
-    a->SetSpeed(speed);
-    return a;
+    return Make(name).At(at).Add<NavMeshAgent>([&](NavMeshAgent& a) {
+        a.SetRadius(radius);
+        a.SetSpeed(speed);
+    });
 }
 
 /// Steps `world` a 60th of a second at a time until `done` holds or `seconds` pass; true when it held.

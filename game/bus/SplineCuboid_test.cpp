@@ -8,6 +8,7 @@
 #include "engine/geom/MeshFilter.h"
 #include "engine/geom/MeshRenderer.h"
 #include "engine/geom/SplineContainer.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "game/bus/SplineCuboid.h"
 #include "game/bus/SplineSampler.h"
 
@@ -22,27 +23,28 @@ struct SplineCuboidTest : testing::Test {
     SplineContainer* container = GameObject::Create("Track")->AddComponent<SplineContainer>();
 
     // A ribbon 2 wide and 1 deep along the container, built as a scene builds it.
-    SplineCuboid* Make(int resolution, bool upper = true, bool left = false, bool right = false, bool lower = false,
-                       Vector3 position = Vector3(0.f)) {
+    SplineCuboid* Ribbon(int resolution, bool upper = true, bool left = false, bool right = false, bool lower = false,
+                         Vector3 position = Vector3(0.f)) {
         BuildScope scope;
-        GameObject* go = GameObject::Create("Ribbon");
-        go->transform().SetPosition(position);
-        auto* sampler = go->AddComponent<SplineSampler>();
-        sampler->splineContainer = container;
-        sampler->width = 2.f;
-        sampler->height = 1.f;
-        auto* filter = go->AddComponent<MeshFilter>();
-        go->AddComponent<MeshRenderer>();
-        auto* cuboid = go->AddComponent<SplineCuboid>();
-        cuboid->resolution = resolution;
-        cuboid->splineSampler = sampler;
-        cuboid->meshFilter = filter;
-        cuboid->upper = upper;
-        cuboid->left = left;
-        cuboid->right = right;
-        cuboid->lower = lower;
-        return cuboid;
+        auto ribbon = engine::Make("Ribbon").At(position);
+        auto* sampler = ribbon.Add<SplineSampler>([&](SplineSampler& s) {
+            s.splineContainer = container;
+            s.width = 2.f;
+            s.height = 1.f;
+        });
+        auto* filter = ribbon.Add<MeshFilter>();
+        ribbon.With<MeshRenderer>();
+        return ribbon.Add<SplineCuboid>([&](SplineCuboid& c) {
+            c.resolution = resolution;
+            c.splineSampler = sampler;
+            c.meshFilter = filter;
+            c.upper = upper;
+            c.left = left;
+            c.right = right;
+            c.lower = lower;
+        });
     }
+    SplineSampler* Sampler() { return engine::Make("Sampler").Add<SplineSampler>(); }
     static const Mesh& MeshOf(SplineCuboid* c) { return *c->meshFilter->sharedMesh(); }
 };
 
@@ -61,7 +63,7 @@ void ExpectVec(const Vector3& got, const Vector3& want, float tol = 1e-4f) {
 
 TEST_F(SplineCuboidTest, ResolutionFourSamplesFivePointsAndBuildsFourFacesPerSegment) {
     container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(0, 0, 10)}));
-    SplineCuboid* c = Make(4, true, true, true, true);
+    SplineCuboid* c = Ribbon(4, true, true, true, true);
     ASSERT_EQ(c->_vertsP1.size(), 5u);
     const float zs[] = {0.f, 2.5f, 5.f, 7.5f, 10.f};
     for (int j = 0; j < 5; ++j) {
@@ -81,7 +83,7 @@ TEST_F(SplineCuboidTest, ResolutionFourSamplesFivePointsAndBuildsFourFacesPerSeg
 
 TEST_F(SplineCuboidTest, EveryFaceWindsOutwardOnASmallSpline) {
     container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(0, 0, 4)}));
-    SplineCuboid* c = Make(2, true, true, true, true);
+    SplineCuboid* c = Ribbon(2, true, true, true, true);
     const Mesh& m = MeshOf(c);
     ASSERT_EQ(m.vertexCount(), 32);
     ASSERT_EQ(m.indexCount(), 48);
@@ -108,7 +110,7 @@ TEST_F(SplineCuboidTest, OnlyTheTopFaceAddsOneQuadPerSegment) {
     container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(3, 0, 0), Vector3(9, 0, 0)}));
     for (int res : {1, 3, 7}) {
         SCOPED_TRACE(res);
-        SplineCuboid* c = Make(res);
+        SplineCuboid* c = Ribbon(res);
         EXPECT_EQ(MeshOf(c).vertexCount(), 4 * res);
         EXPECT_EQ(MeshOf(c).indexCount(), 6 * res);
         for (int t = 0; t < 2 * res; ++t) EXPECT_GT(Normal(MeshOf(c), t).y, 0.99f);
@@ -119,7 +121,7 @@ TEST_F(SplineCuboidTest, OnlyTheTopFaceAddsOneQuadPerSegment) {
 TEST_F(SplineCuboidTest, TextureCoordinatesRunAlongEachSplineByDistanceInLocalUnits) {
     container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(0, 0, 10)}));
     container->AddSpline(Spline::Linear({Vector3(5, 0, 0), Vector3(5, 0, 4)}));
-    SplineCuboid* c = Make(10, true, false, false, false, Vector3(100, 0, 0));
+    SplineCuboid* c = Ribbon(10, true, false, false, false, Vector3(100, 0, 0));
     const Mesh& m = MeshOf(c);
     ASSERT_EQ(m.vertexCount(), 2 * 10 * 4);
     const auto& uv = m.uv();
@@ -141,8 +143,7 @@ TEST_F(SplineCuboidTest, TextureCoordinatesRunAlongEachSplineByDistanceInLocalUn
 TEST_F(SplineCuboidTest, ATangentAlongTheUpVectorCollapsesTheSection) {
     // Straight up, with the knots' up vector also straight up.
     container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(0, 3, 0)}));
-    GameObject* go = GameObject::Create("Sampler");
-    auto* sampler = go->AddComponent<SplineSampler>();
+    auto* sampler = Sampler();
     sampler->splineContainer = container;
     sampler->width = 2.f;
     sampler->height = 1.f;
@@ -155,8 +156,7 @@ TEST_F(SplineCuboidTest, ATangentAlongTheUpVectorCollapsesTheSection) {
 }
 
 TEST_F(SplineCuboidTest, SamplerWithoutAContainerGivesZeroCornersAndNoSplines) {
-    GameObject* go = GameObject::Create("Sampler");
-    auto* sampler = go->AddComponent<SplineSampler>();
+    auto* sampler = Sampler();
     Vector3 p1(1), p2(1), p3(1), p4(1);
     sampler->SampleSplineWidthAndHeight(0, 0.3f, p1, p2, p3, p4);
     EXPECT_EQ(p1, Vector3(0.f));
@@ -168,11 +168,11 @@ TEST_F(SplineCuboidTest, SamplerWithoutAContainerGivesZeroCornersAndNoSplines) {
 
 TEST_F(SplineCuboidTest, ZeroOrNegativeResolutionBuildsAnEmptyMesh) {
     container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(0, 0, 10)}));
-    SplineCuboid* zero = Make(0, true, true, true, true);
+    SplineCuboid* zero = Ribbon(0, true, true, true, true);
     EXPECT_EQ(zero->_vertsP1.size(), 1u);  // the end sample alone
     EXPECT_EQ(MeshOf(zero).vertexCount(), 0);
     LogCapture log;
-    SplineCuboid* negative = Make(-1, true, true, true, true);
+    SplineCuboid* negative = Ribbon(-1, true, true, true, true);
     EXPECT_EQ(MeshOf(negative).vertexCount(), 0);
     EXPECT_EQ(MeshOf(negative).indexCount(), 0);
     EXPECT_GE(log.Count(LogLevel::Error), 1);
@@ -180,7 +180,7 @@ TEST_F(SplineCuboidTest, ZeroOrNegativeResolutionBuildsAnEmptyMesh) {
 
 TEST_F(SplineCuboidTest, AnySplineChangeRebuildsAlsoWhileDisabledButNotOnceDestroyed) {
     Spline& track = container->AddSpline(Spline::Linear({Vector3(0, 0, 0), Vector3(0, 0, 10)}));
-    SplineCuboid* c = Make(2);
+    SplineCuboid* c = Ribbon(2);
     std::shared_ptr<Mesh> before = c->meshFilter->sharedMesh();
     track.SetKnot(1, BezierKnot(Vector3(0, 0, 20)));
     ASSERT_NE(c->meshFilter->sharedMesh(), before);

@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/IBalanceManager.h"
 
 namespace Balance {
@@ -66,6 +67,10 @@ struct BalanceValues {
 /// The values are its scene values, under the names the data uses.
 class BalanceManager : public engine::Component, public IBalanceManager, public BalanceValues {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("balanceManagerSocket", balanceManagerSocket);
+    }
+
     /// Its socket (set in the scene).
     std::shared_ptr<BalanceManagerSocket> balanceManagerSocket;
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/FrameTypes.h"
 
 namespace Balance {
@@ -35,6 +36,13 @@ namespace Frame {
 
 class GameManager : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("moneyManager", moneyManager);
+        r.Need("ticketRoll", ticketRoll);
+        r.Need("playerController", playerController);
+        r.Need("balanceManager", balanceManager);
+    }
+
     /// The GameManager created last; empty once its scene is gone.
     static inline engine::Ref<GameManager> instance;
 

@@ -6,6 +6,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavTestScene.h"
+#include "game/frame/Layers.h"
 
 namespace Frame {
 namespace {
@@ -32,8 +33,8 @@ struct StraightMover : Component {
     void LateUpdate() override { transform().SetPosition(transform().position() + velocity * Time::deltaTime); }
 };
 
-constexpr int kBusFloor = 3;
-constexpr int kStopGround = 4;
+constexpr int kBusFloor = Layers::busFloorAreaType;
+constexpr int kStopGround = Layers::busStopAreaType;
 constexpr int kStopPatch = 20;
 
 class NpcAITest : public ::testing::Test {

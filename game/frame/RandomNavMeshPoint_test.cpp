@@ -13,6 +13,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshModifier.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/scene/NavSurfaceBuilder.h"
 
 namespace Frame {
 namespace {
@@ -39,24 +40,9 @@ class RandomNavMeshPointTest : public ::testing::Test {
 protected:
     void TearDown() override { RandomNavMeshPoint::SetRandomSource({}); }
 
-    NavMeshSurface* Surface() {
-        GameObject* go = GameObject::Create("ShadowBus");
-        auto* s = go->AddComponent<NavMeshSurface>();
-        s->useGeometry = NavMeshCollectGeometry::RenderMeshes;
-        s->agentRadius = 0.25f;
-        s->voxelSize = 0.1f;
-        s->defaultArea = kFloor;
-        return s;
-    }
+    NavMeshSurface* Surface() { return MakeNavSurface("ShadowBus").AgentRadius(0.25f).Voxel(0.1f).DefaultArea(kFloor); }
     void Slab(NavMeshSurface* s, const Vector3& top, float sx, float sz, int area = -1) {
-        GameObject* go = GameObject::Create("Slab", &s->transform());
-        go->transform().SetPosition(top - Vector3(0, 0.1f, 0));
-        go->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::CreateBox(Vector3(sx, 0.2f, sz)));
-        if (area >= 0) {
-            auto* m = go->AddComponent<NavMeshModifier>();
-            m->overrideArea = true;
-            m->area = area;
-        }
+        NavFloor(&s->transform(), top, sx, sz, area);
     }
     void Create() { GameObject::Create("RandomPoints")->AddComponent<RandomNavMeshPoint>(); }
 

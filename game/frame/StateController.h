@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/FrameTypes.h"
 
 namespace engine {
@@ -32,6 +33,18 @@ class IInteractable;
 
 class StateController : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("regularStateScript", regularStateScript);
+        r.Need("dialogueStateScript", dialogueStateScript);
+        r.Need("hubObjectStateScript", hubObjectStateScript);
+        r.Need("decoratingStateScript", decoratingStateScript);
+        r.Need("npcInteractionView", npcInteractionView);
+        r.Need("hubObjectInteractionView", hubObjectInteractionView);
+        r.Need("interactableRaycast", interactableRaycast);
+        r.Need("legAttack", legAttack);
+        r.Need("hands", hands);
+    }
+
     engine::Ref<Player::PlayerController> regularStateScript;
     engine::Ref<Player::DialogueController> dialogueStateScript;
     engine::Ref<Hub::HubObjectController> hubObjectStateScript;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/IDataPersistanceManager.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ namespace Menus {
 
 class PauseMenu : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("pausePanel", pausePanel);
+    }
+
     /// The global paused flag (time scale 0 while set).
     static inline bool IsPaused = false;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/player/Bill.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ class Label;
 namespace Player {
 
 class BagPocket : public engine::Component {
+public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("billsAmountTMP", billsAmountTMP);
+        r.Need("col", col);
+    }
+
 private:
     BillPtr bill;
     int _billsAmount = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 
 namespace Frame {
 class Sway;
@@ -12,6 +13,10 @@ namespace Player {
 
 class CameraController : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("handsSway", handsSway);
+    }
+
     /// The hand sway, enabled and disabled with this component.
     engine::Ref<Frame::Sway> handsSway;
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 
 namespace engine {
 class GameObject;
@@ -17,6 +18,10 @@ class DialogueController;
 
 class HandController : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("handObject", handObject);
+    }
+
     /// Receives the releases of held things.
     engine::Ref<DialogueController> dialogueController;
 

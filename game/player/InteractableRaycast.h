@@ -14,6 +14,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/IMoneyManager.h"
 
 namespace engine {
@@ -43,6 +44,15 @@ struct TypeSprite {
 
 class InteractableRaycast : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        r.Need("mainCamera", mainCamera);
+        r.Need("crosshair", crosshair);
+        r.Need("interactImage", interactImage);
+        r.Need("interactProgress", interactProgress);
+        r.Need("interactCostTMP", interactCostTMP);
+    }
+
     /// For the price check and the charge after a hold use.
     std::shared_ptr<MoneyManagerSocket> moneyManagerSocket;
     /// Ray length in world units.

@@ -4,6 +4,7 @@
 // content over moves the banknotes into the bag of banknotes.
 
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
 #include "game/frame/TakeableItem.h"
@@ -21,6 +22,12 @@ class HandController;
 
 class KuliokUnit : public Frame::TakeableItem {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("col", col);
+        r.Need("moneyAmountTMP", moneyAmountTMP);
+        r.Need("handController", handController);
+    }
+
     /// The paper bag's click target.
     engine::Ref<engine::Collider> col;
 

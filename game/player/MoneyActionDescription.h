@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/locale/LocalizedString.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ namespace Player {
 
 class MoneyActionDescription : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override { r.Need("descriptionTMP", descriptionTMP); }
+
     /// The line's text; its text is the composite format the numbers go into.
     engine::Ref<engine::Label> descriptionTMP;
     /// The line's background.

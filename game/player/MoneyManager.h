@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
@@ -41,6 +42,15 @@ class MoneyActionDescription;
 
 class MoneyManager : public engine::Component, public IMoneyManager {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        r.Need("bagUnit", bagUnit);
+        r.Need("kuliokUnit", kuliokUnit);
+        r.Need("moneyAmountTMP", moneyAmountTMP);
+        r.Need("additionAmountTMP", additionAmountTMP);
+        r.Need("deductionAmountTMP", deductionAmountTMP);
+    }
+
     // Sockets (set in the scene); the statistics socket may be absent.
     std::shared_ptr<MoneyManagerSocket> moneyManagerSocket;
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;

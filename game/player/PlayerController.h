@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 
 namespace engine {
 class GameObject;
@@ -18,6 +19,11 @@ class CameraController;
 
 class PlayerController : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("stateController", stateController);
+        r.Need("cameraController", cameraController);
+    }
+
     /// Subscribed to at creation.
     engine::Ref<Frame::StateController> stateController;
     /// Enabled and disabled together with this component.

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
@@ -26,6 +27,13 @@ class HandController;
 
 class TicketRoll : public Frame::TakeableItem {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("col", col);
+        r.Need("amountTMP", amountTMP);
+        r.Need("sellableTicketsFactory", sellableTicketsFactory);
+        r.Need("handController", handController);
+    }
+
     /// The stock used when the stored stock is 0.
     int initialAmount = 0;
 

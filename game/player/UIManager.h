@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 
 namespace engine {
 class Button;
@@ -18,6 +19,13 @@ class DialogueController;
 
 class UIManager : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("interactButton", interactButton);
+        r.Need("grabButton", grabButton);
+        r.Need("kickButton", kickButton);
+        r.Need("dialogueController", dialogueController);
+    }
+
     /// The HUD of the scene, or none.
     static inline engine::Ref<UIManager> instance;
 

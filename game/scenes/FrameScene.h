@@ -1,8 +1,9 @@
 #pragma once
-// A small gameplay scene for tests: the day state, the money service with its bag of banknotes
-// and paper bag, the ticket roll, the balance, the HUD buttons, the pause menu and the player
-// with its state machine and every per-mode component. Values come from assets/data (the
-// denominations and the balance values) and from the options.
+// A small gameplay scene for tests, composed of the scene pieces (ScenePieces.h): the day state,
+// the money service with its bag of banknotes and paper bag, the ticket roll, the balance, the
+// HUD buttons, the pause menu and the player with its state machine and every per-mode
+// component. Values come from assets/data (the denominations and the balance values) and from
+// the options.
 
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
 #include "game/frame/ISuddenRulesManager.h"
+#include "game/frame/Layers.h"
 
 namespace engine {
 class Button;
@@ -130,7 +132,7 @@ struct FrameScene {
 FrameScene BuildFrameScene(const FrameSceneOptions& options = {});
 
 /// The layer the builder puts interactable objects on, and its mask.
-constexpr int kInteractableLayer = 9;
-constexpr int kInteractableMask = 1 << kInteractableLayer;
+constexpr int kInteractableLayer = Layers::kInteractable;
+constexpr int kInteractableMask = Layers::kInteractableMask;
 
 }  // namespace Scenes

@@ -1,0 +1,194 @@
+#include "game/scenes/ContentCheck.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/io/TextResources.h"
+#include "engine/locale/LocalizationSettings.h"
+#include "engine/scene/ReferenceCheck.h"
+#include "game/frame/DataPersistanceManager.h"
+
+namespace Scenes {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Report = std::vector<std::string>;
+
+void AddErrors(const engine::LogCapture& log, const std::string& where, Report& out) {
+    for (const engine::LogEntry& e : log.entries())
+        if (e.level == engine::LogLevel::Error) out.push_back(where + ": " + e.message);
+}
+
+void Append(Report& out, const Report& more) { out.insert(out.end(), more.begin(), more.end()); }
+
+struct SaveSettings {
+    std::string where;
+    std::string fileName;
+    bool useEncryption = false;
+};
+
+// Builds one scene in a world of its own, runs it a few frames and reports what it logged and
+// left unset.
+void CheckScene(const std::string& where, const std::function<void(engine::World&)>& build, int frames, Report& out,
+                std::vector<SaveSettings>& saves) {
+    engine::World world;
+    engine::LogCapture log;
+    build(world);
+    world.StepFrames(frames);
+    Append(out, engine::FindUnsetReferences(where));
+    for (auto* dpm : world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true))
+        saves.push_back({where, dpm->fileName, dpm->useEncryption});
+    AddErrors(log, where, out);
+}
+
+void CheckPrefab(const std::string& name, int frames, Report& out) {
+    const std::string where = "prefab " + name;
+    engine::World world;
+    engine::LogCapture log;
+    if (!engine::Instantiate(engine::Prefab::Named(name))) out.push_back(where + ": builds no object");
+    world.StepFrames(frames);
+    Append(out, engine::FindUnsetReferences(where));
+    AddErrors(log, where, out);
+}
+
+// Every save manager writes the same file with the same scrambling, or a save made in one
+// scene cannot be read in another.
+void CheckSaveSettings(const std::vector<SaveSettings>& saves, Report& out) {
+    for (const SaveSettings& s : saves) {
+        const SaveSettings& first = saves.front();
+        if (s.fileName != first.fileName || s.useEncryption != first.useEncryption)
+            out.push_back(s.where + ": DataPersistanceManager saves to \"" + s.fileName + "\" (encryption " +
+                          (s.useEncryption ? "on" : "off") + "), but " + first.where + " saves to \"" +
+                          first.fileName + "\" (encryption " + (first.useEncryption ? "on" : "off") + ")");
+    }
+}
+
+std::string Generic(const fs::path& p) { return p.generic_string(); }
+
+void CheckDataAsset(const std::string& file, const engine::AssetKinds& kinds, Report& out) {
+    // "data/money/bill_5.json" -> "money/bill_5"
+    std::string path = file.substr(5, file.size() - 5 - 5);
+    const engine::AssetKinds::Kind* kind = kinds.Find(path);
+    if (!kind) {
+        out.push_back(file + ": no loader reads this kind of asset");
+        return;
+    }
+    engine::World world;
+    engine::LogCapture log;
+    const bool loaded = kind->loader(path);
+    if (!loaded) out.push_back(file + ": does not load as " + kind->typeName);
+    AddErrors(log, file, out);
+}
+
+void CheckLocales(const fs::path& root, Report& out) {
+    engine::World world;
+    engine::LogCapture log;
+    auto& settings = engine::LocalizationSettings::Instance();
+    const auto& locales = settings.availableLocales();
+    if (locales.empty()) out.push_back("locales/locales.json: lists no locale");
+    for (const auto& locale : locales) {
+        const fs::path dir = root / "locales" / locale.code;
+        if (!fs::is_directory(dir)) {
+            out.push_back("locales/" + locale.code + ": the listed locale has no folder");
+            continue;
+        }
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().extension() != ".json") continue;
+            const std::string table = entry.path().stem().string();
+            if (!settings.GetTable(table, locale.code))
+                out.push_back("locales/" + locale.code + "/" + table + ".json: does not load as a string table");
+        }
+    }
+    AddErrors(log, "locales", out);
+}
+
+void CheckInputMaps(const fs::path& root, Report& out) {
+    if (!fs::is_directory(root / "input")) return;
+    for (const auto& entry : fs::directory_iterator(root / "input")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string file = "input/" + entry.path().filename().string();
+        engine::World world;
+        engine::LogCapture log;
+        if (!engine::InputActionAsset::Load(entry.path().stem().string()))
+            out.push_back(file + ": does not load as an input action asset");
+        AddErrors(log, file, out);
+    }
+}
+
+// A text resource is a list of lines; the name lists must hold at least one name.
+void CheckTextResources(const fs::path& root, Report& out) {
+    if (!fs::is_directory(root / "text")) return;
+    for (const auto& entry : fs::directory_iterator(root / "text")) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::string file = "text/" + entry.path().filename().string();
+        engine::LogCapture log;
+        auto text = engine::TextResources::Load(entry.path().stem().string());
+        if (!text)
+            out.push_back(file + ": does not load as a text resource");
+        else if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+            out.push_back(file + ": holds no line");
+        AddErrors(log, file, out);
+    }
+}
+
+void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
+    const fs::path root = engine::Assets::root();
+    if (!fs::is_directory(root)) {
+        out.push_back("assets: no folder at " + root.string());
+        return;
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.push_back(Generic(fs::relative(entry.path(), root)));
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) {
+        if (file.rfind("data/", 0) == 0) {
+            if (file.size() > 10 && file.ends_with(".json")) CheckDataAsset(file, kinds, out);
+            else out.push_back(file + ": not a JSON data asset");
+        } else if (file.rfind("locales/", 0) != 0 && file.rfind("input/", 0) != 0 &&
+                   file.rfind("text/", 0) != 0) {
+            out.push_back(file + ": no loader reads this kind of asset");
+        }
+    }
+    CheckLocales(root, out);
+    CheckInputMaps(root, out);
+    CheckTextResources(root, out);
+}
+
+}  // namespace
+
+std::vector<std::string> RunContentCheck(const ContentCheckInput& input, const engine::AssetKinds& kinds) {
+    Report out;
+    std::vector<SaveSettings> saves;
+    std::vector<int> scenes = input.everyRegisteredScene ? std::vector<int>{} : input.scenes;
+    if (input.everyRegisteredScene)
+        for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+            if (engine::SceneManager::IsRegistered(i)) scenes.push_back(i);
+    for (int index : scenes) {
+        const std::string where = "scene " + std::to_string(index) + " " + engine::SceneManager::NameOf(index);
+        CheckScene(where, [index](engine::World& w) { w.LoadSceneNow(index); }, input.frames, out, saves);
+    }
+    for (const auto& [name, build] : input.compositions) {
+        CheckScene("scene " + name,
+                   [&, name = name](engine::World& w) {
+                       w.NewEmptyScene(name);
+                       build();
+                   },
+                   input.frames, out, saves);
+    }
+    CheckSaveSettings(saves, out);
+    if (input.checkPrefabs)
+        for (const std::string& name : engine::Prefabs::Names()) CheckPrefab(name, input.frames, out);
+    if (input.checkAssets) CheckAssets(kinds, out);
+    return out;
+}
+
+}  // namespace Scenes

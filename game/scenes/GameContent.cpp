@@ -1,0 +1,89 @@
+#include "game/scenes/GameContent.h"
+
+#include <string>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Scene.h"
+#include "game/bus/Route.h"
+#include "game/frame/BalanceManager.h"
+#include "game/passengers/PassengerData.h"
+#include "game/player/Bill.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/GamePrefabs.h"
+#include "game/scenes/RenderCheckScene.h"
+#include "game/visitors/UpgradeLevelStrategy.h"
+
+namespace Scenes {
+
+void RegisterScenes() {
+    using engine::SceneManager;
+    // Until the main menu exists, scene 0 is empty.
+    if (!SceneManager::IsRegistered(kMainMenuScene)) SceneManager::Register(kMainMenuScene, "Empty", [] {});
+    if (!SceneManager::IsRegistered(kRenderCheckScene))
+        SceneManager::Register(kRenderCheckScene, "RenderCheck", BuildRenderCheckScene);
+}
+
+void RegisterPrefabs() { MoneyActionLinePrefab(); }
+
+namespace {
+template <class T>
+engine::AssetKinds::Loader Through() {
+    return [](const std::string& path) { return engine::Assets::Load<T>(path) != nullptr; };
+}
+
+// A list of level assets by path; every one must load.
+bool LoadLuckyCharmLevels(const std::string& path) {
+    const std::string file = "data/" + path + ".json";
+    auto json = engine::Assets::ReadJson(file);
+    if (!json) return false;
+    const char* field = "luckyCharmLevelStrategies";
+    if (!json->is_object() || !json->contains(field) || !(*json)[field].is_array()) {
+        engine::Debug::LogError(file + ": \"" + field + "\" must be an array of asset paths");
+        return false;
+    }
+    bool ok = true;
+    for (const auto& e : (*json)[field]) {
+        if (!e.is_string()) {
+            engine::Debug::LogError(file + ": \"" + field + "\" holds an entry that is not an asset path");
+            ok = false;
+        } else if (!engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(e.get<std::string>())) {
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool LoadDenominations(const std::string& path) {
+    auto amounts = Player::LoadBillsAmounts(path);
+    bool ok = !amounts.empty();
+    for (const std::string& problem : Player::CheckDenominations(amounts)) {
+        engine::Debug::LogError("data/" + path + ".json: " + problem);
+        ok = false;
+    }
+    return ok;
+}
+
+engine::AssetKinds MakeKinds() {
+    engine::AssetKinds k;
+    k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
+    k.Add("audio/clips", "AudioClipList", Through<engine::AudioClipList>());
+    k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
+    k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
+    k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);
+    k.Add("money", "Bill", Through<Player::Bill>());
+    k.Add("money/denominations", "BillsAmount list", LoadDenominations);
+    k.Add("passengers", "PassengerData",
+          [](const std::string& path) { return Passengers::PassengerData::Load(path) != nullptr; });
+    k.Add("routes", "Route", Through<Routes::Route>());
+    return k;
+}
+}  // namespace
+
+const engine::AssetKinds& DataAssetKinds() {
+    static const engine::AssetKinds kinds = MakeKinds();
+    return kinds;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,313 @@
+#include "game/scenes/ScenePieces.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/frame/BalanceManager.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Layers.h"
+#include "game/frame/StateController.h"
+#include "game/frame/Sway.h"
+#include "game/hub/DecoratingController.h"
+#include "game/hub/HubObjectController.h"
+#include "game/hub/PauseMenu.h"
+#include "game/player/BagPocket.h"
+#include "game/player/BagUnit.h"
+#include "game/player/CameraController.h"
+#include "game/player/DialogueController.h"
+#include "game/player/HandController.h"
+#include "game/player/HubObjectInteractionView.h"
+#include "game/player/InteractableRaycast.h"
+#include "game/player/KuliokUnit.h"
+#include "game/player/LegAttack.h"
+#include "game/player/MoneyManager.h"
+#include "game/player/NPCInteractionView.h"
+#include "game/player/PlayerController.h"
+#include "game/player/TicketRoll.h"
+#include "game/player/UIManager.h"
+#include "game/visitors/SellableTicketsFactory.h"
+
+namespace Scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Make;
+using engine::MakeUi;
+
+// The HUD flashes and the price label fire triggers; their controllers name them.
+std::shared_ptr<const engine::AnimatorController> TriggerController(const char* trigger) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = trigger;
+    engine::AnimatorControllerParameter p;
+    p.name = trigger;
+    p.type = engine::AnimatorControllerParameterType::Trigger;
+    c->parameters.push_back(p);
+    engine::AnimatorStateData idle;
+    idle.name = "Idle";
+    c->states.push_back(idle);
+    return c;
+}
+
+engine::Animator* TriggerAnimator(engine::Component& on, const char* trigger) {
+    auto* a = on.gameObject().AddComponent<engine::Animator>();
+    a->SetController(TriggerController(trigger));
+    return a;
+}
+
+engine::Label* HudLabel(SceneContext& ctx, const char* name) { return MakeUi(name, ctx.hudRoot).AddLabel(""); }
+engine::Image* HudImage(SceneContext& ctx, const char* name) { return MakeUi(name, ctx.hudRoot).AddImage(); }
+
+}  // namespace
+
+engine::Transform* BuildHudCanvas(SceneContext& ctx) {
+    ctx.hudRoot = Make("HUD").With<engine::Canvas>().tr();
+    return ctx.hudRoot;
+}
+
+Frame::GameManager* BuildGameManager(SceneContext& ctx, bool isTutorial) {
+    auto* gm = Make("GameManager").Add<Frame::GameManager>([&](Frame::GameManager& g) { g.isTutorial = isTutorial; });
+    ctx.gameManager = gm;
+    return gm;
+}
+
+MoneyPiece BuildMoney(SceneContext& ctx, const MoneyOptions& o) {
+    MoneyPiece p;
+    auto* money = Make("MoneyManager").Add<Player::MoneyManager>();
+    p.moneyManager = money;
+    money->moneyManagerSocket = ctx.moneyManagerSocket;
+    money->passengersManagerSocket = ctx.passengersManagerSocket;
+    money->suddenRulesManagerSocket = ctx.suddenRulesManagerSocket;
+    money->statsManagerSocket = ctx.statsManagerSocket;
+    money->isHub = o.isHub;
+    money->isTutorial = o.isTutorial;
+    money->ticketCost = o.ticketCost;
+    money->routeMoneyGoal = o.routeMoneyGoal;
+    money->perNonScammerAtBusStopReward = 2;
+    money->stealAnimationDuration = 2.f;
+    money->initialAmounts = Player::LoadBillsAmounts(o.denominations);
+
+    auto bagB = Make("Bag");
+    auto* bag = bagB.Add<Player::BagUnit>();
+    bag->SetBoxCollider(bagB.Add<engine::BoxCollider>());
+    for (const Player::BillsAmount& ba : money->initialAmounts) {
+        auto pocketB = Make("Pocket", bagB.tr());
+        auto* pocket = pocketB.Add<Player::BagPocket>();
+        pocket->SetBill(ba.Bill);
+        pocket->col = pocketB.Add<engine::BoxCollider>();
+        pocket->billsAmountTMP = MakeUi("Count", pocketB.tr()).AddLabel("");
+        bag->pockets.emplace_back(pocket);
+        p.pockets.push_back(pocket);
+    }
+    p.bag = bag;
+    money->bagUnit = bag;
+
+    auto kuliokB = Make("Kuliok");
+    auto* kuliok = kuliokB.Add<Player::KuliokUnit>();
+    kuliok->col = kuliokB.Add<engine::BoxCollider>();
+    kuliok->moneyAmountTMP = HudLabel(ctx, "KuliokTotal");
+    p.kuliok = kuliok;
+    money->kuliokUnit = kuliok;
+
+    p.moneyLabel = HudLabel(ctx, "MoneyLine");
+    money->moneyAmountTMP = p.moneyLabel;
+    p.additionLabel = HudLabel(ctx, "Addition");
+    money->additionAmountTMP = p.additionLabel;
+    money->additionAnimator = TriggerAnimator(*p.additionLabel, "Appear");
+    p.deductionLabel = HudLabel(ctx, "Deduction");
+    money->deductionAmountTMP = p.deductionLabel;
+    money->deductionAnimator = TriggerAnimator(*p.deductionLabel, "Appear");
+    p.moneyGoalPanel = Make("MoneyGoalPanel", ctx.hudRoot);
+    money->moneyGoalPanel = p.moneyGoalPanel;
+    auto* steal = HudImage(ctx, "StealImage");
+    steal->gameObject().SetActive(false);
+    money->stealImage = steal;
+
+    ctx.moneyManager = money;
+    ctx.bag = bag;
+    ctx.kuliok = kuliok;
+    return p;
+}
+
+TicketRollPiece BuildTicketRoll(SceneContext& ctx, const TicketRollOptions& o) {
+    TicketRollPiece p;
+    auto rollB = Make("TicketRoll").Layer(Layers::kInteractable);
+    auto* roll = rollB.Add<Player::TicketRoll>();
+    roll->col = rollB.Add<engine::BoxCollider>();
+    roll->initialAmount = o.initialAmount;
+    roll->fewTicketsAnimationThreshold = o.fewTicketsThreshold;
+    roll->fewTicketsAnimationTickDuration = 1.f;
+    roll->defaultTicketsTMPColor = engine::Color::white();
+    roll->fewTicketsTMPColor = engine::Color::red();
+    roll->sellableTicketsFactory = ctx.ticketsFactory;
+    roll->takeablesMask = Layers::kInteractableMask;
+    p.countLabel = HudLabel(ctx, "TicketCount");
+    roll->amountTMP = p.countLabel;
+    p.roll = roll;
+    ctx.ticketRoll = roll;
+    return p;
+}
+
+Balance::BalanceManager* BuildBalance(SceneContext& ctx, const std::string& values) {
+    auto* balance = Make("BalanceManager").Add<Balance::BalanceManager>();
+    balance->balanceManagerSocket = ctx.balanceManagerSocket;
+    if (auto v = engine::Assets::Load<Balance::BalanceValues>(values)) balance->SetValues(*v);
+    ctx.balanceManager = balance;
+    return balance;
+}
+
+Menus::PauseMenu* BuildPauseMenu(SceneContext& ctx) {
+    auto* pause = Make("PauseMenu").Add<Menus::PauseMenu>();
+    pause->pausePanel = Make("PausePanel", ctx.hudRoot).Active(false).go();
+    ctx.pauseMenu = pause;
+    return pause;
+}
+
+HudPiece BuildHud(SceneContext& ctx) {
+    HudPiece p;
+    auto* hud = Make("UIManager", ctx.hudRoot).Add<Player::UIManager>();
+    auto* interact = MakeUi("InteractButton", ctx.hudRoot).AddButton();
+    auto* kick = MakeUi("KickButton", ctx.hudRoot).AddButton();
+    auto* grab = MakeUi("GrabButton", ctx.hudRoot).AddButton();
+    for (auto* b : {interact, kick, grab}) b->gameObject().SetActive(false);
+    hud->interactButton = interact;
+    hud->kickButton = kick;
+    hud->grabButton = grab;
+    hud->ticketImage = Make("TicketImage", ctx.hudRoot).tr();
+    p.hud = hud;
+    p.interactButton = &interact->gameObject();
+    p.kickButton = &kick->gameObject();
+    p.grabButton = &grab->gameObject();
+    ctx.hud = hud;
+    return p;
+}
+
+PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
+    PlayerPiece p;
+    auto playerB = Make("Player");
+    p.player = playerB;
+    auto* state = playerB.Add<Frame::StateController>();
+    p.stateController = state;
+
+    auto camB = Make("Camera", playerB.tr()).Tag("MainCamera").Local({0.f, 1.7f, 0.f});
+    p.camera = camB.Add<engine::Camera>();
+    p.cameraController = camB.Add<Player::CameraController>();
+    p.sway = camB.Add<Frame::Sway>();
+    p.cameraController->handsSway = p.sway;
+
+    auto* pc = playerB.Add<Player::PlayerController>();
+    pc->stateController = state;
+    pc->cameraController = p.cameraController;
+    pc->controlsUI = Make("ControlsUI", ctx.hudRoot).go();
+    p.controlsUI = pc->controlsUI.get();
+    p.playerController = pc;
+
+    p.dialogueController = playerB.Add<Player::DialogueController>();
+
+    auto handB = Make("HandCursor", ctx.hudRoot);
+    auto* hand = handB.Add<Player::HandController>();
+    hand->dialogueController = p.dialogueController;
+    hand->handObject = handB.tr();
+    hand->SetEnabled(false);
+    p.handController = hand;
+
+    p.hubObjectController = playerB.Add<Hub::HubObjectController>();
+    p.hubObjectController->handController = hand;
+    p.hubObjectController->handingUI = Make("HandingUI", ctx.hudRoot).go();
+
+    p.decoratingController = playerB.Add<Hub::DecoratingController>();
+    p.npcView = playerB.Add<Player::NPCInteractionView>([](Player::NPCInteractionView& v) {
+        v.obstaclesMask = Layers::kObstaclesMask;
+        v.sittingObstaclesMask = Layers::kSittingObstaclesMask;
+        v.busFloorAreaType = Layers::busFloorAreaType;
+    });
+    p.hubView = playerB.Add<Player::HubObjectInteractionView>();
+
+    auto* ray = playerB.Add<Player::InteractableRaycast>();
+    ray->moneyManagerSocket = ctx.moneyManagerSocket;
+    ray->mainCamera = p.camera;
+    ray->maxDistance = 5;
+    ray->interactableLayer = Layers::kInteractionRayMask;
+    p.crosshair = HudImage(ctx, "Crosshair");
+    p.interactIcon = HudImage(ctx, "InteractIcon");
+    p.interactIcon->gameObject().SetActive(false);
+    p.interactProgress = HudImage(ctx, "InteractProgress");
+    p.interactProgress->type = engine::ImageType::Filled;
+    p.interactProgress->SetFillAmount(0.f);
+    p.interactCostLabel = HudLabel(ctx, "InteractCost");
+    ray->crosshair = p.crosshair;
+    ray->interactImage = p.interactIcon;
+    ray->interactProgress = p.interactProgress;
+    ray->interactCostTMP = p.interactCostLabel;
+    ray->interactionCostLabelAnimator = TriggerAnimator(*p.interactCostLabel, "NotEnoughMoney");
+    p.ray = ray;
+
+    p.legAttack = Make("Leg", playerB.tr()).Add<Player::LegAttack>();
+    p.hands = Make("Hands", camB.tr());
+
+    if (o.withBars) {
+        p.routebar = Make("Routebar", ctx.hudRoot);
+        p.shortRoutebar = Make("ShortRoutebar", ctx.hudRoot);
+        p.discontentBar = Make("DiscontentBar", ctx.hudRoot);
+    }
+
+    state->regularStateScript = pc;
+    state->dialogueStateScript = p.dialogueController;
+    state->hubObjectStateScript = p.hubObjectController;
+    state->decoratingStateScript = p.decoratingController;
+    state->npcInteractionView = p.npcView;
+    state->hubObjectInteractionView = p.hubView;
+    state->interactableRaycast = ray;
+    state->routebar = p.routebar;
+    state->shortRoutebar = p.shortRoutebar;
+    state->discontentBar = p.discontentBar;
+    state->legAttack = p.legAttack;
+    state->hands = p.hands;
+
+    // Scene start state: the regular mode's parts on, the others off.
+    for (engine::Component* c : std::initializer_list<engine::Component*>{
+             p.dialogueController, p.hubObjectController, p.decoratingController, p.npcView, p.hubView})
+        c->SetEnabled(false);
+
+    ctx.playerController = pc;
+    ctx.dialogueController = p.dialogueController;
+    ctx.handController = hand;
+    ctx.ray = ray;
+    return p;
+}
+
+void ConnectPieces(SceneContext& ctx) {
+    if (auto* money = ctx.moneyManager.get()) {
+        money->pauseMenu = ctx.pauseMenu;
+        money->gameManager = ctx.gameManager;
+    }
+    if (auto* hand = ctx.handController.get()) {
+        if (ctx.ticketRoll) ctx.ticketRoll->handController = hand;
+        if (ctx.kuliok) ctx.kuliok->handController = hand;
+    }
+    if (ctx.playerController) {
+        if (auto* hub = ctx.playerController->GetComponent<Hub::HubObjectController>()) hub->bag = ctx.bag;
+    }
+    if (auto* hud = ctx.hud.get()) {
+        hud->dialogueController = ctx.dialogueController;
+        if (ctx.ray) hud->interactImage = ctx.ray->interactImage;
+    }
+    if (auto* gm = ctx.gameManager.get()) {
+        gm->moneyManager = ctx.moneyManager;
+        gm->ticketRoll = ctx.ticketRoll;
+        gm->balanceManager = ctx.balanceManager;
+        gm->playerController = ctx.playerController;
+    }
+}
+
+}  // namespace Scenes
