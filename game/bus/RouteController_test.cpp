@@ -421,7 +421,7 @@ TEST_F(RouteFixture, ThresholdsStepPerStopAndJumpAtTheMarkedStops) {
         {"stop 1: one decrement, one increment", 0, 0.7f, 0.2f},
         {"inspector's stop: upper bound, two increments clamped", 1, 0.9f, 0.35f},
         {"seller's stop: two decrements, seller at its lower bound", 2, 0.7f, 0.05f},
-        {"after the seller's stop the lower bound holds", 0, 0.6f, 0.15f},
+        {"after the seller's stop both step on again", 0, 0.6f, 0.15f},
         {"clamped at the inspector's lower bound", 0, 0.55f, 0.25f},
     };
     for (const Step& st : steps) {
