@@ -116,10 +116,11 @@ void BusStop::SpawnNPCs() {
         }
     }
     if (addShopkeeper)
-        if (auto* sellers = Live(shopkeeperManagerSocket); sellers && !sellers->ShopkeeperInBus()) {
+        if (auto* sellers = Live(shopkeeperManagerSocket)) {
             engine::Transform* at = draw();
             std::optional<engine::Vector3> pos;
             if (at) pos = at->position();
+            // While another seller exists the service makes none: this stop then has no seller.
             engine::GameObject* s = sellers->SpawnShopkeeper(pos, this);
             _shopkeeper = s;
             if (s)

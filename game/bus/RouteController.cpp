@@ -99,8 +99,8 @@ void RouteController::Start() {
     StartCoroutine(SetThresholds());
     OnIncrementStop.Raise(0, route && !route->busStopsNames.empty() ? route->busStopsNames[0] : std::string(), -1);
     if (route) RegisterStopHandlers(engine::Prefs::GetInt("showedBanningRulesTutorial", 0) == 0);
-    PlaceBus(_distancePercentage);
     FaceAlongTrack(_distancePercentage);
+    PlaceBus(_distancePercentage);
 }
 
 void RouteController::SetUpStopSigns() {
@@ -354,7 +354,6 @@ void RouteController::CreateLevel(bool nextday) {
     CreateRout(numOfStops);
     _splineLength *= LastPercentage();
     _totalOffset = _floorOffset + engine::Vector3(sideOffset, 0.f, 0.f);
-    PlaceBus(_distancePercentage);
     _nextStopIndex = 0;
     _currentStopIndex = -1;
     if (bus) {
@@ -365,7 +364,9 @@ void RouteController::CreateLevel(bool nextday) {
     StartCoroutine(SetThresholds());
     OnIncrementStop.Raise(0, route && !route->busStopsNames.empty() ? route->busStopsNames[0] : std::string(), -1);
     if (route) RegisterStopHandlers(true);
+    // The offset lies in the bus's own axes: place it again once it faces along the track.
     FaceAlongTrack(_distancePercentage);
+    PlaceBus(_distancePercentage);
     ResetBusStop();
 }
 
@@ -382,11 +383,13 @@ void RouteController::UpdateNPCThresholds() {
     _prevStopShopkeeper = false;
     auto& insp = _controllerDiscontentThreshold;
     auto& seller = _shopkeeperDiscontentThreshold;
-    auto clampInsp = [this](float x) {
-        return std::clamp(x, controllerLowerDiscontentThreshold, std::max(controllerLowerDiscontentThreshold, controllerUpperDiscontentThreshold));
+    // The lower bound wins when the bounds cross; std::clamp would be undefined there.
+    auto clamp = [](float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); };
+    auto clampInsp = [this, clamp](float x) {
+        return clamp(x, controllerLowerDiscontentThreshold, controllerUpperDiscontentThreshold);
     };
-    auto clampSeller = [this](float x) {
-        return std::clamp(x, shopkeeperLowerDiscontentThreshold, std::max(shopkeeperLowerDiscontentThreshold, shopkeeperUpperDiscontentThreshold));
+    auto clampSeller = [this, clamp](float x) {
+        return clamp(x, shopkeeperLowerDiscontentThreshold, shopkeeperUpperDiscontentThreshold);
     };
     if (_nextStopController) {
         seller = clampSeller(seller + shopkeeperDiscontentThresholdIncrement);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,8 +12,11 @@
 #include "engine/geom/SplineContainer.h"
 #include "engine/nav/NavMeshLink.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/core/Transform.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
+#include "game/bus/BusTestFakes.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
@@ -22,56 +26,8 @@ using namespace engine;
 
 namespace {
 
-struct FakeCrowd : Component, Passengers::IPassengersManager {
-    Event<> lostFight, busStop;
-    float average = 0.f;
-    int spawned = 0;
-    float AverageDiscontent() const override { return average; }
-    float BusStandOnYPos() const override { return 0.f; }
-    bool ResetBusBehaviourOccasionally() const override { return false; }
-    float StealInDarkChance() const override { return 0.f; }
-    bool IsEndless() const override { return false; }
-    int PassengersServedOnRoute() const override { return 0; }
-    Event<>& OnLostFight() override { return lostFight; }
-    Event<>& OnBusStop() override { return busStop; }
-    void IncreaseAvgDiscontent() override {}
-    void ShowDiscontentThresholds() override {}
-    void HideDiscontentThresholds() override {}
-    void SetThresholdsOnDiscontentBar(float, float, bool) override {}
-    void HitPartOfPassengers(float, float) override {}
-    void RemoveAllPassengers(bool) override {}
-    void HideAllPassengers(bool) override {}
-    void HideNightBusAttributes() override {}
-    void TurnOffNightBusAttributesColliders() override {}
-    std::string GetCurrentDateString() const override { return {}; }
-    std::shared_ptr<const Routes::Route> Route() const override { return nullptr; }
-    void SetRoute(std::shared_ptr<const Routes::Route>) override {}
-    std::vector<GameObject*> PassengersInBus() const override { return {}; }
-    GameObject* SpawnPassenger(std::optional<Vector3>, Bus::Stops::BusStop*, std::shared_ptr<const Routes::Route>) override {
-        ++spawned;
-        return nullptr;
-    }
-    GameObject* SpawnSpecificPassenger(const std::string&, Passengers::PayingMethods, Passengers::DesireToSit,
-                                       Passengers::PaymentTypes, const std::string&, const std::string&,
-                                       std::optional<Vector3>, Bus::Stops::BusStop*) override {
-        ++spawned;
-        return nullptr;
-    }
-    void TransitionDestinationBusStopToNext(GameObject*) override {}
-    engine::DateTime CurrentDate() const override { return {}; }
-    std::vector<Bus::Seats::Seat*> seats;
-    const std::vector<Bus::Seats::Seat*>& Seats() const override { return seats; }
-    void RemovePassenger(Passengers::Passenger*, bool) override {}
-    void ActivateRegularState(bool) override {}
-};
-
-struct FakeEnd : Component, GameEnd::IGameEndManager {
-    int won = 0, angry = 0;
-    void EndGame(bool isWon, bool) override { won += isWon ? 1 : 0; }
-    void EndGameAngry(bool, bool) override { ++angry; }
-    void EndGameTut(bool, bool) override {}
-    void EndTutorial() override {}
-};
+using BusTest::FakeCrowd;
+using BusTest::FakeEnd;
 
 // A straight track of length 100 along x, a bus with a balance speed of 10, and stops at the
 // route's percentages (their triggers are not hit: the tests stop the bus themselves).
@@ -86,8 +42,10 @@ struct RouteFixture : testing::Test {
     Bus::BusUnit* bus = nullptr;
     Bus::RouteController* driver = nullptr;
     std::shared_ptr<Routes::Route> route = std::make_shared<Routes::Route>();
+    std::function<void()> beforeStart;
 
-    void Build(std::vector<float> percentages, bool tutorial = false) {
+    void Build(std::vector<float> percentages, bool tutorial = false,
+               Spline spline = Spline::Linear({{0, 0, 0}, {100, 0, 0}})) {
         GameEnd::GameEndManager::IsGameEnd = false;
         crowd = GameObject::Create("Crowd")->AddComponent<FakeCrowd>();
         crowdSocket->Instance = static_cast<Passengers::IPassengersManager*>(crowd);
@@ -98,7 +56,7 @@ struct RouteFixture : testing::Test {
         balanceSocket->Instance = static_cast<Balance::IBalanceManager*>(balance);
         auto* trackObject = GameObject::Create("Track");
         auto* track = trackObject->AddComponent<SplineContainer>();
-        track->AddSpline(Spline::Linear({{0, 0, 0}, {100, 0, 0}}));
+        track->AddSpline(std::move(spline));
 
         route->busStopsPercentages = percentages;
         for (std::size_t i = 0; i < percentages.size(); ++i) route->busStopsNames.push_back("Stop " + std::to_string(i));
@@ -126,6 +84,7 @@ struct RouteFixture : testing::Test {
             stop->SetIndex(static_cast<int>(i));
             driver->busStops.push_back(stop);
         }
+        if (beforeStart) beforeStart();
         world.Step(0.01f);
         balance->SetBusSpeed(10.f);
         bus->ResetSpeed(true);
@@ -179,15 +138,15 @@ TEST_F(RouteFixture, ClampsAtTheLastStopThenStopsAndWinsOnce) {
 TEST_F(RouteFixture, DiscontentLosesOnlyAboveTheThresholdAndAfterTheFirstStop) {
     Build({0.2f, 0.6f, 0.9f});
     StartDriving();
-    crowd->average = 0.9f;
+    crowd->averageDiscontent = 0.9f;
     world.StepFrames(3, 0.01f);
     EXPECT_EQ(end->angry, 0) << "no stop reached yet";
     bus->Stop(false);  // the first stop
     bus->StartMoving();
-    crowd->average = 0.5f;  // equal to the threshold
+    crowd->averageDiscontent = 0.5f;  // equal to the threshold
     world.StepFrames(3, 0.01f);
     EXPECT_EQ(end->angry, 0);
-    crowd->average = 0.51f;
+    crowd->averageDiscontent = 0.51f;
     world.Step(0.01f);
     EXPECT_EQ(end->angry, 1);
     EXPECT_TRUE(bus->IsStopped());
@@ -204,7 +163,7 @@ TEST_F(RouteFixture, AngryLossAtAStopDoesNotAdvanceAgain) {
     ASSERT_EQ(driver->CurrentStopIndex(), 2);
     int advances = 0;
     driver->OnIncrementStop.Add([&](int, std::string, int) { ++advances; });
-    crowd->average = 0.9f;
+    crowd->averageDiscontent = 0.9f;
     world.StepFrames(3, 0.01f);
     EXPECT_EQ(advances, 0);
     EXPECT_EQ(driver->NextStopIndex(), 3);
@@ -287,12 +246,208 @@ TEST_F(RouteFixture, StopOfAnotherLayerDoesNothing) {
     auto* other = GameObject::Create("Other")->AddComponent<BoxCollider>();
     other->gameObject().transform().SetParent(&bus->transform());
     stop->OnTriggerEnter(*other);
-    EXPECT_EQ(crowd->spawned, 0);
+    EXPECT_EQ(crowd->spawned.size(), 0u);
     other->gameObject().SetLayer(3);
     stop->OnTriggerEnter(*other);
-    EXPECT_EQ(crowd->spawned, 2);
+    EXPECT_EQ(crowd->spawned.size(), 2u);
     EXPECT_TRUE(stop->SpawnedNPCs());
     EXPECT_FALSE(spawnTrigger->enabled());
+}
+
+
+TEST_F(RouteFixture, EndlessBusGoesRoundItsRing) {
+    // A closed ring of length 100; the endless route ends at 1.
+    beforeStart = [this] { driver->isEndless = true; };
+    Build({1.f}, false, Spline::Linear({{0, 0, 0}, {25, 0, 0}, {25, 0, 25}, {0, 0, 25}}, true));
+    StartDriving();
+    int wraps = 0;
+    float previous = driver->DistancePercentage();
+    for (int i = 0; i < 500; ++i) {  // 25 s at speed 10
+        world.Step(0.05f);
+        const float t = driver->DistancePercentage();
+        if (t < previous) ++wraps;
+        previous = t;
+        ASSERT_LT(t, 1.f);
+    }
+    EXPECT_EQ(wraps, 2);
+    EXPECT_FALSE(driver->MadeLoop());
+    EXPECT_FALSE(bus->IsStopped());
+    const Vector3 expected = driver->track->EvaluatePosition(driver->DistancePercentage());
+    EXPECT_NEAR(glm::length(bus->transform().position() - expected), 0.f, 0.6f);
+    bus->Stop(false);
+    bus->StartMoving();
+    bus->Stop(false);
+    EXPECT_EQ(driver->CurrentStopIndex(), 1) << "endless stop indices keep counting";
+}
+
+TEST_F(RouteFixture, FacingHoldsAtTheEndOfAnOpenTrack) {
+    Build({0.2f, 1.f});
+    StartDriving();
+    Quaternion before = bus->transform().rotation();
+    while (!driver->MadeLoop() && Time::time < 60.0) {
+        before = bus->transform().rotation();
+        world.Step(0.1f);
+    }
+    ASSERT_TRUE(driver->MadeLoop());
+    const Quaternion atEnd = bus->transform().rotation();
+    ASSERT_TRUE(std::isfinite(atEnd.x) && std::isfinite(atEnd.y) && std::isfinite(atEnd.z) && std::isfinite(atEnd.w));
+    EXPECT_NEAR(std::abs(glm::dot(before, atEnd)), 1.f, 1e-5f);
+}
+
+TEST_F(RouteFixture, FloorOffsetStaysInTheBusAxesAcrossTheNightShift) {
+    Transform* bottom = nullptr;
+    beforeStart = [&] {
+        auto* b = GameObject::Create("Bottom");
+        b->transform().SetParent(&bus->transform());
+        b->transform().SetLocalPosition({0, -1, -2});
+        bottom = &b->transform();
+        driver->bottomPoint = bottom;
+        driver->sideOffset = 0.5f;
+    };
+    // The track turns 90° before its end.
+    Build({0.2f, 1.f}, false, Spline::Linear({{0, 0, 0}, {0, 0, 50}, {50, 0, 50}}));
+    auto onTrack = [&] {
+        const Vector3 p = driver->track->EvaluatePosition(driver->DistancePercentage());
+        const Vector3 side = bus->transform().TransformVector({0.5f, 0, 0});
+        return glm::length(bottom->position() - (p + side));
+    };
+    EXPECT_LT(onTrack(), 1e-4f);
+    StartDriving();
+    for (int i = 0; i < 400 && !bus->IsStopped(); ++i) world.Step(0.1f);
+    ASSERT_TRUE(bus->IsStopped());
+    ASSERT_GT(bus->transform().forward().x, 0.9f) << "the bus stands turned at the end";
+    driver->CreateLevel(false);
+    EXPECT_LT(onTrack(), 1e-4f);
+    EXPECT_GT(bus->transform().forward().z, 0.9f);
+}
+
+TEST_F(RouteFixture, NightShiftKeepsAChangedGravity) {
+    Build({0.2f, 0.9f});
+    Physics::SetGravity({0, -6.867f, 0});
+    driver->CreateLevel(false);
+    EXPECT_FLOAT_EQ(Physics::gravity().y, -6.867f);
+    Physics::SetGravity({0, -9.81f, 0});
+}
+
+// Stops with armed spawn triggers, so that the driver's marks take effect.
+struct SellerFixture : RouteFixture {
+    std::shared_ptr<Shopkeepers::ShopkeeperManagerSocket> sellerSocket =
+        std::make_shared<Shopkeepers::ShopkeeperManagerSocket>();
+    void BuildCalm(int withoutNPCs) {
+        auto* sellers = GameObject::Create("Sellers")->AddComponent<BusTest::FakeSellers>();
+        sellerSocket->Instance = static_cast<Shopkeepers::IShopkeeperManager*>(sellers);
+        beforeStart = [this, withoutNPCs] {
+            driver->shopkeeperManagerSocket = sellerSocket;
+            driver->stopsWithoutNPCs = withoutNPCs;
+            driver->shopkeeperInitialDiscontentThreshold = 0.3f;
+            driver->shopkeeperUpperDiscontentThreshold = 1.f;
+            for (auto& stop : driver->busStops) {
+                auto* c = stop->gameObject().AddComponent<BoxCollider>();
+                c->SetIsTrigger(true);
+                stop->spawnTrigger = c;
+            }
+        };
+        Build({0.2f, 0.4f, 0.6f, 0.9f});
+        StartDriving();
+    }
+    void ArriveAt(int stops) {
+        for (int i = 0; i < stops; ++i) {
+            if (bus->IsStopped()) bus->StartMoving();
+            bus->Stop(false);
+        }
+        world.Step(0.01f);
+    }
+    bool SellerAt(int i) const { return driver->busStops[static_cast<std::size_t>(i)]->addShopkeeper; }
+};
+
+TEST_F(SellerFixture, CalmCrowdBringsTheSellerToTheNextStop) {
+    BuildCalm(0);
+    ArriveAt(1);
+    EXPECT_TRUE(SellerAt(1));
+}
+
+TEST_F(SellerFixture, AngryCrowdBringsNoSeller) {
+    BuildCalm(0);
+    crowd->averageDiscontent = 0.4f;  // above the seller threshold, below the inspector's
+    ArriveAt(1);
+    EXPECT_FALSE(SellerAt(1));
+    EXPECT_EQ(end->angry, 0);
+}
+
+TEST_F(SellerFixture, NoSellerBeforeTheStopsWithoutNPCs) {
+    BuildCalm(1);
+    ArriveAt(1);
+    EXPECT_FALSE(SellerAt(1));
+}
+
+TEST_F(SellerFixture, TheLastStopBringsOnlyTheInspector) {
+    BuildCalm(0);
+    ArriveAt(3);  // next is the last stop
+    EXPECT_TRUE(driver->busStops[3]->addController);
+    EXPECT_TRUE(driver->busStops[3]->ControllerMaxLevel());
+    EXPECT_FALSE(SellerAt(3));
+}
+
+TEST_F(SellerFixture, NoSellerInTheTutorial) {
+    auto* sellers = GameObject::Create("Sellers")->AddComponent<BusTest::FakeSellers>();
+    sellerSocket->Instance = static_cast<Shopkeepers::IShopkeeperManager*>(sellers);
+    beforeStart = [this] { driver->shopkeeperManagerSocket = sellerSocket; driver->stopsWithoutNPCs = 0; driver->shopkeeperInitialDiscontentThreshold = 0.3f; };
+    Build({0.1f, 0.15f, 0.2f, 0.25f, 0.3f, 0.35f, 0.4f, 0.45f, 0.5f, 0.55f, 0.6f}, true);
+    StartDriving();
+    ArriveAt(1);
+    for (auto& stop : driver->busStops) EXPECT_FALSE(stop->addShopkeeper);
+}
+
+TEST_F(RouteFixture, ThresholdsStepPerStopAndJumpAtTheMarkedStops) {
+    beforeStart = [this] {
+        driver->stopsWithoutNPCs = 0;
+        driver->controllerInitialDiscontentThreshold = 0.8f;
+        driver->controllerLowerDiscontentThreshold = 0.55f;
+        driver->controllerUpperDiscontentThreshold = 0.9f;
+        driver->controllerDiscontentThresholdDecrement = 0.1f;
+        driver->shopkeeperInitialDiscontentThreshold = 0.1f;
+        driver->shopkeeperLowerDiscontentThreshold = 0.05f;
+        driver->shopkeeperUpperDiscontentThreshold = 0.35f;
+        driver->shopkeeperDiscontentThresholdIncrement = 0.1f;
+    };
+    Build({0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.9f});
+    struct Step {
+        const char* arrival;
+        int mark;  // 0 none, 1 inspector, 2 seller: the mark of the next stop before arriving
+        float inspector, seller;
+    };
+    const Step steps[] = {
+        {"stop 0 shows the thresholds and keeps them", 0, 0.8f, 0.1f},
+        {"stop 1: one decrement, one increment", 0, 0.7f, 0.2f},
+        {"inspector's stop: upper bound, two increments clamped", 1, 0.9f, 0.35f},
+        {"seller's stop: two decrements, seller at its lower bound", 2, 0.7f, 0.05f},
+        {"after the seller's stop both step on again", 0, 0.6f, 0.15f},
+        {"clamped at the inspector's lower bound", 0, 0.55f, 0.25f},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.arrival);
+        if (st.mark == 1) driver->MakeNextStopForController(true);
+        if (st.mark == 2) driver->AddShopkeeperAtNextStop();
+        bus->Stop(false);
+        bus->StartMoving();
+        EXPECT_NEAR(driver->ControllerDiscontentThreshold(), st.inspector, 1e-5f);
+        EXPECT_NEAR(driver->ShopkeeperDiscontentThreshold(), st.seller, 1e-5f);
+    }
+}
+
+TEST_F(RouteFixture, ThresholdsStartAgainWithTheNightShift) {
+    beforeStart = [this] {
+        driver->stopsWithoutNPCs = 0;
+        driver->controllerDiscontentThresholdDecrement = 0.1f;
+    };
+    Build({0.2f, 0.4f, 0.6f, 0.9f});
+    for (int i = 0; i < 2; ++i) {
+        bus->Stop(false);
+        bus->StartMoving();
+    }
+    ASSERT_NEAR(driver->ControllerDiscontentThreshold(), 0.4f, 1e-5f);
+    driver->CreateLevel(false);
+    EXPECT_FLOAT_EQ(driver->ControllerDiscontentThreshold(), 0.5f);
 }
 
 }  // namespace

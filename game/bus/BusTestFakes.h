@@ -1,0 +1,139 @@
+#pragma once
+// Stand-ins for the services the bus, its stops and the route driver reach through sockets,
+// shared by the bus tests. Each records what was asked of it.
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/frame/IControllerManager.h"
+#include "game/frame/IGameEndManager.h"
+#include "game/frame/IPassengersManager.h"
+#include "game/frame/IShopkeeperManager.h"
+#include "game/frame/IStatsManager.h"
+#include "game/frame/IStopRiders.h"
+#include "tests/support/FakePassengersManager.h"
+
+namespace BusTest {
+
+/// A passenger, an inspector or a seller as the stop sees it.
+struct FakeRider : engine::Component, Frame::IStopPassenger, Frame::IStopSeller {
+    bool frozen = false, rbFrozen = false, inBus = false, waitingToLeave = false;
+    int destination = -1;
+    std::optional<engine::Vector3> target;
+    void FreezeRigidBody() override { frozen = true; }
+    void UnfreezeRigidBody() override { frozen = false; }
+    int DestinationBusStopIndex() const override { return destination; }
+    bool InInteraction() const override { return false; }
+    bool IsStandingUp() const override { return false; }
+    bool IsFlying() const override { return false; }
+    bool IsKnockedOut() const override { return false; }
+    bool IsSitting() const override { return false; }
+    void StandUp() override {}
+    void SetOwnAgentEnabled(bool) override {}
+    void SyncOwnAgentPosition() override {}
+    void TurnOffTieToShadowAgent() override {}
+    void TurnOnTieToShadowAgent() override {}
+    void FreezeRbPosition() override { rbFrozen = true; }
+    void UnfreezeRbPosition() override { rbFrozen = false; }
+    bool IsInBus() const override { return inBus; }
+    void SetOwnAgentDestination(const engine::Vector3& d) override { target = d; }
+    void StartWaitAndDisappear() override { waitingToLeave = true; }
+
+    static FakeRider* Create(const char* name, std::optional<engine::Vector3> at) {
+        auto* o = engine::GameObject::Create(name);
+        if (at) o->transform().SetPosition(*at);
+        return o->AddComponent<FakeRider>();
+    }
+};
+
+struct FakeCrowd : testing_support::FakePassengersManager {
+    int removedAll = 0, hiddenAll = 0;
+    std::vector<FakeRider*> spawned;
+    void RemoveAllPassengers(bool) override { ++removedAll; }
+    void HideAllPassengers(bool) override { ++hiddenAll; }
+    engine::GameObject* SpawnPassenger(std::optional<engine::Vector3> at, Bus::Stops::BusStop*,
+                                       std::shared_ptr<const Routes::Route>) override {
+        spawned.push_back(FakeRider::Create("Passenger", at));
+        return &spawned.back()->gameObject();
+    }
+    engine::GameObject* SpawnSpecificPassenger(const std::string&, Passengers::PayingMethods, Passengers::DesireToSit,
+                                               Passengers::PaymentTypes, const std::string&, const std::string&,
+                                               std::optional<engine::Vector3> at, Bus::Stops::BusStop*) override {
+        spawned.push_back(FakeRider::Create("Passenger", at));
+        return &spawned.back()->gameObject();
+    }
+};
+
+struct FakeEnd : engine::Component, GameEnd::IGameEndManager {
+    int won = 0, angry = 0;
+    void EndGame(bool isWon, bool) override { won += isWon ? 1 : 0; }
+    void EndGameAngry(bool, bool) override { ++angry; }
+    void EndGameTut(bool, bool) override {}
+    void EndTutorial() override {}
+};
+
+/// Never reports an inspector aboard; creates the inspector as a rider where it is asked to.
+struct FakeInspectors : engine::Component, Controllers::IControllerManager {
+    engine::Event<> entered, leaving, nextStop, removed;
+    FakeRider* spawned = nullptr;
+    engine::Ref<Controllers::Controller> ControllerInBus() const override { return nullptr; }
+    engine::Event<>& OnControllerEnteredBus() override { return entered; }
+    engine::Event<>& OnControllerStartLeavingBus() override { return leaving; }
+    engine::Event<>& OnNextStopBecomeForController() override { return nextStop; }
+    engine::Event<>& OnControllerRemoved() override { return removed; }
+    engine::GameObject* SpawnController(engine::Transform* at, Bus::Stops::BusStop*, bool, bool) override {
+        spawned = FakeRider::Create("Inspector", at ? std::optional(at->position()) : std::nullopt);
+        return &spawned->gameObject();
+    }
+};
+
+/// Makes one seller at a time, as the seller service does; `refuse` plays a seller that exists.
+struct FakeSellers : engine::Component, Shopkeepers::IShopkeeperManager {
+    float stopTime = 7.f;
+    bool refuse = false;
+    int calls = 0;
+    std::optional<engine::Vector3> lastPos;
+    FakeRider* spawned = nullptr;
+    float BusStopTime() const override { return stopTime; }
+    engine::Ref<Shopkeepers::Shopkeeper> ShopkeeperInBus() const override { return nullptr; }
+    engine::GameObject* SpawnShopkeeper(std::optional<engine::Vector3> at, Bus::Stops::BusStop*) override {
+        ++calls;
+        lastPos = at;
+        if (refuse) return nullptr;
+        spawned = FakeRider::Create("Seller", at);
+        return &spawned->gameObject();
+    }
+};
+
+#define BUS_TEST_STAT(Name)                          \
+    int Name() const override { return Get(#Name); } \
+    void Set##Name(int v) override { values[#Name] = v; }
+
+struct FakeStats : engine::Component, Stats::IStatsManager {
+    std::map<std::string, int> values;
+    int Get(const std::string& k) const {
+        auto it = values.find(k);
+        return it == values.end() ? 0 : it->second;
+    }
+    BUS_TEST_STAT(RoutesCompleted) BUS_TEST_STAT(StopsVisited) BUS_TEST_STAT(PassengersServed)
+    BUS_TEST_STAT(MoneyEarned) BUS_TEST_STAT(TicketsIssued) BUS_TEST_STAT(TicketsIssuedToScammers)
+    BUS_TEST_STAT(TicketInspectorsMet) BUS_TEST_STAT(TicketInspectorsSentAway) BUS_TEST_STAT(GoodsBought)
+    BUS_TEST_STAT(FightsStarted) BUS_TEST_STAT(FightsWon) BUS_TEST_STAT(PassengersEjected)
+    BUS_TEST_STAT(InnocentPassengersEjected) BUS_TEST_STAT(ValuablesStolen) BUS_TEST_STAT(MaxPassengersOnBoard)
+    BUS_TEST_STAT(MostMoneyEarnedOnARoute) BUS_TEST_STAT(MostMoneyHeld) BUS_TEST_STAT(SodaBottlesCaught)
+    BUS_TEST_STAT(ChickensCaught) BUS_TEST_STAT(PicklesCollected) BUS_TEST_STAT(PassengersPerfumed)
+    BUS_TEST_STAT(SpillsCleaned) BUS_TEST_STAT(PassengersWiped) BUS_TEST_STAT(BeachBallsCollected)
+    BUS_TEST_STAT(HotCornsCollected) BUS_TEST_STAT(PassengersUnpierced)
+};
+
+#undef BUS_TEST_STAT
+
+}  // namespace BusTest
