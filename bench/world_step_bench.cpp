@@ -86,6 +86,30 @@ void BM_UnloadScene(benchmark::State& state) {
 }
 BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The same with a waiting routine on each object, as scene objects usually have.
+void BM_UnloadSceneWithRoutines(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    World world;
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.NewEmptyScene("bench");
+        {
+            BuildScope scope;
+            for (int i = 0; i < objects; ++i) {
+                auto* go = GameObject::Create("ticker");
+                go->AddComponent<Ticker>();
+                go->AddComponent<Component>();
+            }
+        }
+        for (Ticker* t : world.FindObjectsOfType<Ticker>()) t->StartCoroutine(t->Loop());
+        world.Step(1 / 60.f);
+        state.ResumeTiming();
+        world.NewEmptyScene("empty");
+    }
+    state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_UnloadSceneWithRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // Destroying `n` components in one frame.
 void BM_DestroyComponents(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

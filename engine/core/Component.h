@@ -98,6 +98,7 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyed_ = false;
+    bool awakeQueued_ = false;  // in the world's list waiting for the build scope to close
     std::vector<Coroutine> invokes_;
 };
 

@@ -12,6 +12,7 @@
 // parameters by value, and no capturing lambda is itself a coroutine.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -97,6 +98,9 @@ struct RoutinePromise {
     std::shared_ptr<Life> ownerLife;
     RoutinePromise* parent = nullptr;  // routine waiting on this one
     RoutinePromise* child = nullptr;   // routine this one waits on
+    std::size_t slot = 0;                 // index in the scheduler's list
+    RoutinePromise* prevOwned = nullptr;  // the owner's routines, in start order
+    RoutinePromise* nextOwned = nullptr;
     bool scheduled = false;            // owned by the scheduler
     bool finished = false;
     bool onStack = false;              // executing, or inside an await on the stack

@@ -29,7 +29,32 @@ void RoutineScheduler::Adopt(RoutinePromise& p, Component* owner, std::shared_pt
     p.ownerLife = ownerLife ? std::move(ownerLife) : (owner ? static_cast<Object*>(owner)->life() : nullptr);
     p.scheduled = true;
     p.wait = WaitKind::None;
+    p.slot = list_.size();
     list_.push_back(&p);
+    byId_.emplace(p.id, &p);
+    Link(p);
+    ++live_;
+}
+
+void RoutineScheduler::Link(RoutinePromise& p) {
+    Owned& o = byOwner_[p.owner];
+    p.prevOwned = o.last;
+    p.nextOwned = nullptr;
+    if (o.last) o.last->nextOwned = &p;
+    else o.first = &p;
+    o.last = &p;
+}
+
+void RoutineScheduler::Unlink(RoutinePromise& p) {
+    auto it = byOwner_.find(p.owner);
+    if (it == byOwner_.end()) return;
+    Owned& o = it->second;
+    if (p.prevOwned) p.prevOwned->nextOwned = p.nextOwned;
+    else o.first = p.nextOwned;
+    if (p.nextOwned) p.nextOwned->prevOwned = p.prevOwned;
+    else o.last = p.prevOwned;
+    p.prevOwned = p.nextOwned = nullptr;
+    if (!o.first) byOwner_.erase(it);
 }
 
 void RoutineScheduler::Resume(RoutinePromise& p) {
@@ -43,7 +68,7 @@ void RoutineScheduler::Resume(RoutinePromise& p) {
     if (p.stopRequested) StopPromise(p);
     else if (p.finished) Complete(p);
     --running_;
-    if (running_ == 0) Compact();
+    if (running_ == 0) MaybeCompact();
 }
 
 void RoutineScheduler::Complete(RoutinePromise& p) {
@@ -77,30 +102,40 @@ void RoutineScheduler::StopPromise(RoutinePromise& p) {
 }
 
 void RoutineScheduler::Release(RoutinePromise& p) {
-    auto it = std::find(list_.begin(), list_.end(), &p);
-    if (it != list_.end()) *it = nullptr;
+    if (p.slot < list_.size() && list_[p.slot] == &p) {
+        list_[p.slot] = nullptr;
+        ++holes_;
+    }
+    byId_.erase(p.id);
+    Unlink(p);
+    --live_;
     p.scheduled = false;
+    // Last: the frame's destructors may call back into the scheduler.
     HandleOf(p).destroy();
-    if (running_ == 0) Compact();
+    if (running_ == 0) MaybeCompact();
 }
 
 void RoutineScheduler::Stop(Coroutine c) {
     if (!c) return;
-    for (RoutinePromise* p : list_)
-        if (p && p->id == c.id) {
-            StopPromise(*p);
-            return;
-        }
+    auto it = byId_.find(c.id);
+    if (it != byId_.end()) StopPromise(*it->second);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    // By id, in start order: stopping one may release others (its child) or run destructors
+    // that start or stop more.
+    std::vector<std::uint64_t> ids;
+    for (RoutinePromise* p = it->second.first; p; p = p->nextOwned)
+        if (!p->stopRequested) ids.push_back(p->id);
     ++running_;
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        RoutinePromise* p = list_[i];
-        if (p && p->owner == owner && !p->stopRequested) StopPromise(*p);
+    for (std::uint64_t id : ids) {
+        auto found = byId_.find(id);
+        if (found != byId_.end() && !found->second->stopRequested) StopPromise(*found->second);
     }
     --running_;
-    if (running_ == 0) Compact();
+    if (running_ == 0) MaybeCompact();
 }
 
 void RoutineScheduler::Clear() {
@@ -114,7 +149,7 @@ void RoutineScheduler::Clear() {
         }
     }
     --running_;
-    if (running_ == 0) Compact();
+    if (running_ == 0) MaybeCompact();
 }
 
 bool RoutineScheduler::Ready(const RoutinePromise& p) const {
@@ -143,7 +178,7 @@ void RoutineScheduler::RunFrame() {
         if (Ready(*p)) Resume(*p);
     }
     --running_;
-    if (running_ == 0) Compact();
+    if (running_ == 0 && holes_ > 0) Compact();  // the pass was linear already
 }
 
 void RoutineScheduler::RunKind(WaitKind kind) {
@@ -159,25 +194,30 @@ void RoutineScheduler::RunKind(WaitKind kind) {
         else may = true;
     }
     --running_;
-    if (running_ == 0) Compact();
+    if (running_ == 0) MaybeCompact();
 }
 
 void RoutineScheduler::RunFixedUpdate() { RunKind(WaitKind::FixedUpdate); }
 void RoutineScheduler::RunEndOfFrame() { RunKind(WaitKind::EndOfFrame); }
 
-bool RoutineScheduler::IsRunning(Coroutine c) const {
-    return c && std::any_of(list_.begin(), list_.end(), [&](RoutinePromise* p) { return p && p->id == c.id; });
-}
-
-int RoutineScheduler::Count() const {
-    return static_cast<int>(std::count_if(list_.begin(), list_.end(), [](RoutinePromise* p) { return p != nullptr; }));
-}
+bool RoutineScheduler::IsRunning(Coroutine c) const { return c && byId_.contains(c.id); }
 
 int RoutineScheduler::CountOwnedBy(const Component* owner) const {
-    return static_cast<int>(
-        std::count_if(list_.begin(), list_.end(), [&](RoutinePromise* p) { return p && p->owner == owner; }));
+    auto it = byOwner_.find(owner);
+    int n = 0;
+    if (it != byOwner_.end())
+        for (const RoutinePromise* p = it->second.first; p; p = p->nextOwned) ++n;
+    return n;
 }
 
-void RoutineScheduler::Compact() { std::erase(list_, nullptr); }
+void RoutineScheduler::MaybeCompact() {
+    if (running_ == 0 && holes_ * 2 > list_.size()) Compact();
+}
+
+void RoutineScheduler::Compact() {
+    std::erase(list_, nullptr);
+    for (std::size_t i = 0; i < list_.size(); ++i) list_[i]->slot = i;
+    holes_ = 0;
+}
 
 }  // namespace engine

@@ -145,6 +145,33 @@ TEST_F(RoutineTest, StoppingTheInnerReleasesTheOuterAsCancelled) {
     EXPECT_EQ(rec->log.back(), "outer-cancelled");
 }
 
+TEST_F(RoutineTest, DestroyingManyInOneFrameStopsOnlyTheirOwnRoutines) {
+    // Every other recorder goes, with its routines and the routines they wait on; the rest
+    // keep ticking.
+    std::vector<Recorder*> recs{rec};
+    for (int i = 1; i < 40; ++i) recs.push_back(GameObject::Create("rec")->AddComponent<Recorder>());
+    for (Recorder* r : recs) r->StartCoroutine(r->Forever());
+    for (Recorder* r : recs) r->StartCoroutine(r->Outer());
+    world.StepFrames(1);
+    for (std::size_t i = 0; i < recs.size(); i += 2) Destroy(recs[i]);
+    world.StepFrames(1);
+    EXPECT_EQ(world.routines().Count(), 20);
+    std::vector<int> before;
+    for (std::size_t i = 1; i < recs.size(); i += 2) {
+        EXPECT_EQ(world.routines().CountOwnedBy(recs[i]), 1);
+        before.push_back(recs[i]->ticks);
+    }
+    world.StepFrames(3);
+    for (std::size_t i = 1, k = 0; i < recs.size(); i += 2, ++k) EXPECT_EQ(recs[i]->ticks, before[k] + 3);
+    // Stopping by handle still finds routines after the list has been compacted.
+    Coroutine late = recs[1]->StartCoroutine(recs[1]->Forever());
+    world.StepFrames(1);
+    EXPECT_TRUE(world.routines().IsRunning(late));
+    recs[1]->StopCoroutine(late);
+    EXPECT_FALSE(world.routines().IsRunning(late));
+    EXPECT_EQ(world.routines().CountOwnedBy(recs[1]), 1);
+}
+
 TEST_F(RoutineTest, DestroyStopsRoutines) {
     rec->StartCoroutine(rec->Forever());
     Destroy(&rec->gameObject());

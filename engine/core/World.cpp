@@ -64,8 +64,12 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void World::Register(Component* c, std::uint8_t frameHooks) {
     c->worldSlot_ = components_.size();
     components_.push_back({c, frameHooks});
-    if (buildDepth_ > 0) pendingAwake_.emplace_back(c);
-    else Awaken(c);
+    if (buildDepth_ > 0) {
+        c->awakeQueued_ = true;
+        pendingAwake_.emplace_back(c);
+    } else {
+        Awaken(c);
+    }
 }
 
 void World::Awaken(Component* c) {
@@ -86,6 +90,8 @@ void World::EndBuild() {
     std::vector<Ref<Component>> refs;
     refs.swap(pendingAwake_);
     std::vector<Component*> awoken;
+    for (auto& r : refs)
+        if (Component* c = r.get()) c->awakeQueued_ = false;
     for (auto& r : refs) {
         Component* c = r.get();
         if (!c || c->awoken_ || c->destroyed_ || !c->gameObject().activeInHierarchy()) continue;
@@ -138,9 +144,10 @@ void World::OnActiveChanged(GameObject& go) {
         if (c->gameObject().activeInHierarchy()) {
             if (!c->awoken_) {
                 if (buildDepth_ > 0) {
-                    if (std::none_of(pendingAwake_.begin(), pendingAwake_.end(),
-                                     [c](const Ref<Component>& p) { return p.get() == c; }))
+                    if (!c->awakeQueued_) {
+                        c->awakeQueued_ = true;
                         pendingAwake_.emplace_back(c);
+                    }
                 } else {
                     Awaken(c);
                 }
@@ -410,20 +417,29 @@ void World::ForgetComponent(Component* c) {
 void World::DestroyNow(GameObject* go) {
     go->destroyRequested_ = true;  // also for immediate and unload paths, so OnDisable can tell
     // Children first, so a parent's OnDestroy still finds a consistent tree above it.
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : go->transform().children()) children.emplace_back(&t->gameObject());
-    for (auto& r : children)
-        if (GameObject* g = r.get()) DestroyNow(g);
+    Transform& tr = go->transform();
+    if (!tr.children_.empty()) {
+        std::vector<Ref<GameObject>> children;
+        children.reserve(tr.children_.size());
+        for (Transform* t : tr.children_) children.emplace_back(&t->gameObject());
+        // Held last first while they go in order, so each leaves the list from its end and
+        // a parent of many children stays linear.
+        std::reverse(tr.children_.begin(), tr.children_.end());
+        for (auto& r : children)
+            if (GameObject* g = r.get()) DestroyNow(g);
+        std::reverse(tr.children_.begin(), tr.children_.end());
+    }
     if (!go->life()->object) return;
     for (auto& c : go->components_)
-        if (!dynamic_cast<Transform*>(c.get())) DisableForDestroy(c.get());
-    if (go->transform().parent()) {
-        Transform* p = go->transform().parent();
-        std::erase(p->children_, &go->transform());
-        go->transform().parent_ = nullptr;
+        if (c.get() != &tr) DisableForDestroy(c.get());
+    if (Transform* p = tr.parent()) {
+        auto& siblings = p->children_;
+        if (!siblings.empty() && siblings.back() == &tr) siblings.pop_back();
+        else std::erase(siblings, &tr);
+        tr.parent_ = nullptr;
     }
     for (auto& c : go->components_) {
-        if (!dynamic_cast<Transform*>(c.get())) ForgetComponent(c.get());
+        if (c.get() != &tr) ForgetComponent(c.get());
         c->MarkDead();
     }
     go->MarkDead();

@@ -173,6 +173,25 @@ TEST_F(WorldTest, DestroyingAParentTakesItsChildren) {
     EXPECT_FALSE(c);
 }
 
+TEST_F(WorldTest, ChildrenGoInOrderBeforeTheirParentAndLeaveItsList) {
+    // A parent with many children; one of them destroyed earlier, in its own frame.
+    auto* parent = MakeProbe("p");
+    std::vector<Probe*> kids;
+    for (int i = 0; i < 6; ++i) kids.push_back(MakeProbe("c" + std::to_string(i), &parent->transform()));
+    Destroy(&kids[2]->gameObject());
+    world.Step(1 / 60.f);
+    ASSERT_EQ(parent->transform().childCount(), 5);
+    EXPECT_EQ(parent->transform().GetChild(2), &kids[3]->transform());
+    EXPECT_EQ(parent->transform().GetChild(4), &kids[5]->transform());
+    log.clear();
+    Destroy(&parent->gameObject());
+    world.Step(1 / 60.f);
+    std::vector<std::string> destroyed;
+    for (const std::string& e : log)
+        if (e.ends_with(".OnDestroy")) destroyed.push_back(e.substr(0, e.size() - 10));
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"c0", "c1", "c3", "c4", "c5", "p"}));
+}
+
 TEST_F(WorldTest, SceneLoadKeepsOnlyPersistentObjects) {
     SceneManager::Register(90, "A", [] { GameObject::Create("fromA"); });
     SceneManager::Register(91, "B", [] { GameObject::Create("fromB"); });
