@@ -1,0 +1,497 @@
+#include "game/passengers/PassengersManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
+#include "game/bus/BusStop.h"
+#include "game/bus/Route.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/BalanceManager.h"
+#include "game/frame/StateController.h"
+#include "game/passengers/CardFactory.h"
+#include "game/passengers/CashFactory.h"
+#include "game/passengers/DiscontentBar.h"
+#include "game/passengers/PassengerTestScene.h"
+#include "game/passengers/TravelPassFactory.h"
+
+using namespace engine;
+using namespace Passengers;
+
+namespace {
+
+bool Contains(const std::vector<std::string>& list, const std::string& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// The crowd service over the passenger test bus, its template registered under the name the
+// shipped passenger types use, and a route driver whose stops are read but never driven.
+struct CrowdFixture : testing::Test {
+    World world;
+    testscene::BusScene scene;
+    PassengersManager* crowd = nullptr;
+    Bus::RouteController* driver = nullptr;
+    std::shared_ptr<Balance::BalanceManagerSocket> balanceSocket = std::make_shared<Balance::BalanceManagerSocket>();
+
+    void Build(int stops, std::shared_ptr<const Routes::Route> route = nullptr) {
+        scene.Build(Vector3(0, 0, 40));
+        Prefabs::Register("Passenger", [this] { return &scene.MakePassenger(Vector3(0.f)).passenger->gameObject(); });
+        auto* balanceObject = GameObject::Create("Balance");
+        auto* balance = balanceObject->AddComponent<Balance::BalanceManager>();
+        balanceSocket->Instance = static_cast<Balance::IBalanceManager*>(balance);
+
+        GameObject* driverObject = GameObject::Create("Driver");
+        driverObject->SetActive(false);
+        driver = driverObject->AddComponent<Bus::RouteController>();
+        for (int i = 0; i < stops; ++i) {
+            auto* stop = GameObject::Create("Stop")->AddComponent<Bus::Stops::BusStop>();
+            stop->SetIndex(i);
+            driver->busStops.push_back(stop);
+        }
+
+        BuildScope scope;
+        crowd = GameObject::Create("Crowd")->AddComponent<PassengersManager>();
+        crowd->passengersManagerSocket = scene.socket;
+        crowd->balanceManagerSocket = balanceSocket;
+        crowd->route = route ? route : Assets::Load<Routes::Route>("routes/suburbs");
+        crowd->routeController = driver;
+        crowd->shadowBus = &scene.shadowBus->gameObject();
+        crowd->currentDay = 5;
+        crowd->currentMonth = 3;
+        crowd->currentYear = 2024;
+        crowd->maxImmediatePaymentPassengers = 2;
+        crowd->discontentUpdateInterval = 0.5f;
+        crowd->cashFactory = std::make_shared<CashFactory>();
+        crowd->cardFactory = std::make_shared<CardFactory>();
+        crowd->travelPassFactory = std::make_shared<TravelPassFactory>();
+        crowd->ageGroupsWeightedBag.PremadeEntries = {{1, 0, AgeGroups::Child}, {2, 0, AgeGroups::Adult},
+                                                      {1, 0, AgeGroups::Older}};
+    }
+
+    Bus::Stops::BusStop* Stop(int i) const { return driver->busStops[std::size_t(i)].get(); }
+
+    Passenger* Spawn(int stop) {
+        GameObject* go = crowd->SpawnPassenger(Vector3(float(stop), 0, 0), Stop(stop), nullptr);
+        return go ? go->GetComponent<Passenger>() : nullptr;
+    }
+    Passenger* SpawnListed(int stop, PayingMethods method = PayingMethods::Wait, DesireToSit wish = DesireToSit::Stand,
+                           PaymentTypes payment = PaymentTypes::Cash, const std::string& type = "passengers/man") {
+        GameObject* go = crowd->SpawnSpecificPassenger(type, method, wish, payment, "", "", Vector3(0, 0, 2), Stop(stop));
+        return go ? go->GetComponent<Passenger>() : nullptr;
+    }
+};
+
+TEST_F(CrowdFixture, SeededGenerationDrawsEverythingFromTheRouteTables) {
+    Build(6);
+    world.StepFrames(1);  // the scene starts: the name lists load
+    ASSERT_FALSE(crowd->Surnames().empty());
+    const Routes::Route& route = *crowd->route;
+    auto record = [&] {
+        Random::InitState(1234);
+        std::vector<std::string> seen;
+        for (int i = 0; i < 40; ++i) {
+            Passenger* p = Spawn(1);
+            EXPECT_NE(p, nullptr);
+            if (!p) return seen;
+            const auto& type = *p->GetPassengerData();
+            EXPECT_TRUE(std::any_of(route.PassengerTypes().begin(), route.PassengerTypes().end(),
+                                    [&](const std::string& path) { return PassengerData::Load(path).get() == &type; }));
+            // The name: a first name of the type's sex and a surname, one blank between.
+            const std::string& name = p->FullName();
+            const std::size_t blank = name.find(' ');
+            EXPECT_NE(blank, std::string::npos);
+            EXPECT_TRUE(Contains(type.sex == Sex::Male ? crowd->MaleNames() : crowd->FemaleNames(), name.substr(0, blank)))
+                << name;
+            EXPECT_TRUE(Contains(crowd->Surnames(), name.substr(blank + 1))) << name;
+            // The birth year by age group, counted from 2024.
+            const int year = p->DateOfBirth().Year();
+            switch (type.ageGroup) {
+            case AgeGroups::Child: EXPECT_TRUE(year >= 2012 && year <= 2018) << year; break;
+            case AgeGroups::Older: EXPECT_TRUE(year >= 1944 && year <= 1959) << year; break;
+            default: EXPECT_TRUE(year >= 1984 && year <= 2006) << year; break;
+            }
+            // After stop 1 of 6: stops 2 to 5, or 0 for the one past the last.
+            const int d = p->DestinationBusStopIndex();
+            EXPECT_TRUE(d == 0 || (d >= 2 && d <= 5)) << d;
+            // The payment type comes from the route's table of the paying method.
+            const PayingMethods paying = p->PayingMethod();
+            const auto& table = paying == PayingMethods::Wait        ? route.paymentTypeWaitWeights
+                                : paying == PayingMethods::Immediate ? route.paymentTypeImmediateWeights
+                                                                     : route.paymentTypeAvoidWeights;
+            EXPECT_NE(paying, PayingMethods::Unset);
+            const bool inTable = std::any_of(table.Entries().begin(), table.Entries().end(),
+                                             [&](const auto& e) { return e.item == p->PaymentType(); });
+            EXPECT_TRUE(inTable) << int(p->PaymentType());
+            EXPECT_FALSE(p->IsSandy() && p->IsWet());
+            seen.push_back(name + "|" + p->DateOfBirth().ToString("dd.MM.yyyy") + "|" + std::to_string(d) + "|" +
+                           std::to_string(int(p->PaymentType())));
+        }
+        crowd->RemoveAllPassengers(true);
+        return seen;
+    };
+    const std::vector<std::string> first = record();
+    const std::vector<std::string> again = record();
+    EXPECT_EQ(first, again) << "a seeded run repeats";
+    EXPECT_GT(std::set<std::string>(first.begin(), first.end()).size(), 30u);
+}
+
+TEST_F(CrowdFixture, PaymentItemFactoryFollowsThePaymentType) {
+    Build(6);
+    const struct {
+        PaymentTypes type;
+        const PassengerItemsFactory* factory;
+    } cases[] = {{PaymentTypes::Cash, crowd->cashFactory.get()},
+                 {PaymentTypes::Card, crowd->cardFactory.get()},
+                 {PaymentTypes::CardInvalid, crowd->cardFactory.get()},
+                 {PaymentTypes::TravelPassCorrect, crowd->travelPassFactory.get()},
+                 {PaymentTypes::TravelPassIncorrect, crowd->travelPassFactory.get()},
+                 {PaymentTypes::None, nullptr},
+                 {PaymentTypes::Unset, nullptr}};
+    for (const auto& c : cases) EXPECT_EQ(crowd->FactoryFor(c.type).get(), c.factory) << int(c.type);
+}
+
+TEST_F(CrowdFixture, ImmediateCapCountsListedPassengersUntilOneIsRemoved) {
+    Build(6);
+    // Two scripted payers fill the cap of 2; the random passengers then compare with it.
+    Passenger* a = SpawnListed(0, PayingMethods::Immediate);
+    Passenger* b = SpawnListed(0, PayingMethods::Immediate);
+    ASSERT_TRUE(a && b);
+    Passenger* c = Spawn(0);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(crowd->AllPassengers().size(), 3u);
+    // Whatever c drew, an Immediate draw beyond the cap became Wait.
+    EXPECT_NE(c->PayingMethod(), PayingMethods::Immediate);
+    crowd->RemovePassenger(a, false);
+    EXPECT_EQ(crowd->AllPassengers().size(), 2u);
+    int immediateSeen = 0;
+    for (int i = 0; i < 40 && immediateSeen == 0; ++i) {
+        Passenger* d = Spawn(0);
+        ASSERT_NE(d, nullptr);
+        if (d->PayingMethod() == PayingMethods::Immediate) ++immediateSeen;
+        else crowd->RemovePassenger(d, false);
+    }
+    EXPECT_EQ(immediateSeen, 1) << "with one place free, Immediate is kept again";
+}
+
+TEST_F(CrowdFixture, ScriptedPassengerKeepsItsValuesAndGoesTwoStopsOn) {
+    Build(8);
+    Passenger* p = SpawnListed(5, PayingMethods::Avoid, DesireToSit::Sit, PaymentTypes::None, "passengers/old_woman");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->DestinationBusStopIndex(), 7);
+    EXPECT_EQ(p->PayingMethod(), PayingMethods::Avoid);
+    EXPECT_EQ(p->aiController->DesireToSit(), DesireToSit::Sit);
+    EXPECT_EQ(p->PaymentType(), PaymentTypes::None);
+    EXPECT_TRUE(p->AlwaysWithChange());
+    EXPECT_EQ(p->Sex(), Sex::Female);
+    EXPECT_EQ(SpawnListed(6)->DestinationBusStopIndex(), 0);
+    // The Immediate cap does not apply to the scripted.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(SpawnListed(0, PayingMethods::Immediate)->PayingMethod(), PayingMethods::Immediate);
+}
+
+TEST_F(CrowdFixture, DestinationWhenTheEndlessRangeIsEmptyIsTheNextStop) {
+    Build(8);
+    crowd->isEndless = true;
+    for (auto [start, expected] : {std::pair{4, 5}, {5, 6}, {9, 10}})
+        EXPECT_EQ(crowd->DetermineDestinationBusStopIndex(start), expected) << start;
+    Random::InitState(7);
+    for (int i = 0; i < 200; ++i) {
+        const int d = crowd->DetermineDestinationBusStopIndex(0);
+        ASSERT_TRUE(d >= 1 && d <= 5) << d;
+    }
+    crowd->isEndless = false;
+    std::set<int> fromSix;
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_EQ(crowd->DetermineDestinationBusStopIndex(7), 0);
+        fromSix.insert(crowd->DetermineDestinationBusStopIndex(6));
+    }
+    EXPECT_EQ(fromSix, (std::set<int>{0, 7}));
+}
+
+TEST_F(CrowdFixture, MissingNamesAndAgeGroupDoNotCrash) {
+    Build(6);
+    crowd->UseNameLists({"Surname"}, {"Tom"}, {});
+    auto woman = std::make_shared<PassengerData>(*Assets::Load<PassengerData>("passengers/woman"));
+    woman->ageGroup = AgeGroups::Unset;
+    woman->fullName.clear();
+    woman->dateOfBirth.clear();
+    Random::InitState(3);
+    for (int i = 0; i < 50; ++i) {
+        GameObject* go = crowd->SpawnSpecificPassenger(woman, PayingMethods::Wait, DesireToSit::Stand, PaymentTypes::Cash,
+                                                       "", Vector3(0.f), Stop(0));
+        ASSERT_NE(go, nullptr);
+        Passenger* p = go->GetComponent<Passenger>();
+        EXPECT_EQ(p->FullName(), " Surname");
+        const int year = p->DateOfBirth().Year();
+        EXPECT_TRUE(year >= 1984 && year <= 2006) << year;
+    }
+}
+
+TEST_F(CrowdFixture, AnEmptyNameListIsReportedWithItsFile) {
+    Build(6);
+    const std::filesystem::path oldRoot = Assets::root();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "busfare_crowd_names";
+    std::filesystem::create_directories(dir / "text");
+    std::ofstream(dir / "text" / "surnames.txt") << "Smith\r\nJones\r\n";
+    std::ofstream(dir / "text" / "male_names.txt") << "Tom\n  \nBob  \n";
+    std::ofstream(dir / "text" / "female_names.txt") << "";
+    Assets::SetRoot(dir);
+    LogCapture log;
+    crowd->LoadNameLists();
+    Assets::SetRoot(oldRoot);
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("text/female_names.txt", LogLevel::Error));
+    EXPECT_EQ(crowd->Surnames(), (std::vector<std::string>{"Smith", "Jones"}));
+    EXPECT_EQ(crowd->MaleNames(), (std::vector<std::string>{"Tom", "", "Bob"})) << "a blank line is an empty name";
+    EXPECT_TRUE(crowd->FemaleNames().empty());
+}
+
+TEST_F(CrowdFixture, TodayAsTextHasTwoDigitDayAndMonth) {
+    Build(6);
+    EXPECT_EQ(crowd->GetCurrentDateString(), "05/03/2024");
+    EXPECT_EQ(crowd->CurrentDate(), DateTime(2024, 3, 5));
+    crowd->currentDay = 28;
+    crowd->currentMonth = 11;
+    EXPECT_EQ(crowd->GetCurrentDateString(), "28/11/2024");
+}
+
+TEST_F(CrowdFixture, SubscribersAreHandedToPassengersCreatedAfterThem) {
+    Build(6);
+    std::vector<std::string> heard;
+    crowd->OnPassengerEnteredBus.Add([&](Passenger*) { heard.push_back("early"); });
+    Passenger* first = SpawnListed(0);
+    crowd->OnPassengerEnteredBus.Add([&](Passenger*) { heard.push_back("late"); });
+    Passenger* second = SpawnListed(0);
+    first->OnEnteredBus.Raise(first);
+    EXPECT_EQ(heard, (std::vector<std::string>{"early"}));
+    heard.clear();
+    second->OnEnteredBus.Raise(second);
+    EXPECT_EQ(heard, (std::vector<std::string>{"early", "late"}));
+
+    // The fight events cross over: the passenger knocked out is the player's win.
+    Passenger* won = nullptr;
+    int lost = 0;
+    crowd->OnWonFight.Add([&](Passenger* p) { won = p; });
+    crowd->OnLostFight().Add([&] { ++lost; });
+    Passenger* third = SpawnListed(0);
+    third->OnKnockedOut.Raise(third);
+    third->OnWonFight.Raise();
+    EXPECT_EQ(won, third);
+    EXPECT_EQ(lost, 1);
+    second->OnKnockedOut.Raise(second);
+    EXPECT_EQ(won, third) << "an earlier passenger does not reach a later subscriber";
+}
+
+TEST_F(CrowdFixture, ServedPassengersAreCountedOnce) {
+    Build(6);
+    int served = 0;
+    crowd->OnPassengerWasServed.Add([&](Passenger*) { ++served; });
+    Passenger* p = SpawnListed(0);
+    world.StepFrames(1);
+    p->SetHasPaid(true);
+    p->SetGotChange(true);
+    p->SetGotTicket(true);
+    p->SetGotChange(true);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(crowd->PassengersServedOnRoute(), 1);
+}
+
+TEST_F(CrowdFixture, NobodyAboardMeansNoDiscontentAndTheCounterSplitsTicketHolders) {
+    Build(6);
+    auto* label = GameObject::Create("Counter")->AddComponent<Label>();
+    crowd->totalPassengersAmountTMP = label;
+    world.StepFrames(1);
+    EXPECT_EQ(crowd->AverageDiscontent(), 0.f);
+    EXPECT_EQ(label->text(), "<color=green>0</color>/<color=red>0</color>");
+    Passenger* paid = SpawnListed(0);
+    Passenger* scammer = SpawnListed(0, PayingMethods::Wait, DesireToSit::Stand, PaymentTypes::None);
+    Passenger* waiting = SpawnListed(0);
+    world.StepFrames(1);
+    EXPECT_TRUE(crowd->PassengersInBus().empty()) << "waiting at the stop is not aboard";
+    paid->SetIsInBus(true);
+    scammer->SetIsInBus(true);
+    paid->SetGotTicket(true);
+    scammer->SetGotTicket(true);
+    world.StepFrames(1);
+    EXPECT_EQ(label->text(), "<color=green>1</color>/<color=red>1</color>");
+    EXPECT_EQ(crowd->PassengersInBus().size(), 2u);
+    EXPECT_EQ(crowd->AverageDiscontent(), 0.f);
+    (void)waiting;
+}
+
+TEST_F(CrowdFixture, TheBarReceivesTheAverageAtItsIntervalWhileActive) {
+    Build(6);
+    auto* barObject = GameObject::Create("DiscontentBar");
+    auto* slider = GameObject::Create("Slider", &barObject->transform())->AddComponent<Slider>();
+    auto* bar = barObject->AddComponent<DiscontentBar>();
+    bar->discontentSlider = slider;
+    bar->facesThresholds = {0.f, 0.5f};
+    bar->facesSprites = {"calm", "cross"};
+    bar->discontentAnimationDuration = 0.2f;
+    crowd->discontentBar = bar;
+    world.StepFrames(1);
+    slider->SetValue(0.7f);
+    barObject->SetActive(false);
+    world.StepSeconds(1.f, 0.05f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.7f) << "an inactive bar is not fed";
+    barObject->SetActive(true);
+    world.StepSeconds(1.f, 0.05f);
+    EXPECT_FLOAT_EQ(slider->value(), 0.f) << "an empty bus averages 0";
+}
+
+TEST_F(CrowdFixture, WhenSeatsRunOutTheNextSitterStands) {
+    Build(6);
+    Bus::Seats::Seat* s1 = scene.AddSeat(-3.f);
+    Bus::Seats::Seat* s2 = scene.AddSeat(3.f);
+    crowd->seats = {s1, s2};
+    std::vector<Passenger*> sitters;
+    for (int i = 0; i < 3; ++i) sitters.push_back(SpawnListed(0, PayingMethods::Wait, DesireToSit::Sit));
+    world.StepFrames(2);
+    for (int i = 0; i < 3; ++i) {
+        testscene::PassengerParts parts;
+        parts.passenger = sitters[std::size_t(i)];
+        scene.Board(world, parts, Vector3(float(i) - 1.f, 0.02f, 0.f));
+    }
+    std::set<Bus::Seats::Seat*> taken;
+    int standing = 0;
+    for (Passenger* p : sitters) {
+        ASSERT_TRUE(p->IsInBus());
+        if (Bus::Seats::Seat* s = p->aiController->ChosenSeat()) taken.insert(s);
+        else ++standing;
+    }
+    EXPECT_EQ(taken, (std::set<Bus::Seats::Seat*>{s1, s2}));
+    EXPECT_EQ(standing, 1);
+    EXPECT_TRUE(s1->IsOccupied() && s2->IsOccupied());
+}
+
+TEST_F(CrowdFixture, ShakeKnocksARoundedShareCappedByThoseAboard) {
+    Build(6);
+    struct Case {
+        int listed, aboard;
+        float percentage;
+        int hits;
+    };
+    for (Case c : {Case{5, 5, 0.5f, 2}, Case{7, 7, 0.5f, 4}, Case{7, 3, 0.5f, 3}, Case{4, 4, 1.f, 4}}) {
+        crowd->RemoveAllPassengers(false);
+        world.StepFrames(1);
+        int hits = 0;
+        for (int i = 0; i < c.listed; ++i) {
+            Passenger* p = SpawnListed(0);
+            p->aiController->OnGettingHit.Add([&] { ++hits; });
+            if (i < c.aboard) p->SetIsInBus(true);
+        }
+        world.StepFrames(1);
+        crowd->HitPartOfPassengers(c.percentage, 1.f);
+        EXPECT_EQ(hits, c.hits) << c.listed << " listed, " << c.aboard << " aboard";
+    }
+}
+
+TEST_F(CrowdFixture, FightStateFollowsAfterATenthOfGameTime) {
+    Build(6);
+    auto* states = GameObject::Create("States")->AddComponent<Frame::StateController>();
+    crowd->stateController = states;
+    Passenger* p = SpawnListed(0);
+    world.StepFrames(1);
+    crowd->ActivateFightState(p);
+    EXPECT_EQ(crowd->GetActivePassenger(), p);
+    EXPECT_TRUE(crowd->HasActivePassenger());
+    Time::timeScale = 0.f;
+    world.StepSeconds(0.5f, 0.05f);
+    EXPECT_EQ(states->CurrentState(), Frame::States::RegularState) << "the wait stands still while paused";
+    Time::timeScale = 1.f;
+    world.StepSeconds(0.05f, 0.025f);
+    EXPECT_EQ(states->CurrentState(), Frame::States::RegularState);
+    world.StepSeconds(0.1f, 0.025f);
+    EXPECT_EQ(states->CurrentState(), Frame::States::FightState);
+    crowd->ActivateRegularState(false);
+    EXPECT_EQ(states->CurrentState(), Frame::States::RegularState);
+    EXPECT_FALSE(crowd->HasActivePassenger());
+    crowd->ActivateDialogueState(p);
+    EXPECT_EQ(states->CurrentState(), Frame::States::DialogueState);
+    crowd->ActivateStunnedState(false);
+    EXPECT_EQ(states->CurrentState(), Frame::States::StunnedState);
+    EXPECT_EQ(crowd->GetActivePassenger(), nullptr);
+}
+
+TEST_F(CrowdFixture, KickedOutIncreaseShrinksWithTheCrowd) {
+    Build(6);
+    crowd->someoneKickedOutDiscontentIncrease = 0.3f;
+    EXPECT_EQ(crowd->KickedOutDiscontentIncrease(), 0.f);
+    for (auto [n, factor] : {std::pair{1, 1.f}, {3, std::sqrt(0.5f)}, {7, std::sqrt(1.f / 3.f)}}) {
+        while (int(crowd->AllPassengers().size()) < n) SpawnListed(0);
+        EXPECT_NEAR(crowd->KickedOutDiscontentIncrease(), 0.3f * factor, 1e-6f) << n;
+    }
+}
+
+TEST_F(CrowdFixture, DestinationMovesOnAndWrapsOnlyOutsideEndless) {
+    Build(6);
+    Passenger* p = SpawnListed(3);
+    p->SetDestinationBusStopIndex(5);
+    crowd->TransitionDestinationBusStopToNext(&p->gameObject());
+    EXPECT_EQ(p->DestinationBusStopIndex(), 0);
+    crowd->isEndless = true;
+    p->SetDestinationBusStopIndex(5);
+    crowd->TransitionDestinationBusStopToNext(&p->gameObject());
+    EXPECT_EQ(p->DestinationBusStopIndex(), 6);
+}
+
+TEST_F(CrowdFixture, RemovingTakesPassengersOffTheListAndDestroysThem) {
+    Build(6);
+    Ref<Passenger> a = SpawnListed(0);
+    Ref<Passenger> b = SpawnListed(0);
+    crowd->RemovePassenger(a.get(), false);
+    EXPECT_EQ(crowd->AllPassengers(), (std::vector<Passenger*>{b.get()}));
+    crowd->HideAllPassengers(true);
+    world.StepFrames(1);
+    EXPECT_TRUE(crowd->AllPassengers().empty());
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+}
+
+TEST_F(CrowdFixture, ABusStopSpawnsItsPassengersThroughTheService) {
+    Build(8);
+    Bus::Stops::BusStop* stop = Stop(2);
+    stop->transform().SetRotation(Quat::Euler(0, 90, 0));
+    stop->passengersManagerSocket = scene.socket;
+    stop->SetPassengersAmounts(3, 3);
+    for (int i = 0; i < 3; ++i) {
+        auto* at = GameObject::Create("Spawn");
+        at->transform().SetPosition(Vector3(float(i) * 2.f, 0, -5));
+        stop->spawnLocations.push_back(&at->transform());
+    }
+    world.StepFrames(1);
+    stop->SpawnNPCs();
+    ASSERT_EQ(stop->CurrentPassengers().size(), 3u);
+    ASSERT_EQ(crowd->AllPassengers().size(), 3u);
+    std::set<float> xs;
+    for (Passenger* p : crowd->AllPassengers()) {
+        EXPECT_FALSE(p->FullName().empty());
+        const int d = p->DestinationBusStopIndex();
+        EXPECT_TRUE(d == 0 || (d >= 3 && d <= 7)) << d;
+        EXPECT_NEAR(glm::dot(p->transform().forward(), stop->transform().forward()), 1.f, 1e-4f);
+        xs.insert(p->transform().position().x);
+    }
+    EXPECT_EQ(xs, (std::set<float>{0.f, 2.f, 4.f})) << "one passenger at each spawn point";
+
+    // A stop with listed passengers spawns exactly those.
+    Bus::Stops::BusStop* scripted = Stop(5);
+    scripted->passengersManagerSocket = scene.socket;
+    scripted->spawnLocations = {stop->spawnLocations[0]};
+    scripted->passengersToSpawn = {{"passengers/old_man", PayingMethods::Immediate, DesireToSit::Sit,
+                                    PaymentTypes::TravelPassCorrect, "", ""}};
+    scripted->SpawnNPCs();
+    ASSERT_EQ(crowd->AllPassengers().size(), 4u);
+    Passenger* listed = crowd->AllPassengers().back();
+    EXPECT_EQ(listed->PaymentType(), PaymentTypes::TravelPassCorrect);
+    EXPECT_EQ(listed->DestinationBusStopIndex(), 7);
+    EXPECT_EQ(listed->AgeGroup(), AgeGroups::Older);
+}
+
+}  // namespace
