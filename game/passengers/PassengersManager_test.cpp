@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/io/TextResources.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/bus/BusStop.h"
@@ -20,7 +22,13 @@
 #include "game/passengers/CashFactory.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengerTestScene.h"
+#include "game/passengers/TravelPassEventArgs.h"
 #include "game/passengers/TravelPassFactory.h"
+#include "game/passengers/TravelPassUnit.h"
+#include "game/passengers/CashEventArgs.h"
+#include "game/passengers/CashUnit.h"
+#include "game/passengers/CardUnit.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 using namespace Passengers;
@@ -38,13 +46,14 @@ struct CrowdFixture : testing::Test {
     testscene::BusScene scene;
     PassengersManager* crowd = nullptr;
     Bus::RouteController* driver = nullptr;
+    Balance::BalanceManager* balance = nullptr;
     std::shared_ptr<Balance::BalanceManagerSocket> balanceSocket = std::make_shared<Balance::BalanceManagerSocket>();
 
     void Build(int stops, std::shared_ptr<const Routes::Route> route = nullptr) {
         scene.Build(Vector3(0, 0, 40));
         Prefabs::Register("Passenger", [this] { return &scene.MakePassenger(Vector3(0.f)).passenger->gameObject(); });
         auto* balanceObject = GameObject::Create("Balance");
-        auto* balance = balanceObject->AddComponent<Balance::BalanceManager>();
+        balance = balanceObject->AddComponent<Balance::BalanceManager>();
         balanceSocket->Instance = static_cast<Balance::IBalanceManager*>(balance);
 
         GameObject* driverObject = GameObject::Create("Driver");
@@ -159,25 +168,39 @@ TEST_F(CrowdFixture, PaymentItemFactoryFollowsThePaymentType) {
 
 TEST_F(CrowdFixture, ImmediateCapCountsListedPassengersUntilOneIsRemoved) {
     Build(6);
-    // Two scripted payers fill the cap of 2; the random passengers then compare with it.
-    Passenger* a = SpawnListed(0, PayingMethods::Immediate);
-    Passenger* b = SpawnListed(0, PayingMethods::Immediate);
+    // Every type of the route pays at once (on this world's copies of the shipped types).
+    for (const std::string& path : crowd->route->PassengerTypes())
+        const_cast<PassengerData&>(*PassengerData::Load(path)).payingMethod = PayingMethods::Immediate;
+    Passenger* a = Spawn(0);
+    Passenger* b = Spawn(0);
     ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->PayingMethod(), PayingMethods::Immediate);
+    EXPECT_EQ(b->PayingMethod(), PayingMethods::Immediate);
     Passenger* c = Spawn(0);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(crowd->AllPassengers().size(), 3u);
-    // Whatever c drew, an Immediate draw beyond the cap became Wait.
-    EXPECT_NE(c->PayingMethod(), PayingMethods::Immediate);
+    EXPECT_EQ(c->PayingMethod(), PayingMethods::Wait) << "the cap of 2 is full";
     crowd->RemovePassenger(a, false);
-    EXPECT_EQ(crowd->AllPassengers().size(), 2u);
-    int immediateSeen = 0;
-    for (int i = 0; i < 40 && immediateSeen == 0; ++i) {
-        Passenger* d = Spawn(0);
-        ASSERT_NE(d, nullptr);
-        if (d->PayingMethod() == PayingMethods::Immediate) ++immediateSeen;
-        else crowd->RemovePassenger(d, false);
+    EXPECT_EQ(Spawn(0)->PayingMethod(), PayingMethods::Immediate) << "a place is free again";
+    EXPECT_EQ(Spawn(0)->PayingMethod(), PayingMethods::Wait);
+}
+
+TEST_F(CrowdFixture, WetIsDrawnOnlyAfterAFailedSandyDraw) {
+    Build(6);
+    world.StepFrames(1);
+    balance->sandyChance = 0.5f;
+    balance->wetChance = 1.f;
+    balance->stinkyChance = 1.f;
+    Random::InitState(5);
+    int sandy = 0, wet = 0;
+    for (int i = 0; i < 40; ++i) {
+        Passenger* p = Spawn(0);
+        EXPECT_TRUE(p->IsStinky());
+        EXPECT_NE(p->IsSandy(), p->IsWet()) << "one of the two, never both";
+        sandy += p->IsSandy() ? 1 : 0;
+        wet += p->IsWet() ? 1 : 0;
     }
-    EXPECT_EQ(immediateSeen, 1) << "with one place free, Immediate is kept again";
+    EXPECT_GT(sandy, 5);
+    EXPECT_GT(wet, 5);
 }
 
 TEST_F(CrowdFixture, ScriptedPassengerKeepsItsValuesAndGoesTwoStopsOn) {
@@ -205,6 +228,10 @@ TEST_F(CrowdFixture, DestinationWhenTheEndlessRangeIsEmptyIsTheNextStop) {
         const int d = crowd->DetermineDestinationBusStopIndex(0);
         ASSERT_TRUE(d >= 1 && d <= 5) << d;
     }
+    // Endless stop indices never wrap, even where the next one equals the number of stops.
+    driver->busStops.resize(6);
+    EXPECT_EQ(crowd->DetermineDestinationBusStopIndex(5), 6);
+    driver->busStops.resize(8);
     crowd->isEndless = false;
     std::set<int> fromSix;
     for (int i = 0; i < 200; ++i) {
@@ -492,6 +519,144 @@ TEST_F(CrowdFixture, ABusStopSpawnsItsPassengersThroughTheService) {
     EXPECT_EQ(listed->PaymentType(), PaymentTypes::TravelPassCorrect);
     EXPECT_EQ(listed->DestinationBusStopIndex(), 7);
     EXPECT_EQ(listed->AgeGroup(), AgeGroups::Older);
+}
+
+TEST_F(CrowdFixture, OneOfAKindTypeIsNotDrawnTwiceUnlessNothingElseIsLeft) {
+    auto route = std::make_shared<Routes::Route>();
+    route->passengerTypes = {"passengers/boy", "passengers/girl"};
+    Build(6, route);
+    // The shipped types carry no such type; the test marks one on this world's copy.
+    const_cast<PassengerData&>(*PassengerData::Load("passengers/girl")).shouldBeOneInBus = true;
+    crowd->ageGroupsWeightedBag.PremadeEntries = {{1, 0, AgeGroups::Child}};
+    crowd->ageGroupsWeightedBag.ClearBag();
+    crowd->ageGroupsWeightedBag.InitializePremadeEntries();
+    Random::InitState(11);
+    int girls = 0;
+    for (int i = 0; i < 40; ++i) girls += Spawn(0)->Sex() == Sex::Female ? 1 : 0;
+    EXPECT_EQ(girls, 1);
+    // With only that type on the route, the filter leaves nothing and the choice is among all.
+    route->passengerTypes = {"passengers/girl"};
+    EXPECT_EQ(Spawn(0)->Sex(), Sex::Female);
+}
+
+TEST_F(CrowdFixture, StopAdvancesAreRaisedAsBusStops) {
+    Build(6);
+    world.StepFrames(1);
+    int stops = 0;
+    crowd->OnBusStop().Add([&] { ++stops; });
+    driver->OnIncrementStop.Raise(1, "Elm Park", 2);
+    EXPECT_EQ(stops, 1);
+}
+
+TEST_F(CrowdFixture, ModifiedGravityIsSetWhenTheSceneStarts) {
+    auto route = std::make_shared<Routes::Route>(*Assets::Load<Routes::Route>("routes/suburbs"));
+    route->isGravityModified = true;
+    route->modifiedGravity = -1.6f;
+    const Vector3 before = Physics::gravity();
+    Build(6, route);
+    world.StepFrames(1);
+    const Vector3 during = Physics::gravity();
+    Physics::SetGravity(before);
+    EXPECT_EQ(during, Vector3(0.f, -1.6f, 0.f));
+}
+
+TEST_F(CrowdFixture, TakenItemsRaiseTheirOwnEventOnly) {
+    Build(6);
+    int cash = 0, passes = 0;
+    const CashEventArgs* cashArgs = nullptr;
+    const TravelPassEventArgs* passArgs = nullptr;
+    crowd->OnCashTake.Add([&](Object*, const CashEventArgs* e) { ++cash, cashArgs = e; });
+    crowd->OnTravelPassTake.Add([&](Object*, const TravelPassEventArgs* e) { ++passes, passArgs = e; });
+    auto* cashItem = GameObject::Create("Cash")->AddComponent<CashUnit>();
+    auto* passItem = GameObject::Create("Pass")->AddComponent<TravelPassUnit>();
+    auto* cardItem = GameObject::Create("Card")->AddComponent<CardUnit>();
+    const CashEventArgs bills{Player::BillList{}};
+    const TravelPassEventArgs pass{"A B", "01/01/2000", "", "01/01/2030", LocalizedString{}, LocalizedString{},
+                                   LocalizedString{}};
+    crowd->RaiseItemTakeEvent(&bills, cashItem);
+    EXPECT_EQ(cash, 1);
+    EXPECT_EQ(cashArgs, &bills);
+    crowd->RaiseItemTakeEvent(&bills, passItem);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(passArgs, nullptr) << "arguments of another kind arrive as none";
+    crowd->RaiseItemTakeEvent(&pass, cardItem);
+    crowd->RaiseItemTakeEvent(&pass, nullptr);
+    EXPECT_EQ(cash + passes, 2);
+}
+
+#define STAT(Name)                                          \
+    int Name() const override { return Get(#Name); }        \
+    void Set##Name(int v) override { values[#Name] = v; }
+#define RECORD(Name)                                        \
+    int Name() const override { return Get(#Name); }        \
+    void Set##Name(int v) override { values[#Name] = std::max(Get(#Name), v); }
+
+struct FakeStats : Component, Stats::IStatsManager {
+    std::map<std::string, int> values;
+    int Get(const std::string& k) const {
+        auto it = values.find(k);
+        return it == values.end() ? 0 : it->second;
+    }
+    STAT(RoutesCompleted) STAT(StopsVisited) STAT(PassengersServed) STAT(MoneyEarned) STAT(TicketsIssued)
+    STAT(TicketsIssuedToScammers) STAT(TicketInspectorsMet) STAT(TicketInspectorsSentAway) STAT(GoodsBought)
+    STAT(FightsStarted) STAT(FightsWon) STAT(PassengersEjected) STAT(InnocentPassengersEjected)
+    STAT(ValuablesStolen) RECORD(MaxPassengersOnBoard) RECORD(MostMoneyEarnedOnARoute) RECORD(MostMoneyHeld)
+    STAT(SodaBottlesCaught) STAT(ChickensCaught) STAT(PicklesCollected) STAT(PassengersPerfumed)
+    STAT(SpillsCleaned) STAT(PassengersWiped) STAT(BeachBallsCollected) STAT(HotCornsCollected)
+    STAT(PassengersUnpierced)
+};
+#undef STAT
+#undef RECORD
+
+TEST_F(CrowdFixture, PassengerEventsCountInTheStatistics) {
+    Build(6);
+    auto stats = std::make_shared<Stats::StatsManagerSocket>();
+    auto* fake = GameObject::Create("Stats")->AddComponent<FakeStats>();
+    stats->Instance = static_cast<Stats::IStatsManager*>(fake);
+    Passenger* before = SpawnListed(0);  // spawned without a statistics service: not counted
+    crowd->statsManagerSocket = stats;
+    Passenger* a = SpawnListed(0);
+    Passenger* b = SpawnListed(0);
+    world.StepFrames(1);
+    for (Passenger* p : {before, a, b}) {
+        p->SetIsInBus(true);
+        p->OnEnteredBus.Raise(p);
+        p->OnStartFight.Raise(p);
+        p->OnKnockedOut.Raise(p);
+        p->OnKickedOut.Raise(p);
+        p->OnNonScammerKickedOut.Raise(p);
+        p->OnValuableTaken.Raise();
+    }
+    a->SetHasPaid(true);
+    a->SetGotChange(true);
+    a->SetGotTicket(true);
+    for (const char* k : {"FightsStarted", "FightsWon", "PassengersEjected", "InnocentPassengersEjected", "ValuablesStolen"})
+        EXPECT_EQ(fake->Get(k), 2) << k;
+    EXPECT_EQ(fake->Get("PassengersServed"), 1);
+    EXPECT_EQ(fake->Get("MaxPassengersOnBoard"), 3) << "the count aboard when the last one entered";
+}
+
+TEST(PassengerContent, ShippedNameListsAndRoutesHoldWhatGenerationNeeds) {
+    World world;
+    for (const char* name : {"surnames", "male_names", "female_names"}) {
+        const std::optional<std::string> text = TextResources::Load(name);
+        ASSERT_TRUE(text) << name;
+        const std::vector<std::string> names = PassengersManager::SplitNameList(*text);
+        EXPECT_GE(names.size(), 100u) << name;
+        EXPECT_EQ(std::count(names.begin(), names.end(), std::string()), 0) << name << " has a blank line";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(Assets::root() / "data" / "routes")) {
+        const std::string path = "routes/" + entry.path().stem().string();
+        auto route = Assets::Load<Routes::Route>(path);
+        ASSERT_TRUE(route) << path;
+        EXPECT_FALSE(route->PassengerTypes().empty()) << path;
+        for (const std::string& type : route->PassengerTypes()) {
+            auto data = PassengerData::Load(type);
+            ASSERT_TRUE(data) << path << ": " << type;
+            EXPECT_FALSE(data->PassengerPrefab().empty()) << type;
+            EXPECT_NE(data->AgeGroup(), AgeGroups::Unset) << type;
+        }
+    }
 }
 
 }  // namespace
