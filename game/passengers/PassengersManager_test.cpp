@@ -39,8 +39,10 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-// The crowd service over the passenger test bus, its template registered under the name the
-// shipped passenger types use, and a route driver whose stops are read but never driven.
+constexpr const char* kTemplate = "CrowdTestPassenger";
+
+// The crowd service over the passenger test bus, the shipped passenger types building the test
+// bus's passenger, and a route driver whose stops are read but never driven.
 struct CrowdFixture : testing::Test {
     World world;
     testscene::BusScene scene;
@@ -51,7 +53,7 @@ struct CrowdFixture : testing::Test {
 
     void Build(int stops, std::shared_ptr<const Routes::Route> route = nullptr) {
         scene.Build(Vector3(0, 0, 40));
-        Prefabs::Register("Passenger", [this] { return &scene.MakePassenger(Vector3(0.f)).passenger->gameObject(); });
+        Prefabs::Register(kTemplate, [this] { return &scene.MakePassenger(Vector3(0.f)).passenger->gameObject(); });
         auto* balanceObject = GameObject::Create("Balance");
         balance = balanceObject->AddComponent<Balance::BalanceManager>();
         balanceSocket->Instance = static_cast<Balance::IBalanceManager*>(balance);
@@ -70,6 +72,9 @@ struct CrowdFixture : testing::Test {
         crowd->passengersManagerSocket = scene.socket;
         crowd->balanceManagerSocket = balanceSocket;
         crowd->route = route ? route : Assets::Load<Routes::Route>("routes/suburbs");
+        // This world's copies of the shipped types build the test template.
+        for (const char* kind : {"man", "woman", "boy", "girl", "old_man", "old_woman"})
+            const_cast<PassengerData&>(*PassengerData::Load(std::string("passengers/") + kind)).passengerPrefab = kTemplate;
         crowd->routeController = driver;
         crowd->shadowBus = &scene.shadowBus->gameObject();
         crowd->currentDay = 5;
