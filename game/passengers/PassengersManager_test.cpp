@@ -13,7 +13,11 @@
 #include "engine/io/TextResources.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "engine/geom/SplineContainer.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/bus/BusStop.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/BalanceManager.h"
@@ -661,6 +665,138 @@ TEST(PassengerContent, ShippedNameListsAndRoutesHoldWhatGenerationNeeds) {
             EXPECT_FALSE(data->PassengerPrefab().empty()) << type;
             EXPECT_NE(data->AgeGroup(), AgeGroups::Unset) << type;
         }
+    }
+}
+
+// ---- on a driven route ---------------------------------------------------------------------
+
+struct NoEnd : Component, GameEnd::IGameEndManager {
+    void EndGame(bool, bool) override {}
+    void EndGameAngry(bool, bool) override {}
+    void EndGameTut(bool, bool) override {}
+    void EndTutorial() override {}
+};
+
+// The route driver on a straight track of 100 with the Suburbs stops, its bus, and the crowd
+// service spawning the test passenger at the first stop's spawn trigger.
+struct DrivenRouteFixture : testing::Test {
+    World world;
+    testscene::BusScene scene;
+    std::shared_ptr<Balance::BalanceManagerSocket> balanceSocket = std::make_shared<Balance::BalanceManagerSocket>();
+    std::shared_ptr<GameEnd::GameEndManagerSocket> endSocket = std::make_shared<GameEnd::GameEndManagerSocket>();
+    std::shared_ptr<Routes::Route> route =
+        std::make_shared<Routes::Route>(*Assets::Load<Routes::Route>("routes/suburbs"));
+    PassengersManager* crowd = nullptr;
+    Bus::BusUnit* bus = nullptr;
+    Bus::RouteController* driver = nullptr;
+    Collider* busBody = nullptr;
+
+    void Build() {
+        GameEnd::GameEndManager::IsGameEnd = false;
+        scene.Build(Vector3(0, 0, 40));
+        Prefabs::Register(kTemplate, [this] { return &scene.MakePassenger(Vector3(0.f)).passenger->gameObject(); });
+        for (const std::string& path : route->PassengerTypes())
+            const_cast<PassengerData&>(*PassengerData::Load(path)).passengerPrefab = kTemplate;
+        endSocket->Instance = static_cast<GameEnd::IGameEndManager*>(GameObject::Create("End")->AddComponent<NoEnd>());
+        auto* balance = GameObject::Create("Balance")->AddComponent<Balance::BalanceManager>();
+        balanceSocket->Instance = static_cast<Balance::IBalanceManager*>(balance);
+        auto* track = GameObject::Create("Track")->AddComponent<SplineContainer>();
+        track->AddSpline(Spline::Linear({{0, 0, 0}, {100, 0, 0}}));
+
+        GameObject* busObject = GameObject::Create("Bus");
+        bus = busObject->AddComponent<Bus::BusUnit>();
+        bus->balanceManagerSocket = balanceSocket;
+        bus->passengersManagerSocket = scene.socket;
+        driver = busObject->AddComponent<Bus::RouteController>();
+        driver->busController = bus;
+        driver->passengersManagerSocket = scene.socket;
+        driver->balanceManagerSocket = balanceSocket;
+        driver->gameEndManagerSocket = endSocket;
+        driver->track = track;
+        driver->routeTemplate = route;
+        driver->route = route;
+        driver->controllerInitialDiscontentThreshold = 0.5f;
+        driver->controllerUpperDiscontentThreshold = 1.f;
+        driver->stopsWithoutNPCs = 100;
+        for (std::size_t i = 0; i < route->BusStopsPercentages().size(); ++i) {
+            auto* stop = GameObject::Create("Stop")->AddComponent<Bus::Stops::BusStop>();
+            stop->SetIndex(static_cast<int>(i));
+            driver->busStops.push_back(stop);
+        }
+        GameObject* body = GameObject::Create("BusBody", &busObject->transform());
+        body->SetLayer(3);
+        busBody = body->AddComponent<BoxCollider>();
+
+        BuildScope scope;
+        crowd = GameObject::Create("Crowd")->AddComponent<PassengersManager>();
+        crowd->passengersManagerSocket = scene.socket;
+        crowd->balanceManagerSocket = balanceSocket;
+        crowd->route = route;
+        crowd->routeController = driver;
+        crowd->shadowBus = &scene.shadowBus->gameObject();
+        crowd->currentDay = 1;
+        crowd->currentMonth = 6;
+        crowd->currentYear = 2026;
+        crowd->maxImmediatePaymentPassengers = 3;
+        crowd->ageGroupsWeightedBag.PremadeEntries = {{1, 0, AgeGroups::Child}, {1, 0, AgeGroups::Adult},
+                                                      {1, 0, AgeGroups::Older}};
+    }
+
+    Bus::Stops::BusStop* ArmStop(int index, int passengers) {
+        Bus::Stops::BusStop* stop = driver->busStops[std::size_t(index)].get();
+        auto* trigger = stop->gameObject().AddComponent<BoxCollider>();
+        trigger->SetIsTrigger(true);
+        stop->spawnTrigger = trigger;
+        stop->busMask = LayerMask(1 << 3);
+        stop->passengersManagerSocket = scene.socket;
+        stop->SetPassengersAmounts(passengers, passengers);
+        for (int i = 0; i < passengers; ++i) {
+            auto* at = GameObject::Create("SpawnPoint");
+            at->transform().SetPosition(Vector3(float(i), 0, -6));
+            stop->spawnLocations.push_back(&at->transform());
+        }
+        return stop;
+    }
+};
+
+TEST_F(DrivenRouteFixture, TheSpawnTriggerFillsTheStopAndStopsReachTheCrowdsSubscribers) {
+    Build();
+    world.Step(0.01f);
+    Bus::Stops::BusStop* first = ArmStop(0, 3);
+    const int stops = static_cast<int>(driver->BusStops().size());
+    first->OnTriggerEnter(*busBody);
+    ASSERT_TRUE(first->SpawnedNPCs());
+    ASSERT_EQ(crowd->AllPassengers().size(), 3u);
+    ASSERT_EQ(first->CurrentPassengers().size(), 3u);
+    for (Passenger* p : crowd->AllPassengers()) {
+        EXPECT_EQ(p->Route(), route);
+        EXPECT_FALSE(p->FullName().empty());
+        const int d = p->DestinationBusStopIndex();
+        EXPECT_TRUE(d == 0 || (d >= 1 && d < stops)) << d;
+        EXPECT_FALSE(p->IsInBus()) << "they wait at the stop";
+    }
+    EXPECT_EQ(crowd->AverageDiscontent(), 0.f);
+
+    int heard = 0;
+    crowd->OnBusStop().Add([&] { ++heard; });
+    bus->Stop(false);
+    EXPECT_EQ(heard, 1) << "the stop advance is the crowd's bus stop";
+    EXPECT_EQ(driver->CurrentStopIndex(), 0);
+
+    // A stop marked to spawn its own route's passengers hands that route to the crowd.
+    auto other = std::make_shared<Routes::Route>(*route);
+    other->passengerTypes = {"passengers/old_woman"};
+    Bus::Stops::BusStop* second = ArmStop(1, 2);
+    second->route = other;
+    second->spawnRoutePassengers = true;
+    second->OnTriggerEnter(*busBody);
+    ASSERT_EQ(crowd->AllPassengers().size(), 5u);
+    EXPECT_EQ(crowd->Route(), other);
+    for (std::size_t i = 3; i < 5; ++i) {
+        Passenger* p = crowd->AllPassengers()[i];
+        EXPECT_EQ(p->Route(), other);
+        EXPECT_EQ(p->GetPassengerData(), PassengerData::Load("passengers/old_woman"));
+        EXPECT_GT(p->DestinationBusStopIndex() == 0 ? stops : p->DestinationBusStopIndex(), 1);
     }
 }
 
