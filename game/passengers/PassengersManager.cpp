@@ -268,17 +268,19 @@ Passenger* PassengersManager::CreateListed(const PassengerData& type, std::optio
 
 void PassengersManager::SetIdentity(Passenger& passenger, const PassengerData& type) const {
     passenger.SetFullName(!type.FullName().empty() ? type.FullName() : DetermineFullName(type.Sex()));
+    passenger.SetDateOfBirth(DateOfBirthFor(type));
+}
+
+DateTime PassengersManager::DateOfBirthFor(const PassengerData& type) const {
     const std::optional<FixedDateOfBirth> fixed = type.FixedDate();
     if (fixed && fixed->onlyYear) {
         const DateTime drawn = DetermineDateOfBirth(type.AgeGroup());
         // A drawn 29 February in a fixed year without one becomes the 28th.
         const int day = std::min(drawn.Day(), DateTime::DaysInMonth(fixed->year, drawn.Month()));
-        passenger.SetDateOfBirth(DateTime(fixed->year, drawn.Month(), day));
-    } else if (fixed) {
-        passenger.SetDateOfBirth(DateTime(fixed->year, fixed->month, fixed->day));
-    } else {
-        passenger.SetDateOfBirth(DetermineDateOfBirth(type.AgeGroup()));
+        return DateTime(fixed->year, drawn.Month(), day);
     }
+    if (fixed) return DateTime(fixed->year, fixed->month, fixed->day);
+    return DetermineDateOfBirth(type.AgeGroup());
 }
 
 std::shared_ptr<const PassengerItemsFactory> PassengersManager::FactoryFor(PaymentTypes paymentType) const {

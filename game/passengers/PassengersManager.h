@@ -202,6 +202,9 @@ public:
     int DetermineDestinationBusStopIndex(int startBusStopIndex) const;
     std::string DetermineFullName(Sex sex) const;
     engine::DateTime DetermineDateOfBirth(AgeGroups ageGroup) const;
+    /// A passenger's date of birth by its type: the fixed date, the fixed year with a drawn
+    /// month and day, or a drawn date.
+    engine::DateTime DateOfBirthFor(const PassengerData& type) const;
     /// Loads the three name lists; an empty one is reported with its file.
     void LoadNameLists();
     /// Replaces the three name lists (tools and tests that run without the text resources).

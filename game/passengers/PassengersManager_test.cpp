@@ -269,6 +269,41 @@ TEST_F(CrowdFixture, MissingNamesAndAgeGroupDoNotCrash) {
     }
 }
 
+TEST_F(CrowdFixture, FixedNamesAndDatesOfATypeAreKept) {
+    Build(6);
+    world.StepFrames(1);
+    auto fixed = std::make_shared<PassengerData>(*Assets::Load<PassengerData>("passengers/old_man"));
+    fixed->fullName = "Ivan Petrov";
+    fixed->dateOfBirth = "07.03.1950";
+    auto spawn = [&] {
+        return crowd->SpawnSpecificPassenger(fixed, PayingMethods::Wait, DesireToSit::Stand, PaymentTypes::Cash, "",
+                                             Vector3(0.f), Stop(0))
+            ->GetComponent<Passenger>();
+    };
+    Passenger* p = spawn();
+    EXPECT_EQ(p->FullName(), "Ivan Petrov");
+    EXPECT_EQ(p->DateOfBirth(), DateTime(1950, 3, 7));
+
+    // Only the year fixed, in a year without 29 February: every drawn day is a real date.
+    fixed->dateOfBirth = "1950";
+    fixed->dobOnlyYear = true;
+    LogCapture log;
+    Random::InitState(21);
+    std::set<int> months;
+    // About one draw in 1400 is 29 February of a leap year.
+    EXPECT_EQ(spawn()->DateOfBirth().Year(), 1950);
+    for (int i = 0; i < 6000; ++i) {
+        const DateTime born = crowd->DateOfBirthFor(*fixed);
+        ASSERT_EQ(born.Year(), 1950);
+        months.insert(born.Month());
+        if (born.Month() == 2) {
+            EXPECT_LE(born.Day(), 28);
+        }
+    }
+    EXPECT_EQ(months.size(), 12u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+}
+
 TEST_F(CrowdFixture, AnEmptyNameListIsReportedWithItsFile) {
     Build(6);
     const std::filesystem::path oldRoot = Assets::root();
