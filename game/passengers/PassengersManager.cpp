@@ -94,6 +94,14 @@ Prefab DrawValuable(const Routes::Route& r, bool byAgeGroup, Sex sex, AgeGroups 
     return {};
 }
 
+// Gives a passenger's event the service event's subscribers of this moment (a copy, so whoever
+// subscribes to the service later hears only later passengers), after any it already has.
+template <class... A>
+void HandOver(Event<A...>& to, const Event<A...>& from) {
+    if (!from.HasSubscribers()) return;
+    to.Add([snapshot = from](A... args) { snapshot.Raise(args...); });
+}
+
 // Refills a route's tables and those of its types from their presets.
 void RefillRoute(const Routes::Route& r) {
     for (const std::string& path : r.PassengerTypes())
@@ -446,18 +454,17 @@ GameObject* PassengersManager::SpawnSpecificPassenger(std::shared_ptr<const Pass
 }
 
 void PassengersManager::WireEvents(Passenger& p, Bus::Stops::BusStop* startBusStop) {
-    // Copies: whoever subscribes to the service later hears only later passengers.
-    p.OnEnteredBus = OnPassengerEnteredBus;
-    p.OnWasServed = OnPassengerWasServed;
-    p.OnScammerWasServed = OnScammerWasServed;
-    p.OnScammerKickedOut = OnScammerKickedOut;
-    p.OnSuddenRuleViolatorKickedOut = OnSuddenRuleViolatorKickedOut;
-    p.OnNonScammerKickedOut = OnNonScammerKickedOut;
-    p.OnBecomeSuddenRuleViolator = OnBecomeSuddenRuleViolator;
-    p.OnBecomeLegal = OnBecomeLegal;
-    p.OnStartFight = OnStartFight;
-    p.OnKnockedOut = OnWonFight;
-    p.OnWonFight = lostFight;
+    HandOver(p.OnEnteredBus, OnPassengerEnteredBus);
+    HandOver(p.OnWasServed, OnPassengerWasServed);
+    HandOver(p.OnScammerWasServed, OnScammerWasServed);
+    HandOver(p.OnScammerKickedOut, OnScammerKickedOut);
+    HandOver(p.OnSuddenRuleViolatorKickedOut, OnSuddenRuleViolatorKickedOut);
+    HandOver(p.OnNonScammerKickedOut, OnNonScammerKickedOut);
+    HandOver(p.OnBecomeSuddenRuleViolator, OnBecomeSuddenRuleViolator);
+    HandOver(p.OnBecomeLegal, OnBecomeLegal);
+    HandOver(p.OnStartFight, OnStartFight);
+    HandOver(p.OnKnockedOut, OnWonFight);
+    HandOver(p.OnWonFight, lostFight);
 
     if (StatsService()) {
         // Looked up on each event: the service may go before the passenger does.

@@ -360,6 +360,21 @@ TEST_F(CrowdFixture, SubscribersAreHandedToPassengersCreatedAfterThem) {
     EXPECT_EQ(won, third) << "an earlier passenger does not reach a later subscriber";
 }
 
+TEST_F(CrowdFixture, HandOverKeepsWhatTheTemplateSubscribedItself) {
+    Build(6);
+    int own = 0, service = 0;
+    Prefabs::Register(kTemplate, [this, &own] {
+        Passenger* p = scene.MakePassenger(Vector3(0.f)).passenger;
+        p->OnEnteredBus.Add([&own](Passenger*) { ++own; });
+        return &p->gameObject();
+    });
+    crowd->OnPassengerEnteredBus.Add([&service](Passenger*) { ++service; });
+    Passenger* p = SpawnListed(0);
+    p->OnEnteredBus.Raise(p);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(service, 1);
+}
+
 TEST_F(CrowdFixture, ServedPassengersAreCountedOnce) {
     Build(6);
     int served = 0;
