@@ -50,6 +50,31 @@ bool Passenger::IsStandingUp() const {
     return ai && ai->IsStandingUp();
 }
 
+void Passenger::StandUp() {
+    if (PassengerAI* ai = aiController.get()) ai->StandUp();
+}
+
+void Passenger::SetOwnAgentEnabled(bool enabled) {
+    if (PassengerAI* ai = aiController.get())
+        if (engine::NavMeshAgent* agent = ai->OwnAgent()) agent->SetEnabled(enabled);
+}
+
+void Passenger::SyncOwnAgentPosition() {
+    if (PassengerAI* ai = aiController.get()) ai->SyncOwnAgentPosition();
+}
+
+void Passenger::TurnOffTieToShadowAgent() {
+    if (PassengerAI* ai = aiController.get()) ai->TurnOffTieToShadowAgent();
+}
+
+void Passenger::TurnOnTieToShadowAgent() {
+    if (PassengerAI* ai = aiController.get()) ai->TurnOnTieToShadowAgent();
+}
+
+void Passenger::SetOwnAgentDestination(const engine::Vector3& destination) {
+    if (PassengerAI* ai = aiController.get()) ai->SetOwnAgentDestination(destination);
+}
+
 bool Passenger::DroppedValuable() const {
     PassengerAI* ai = aiController.get();
     return ai && ai->DroppedItem();

@@ -16,6 +16,7 @@
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/ISuddenRulesManager.h"
+#include "game/frame/IStopRiders.h"
 #include "game/frame/InteractableNPC.h"
 #include "game/passengers/PassengerData.h"
 #include "game/passengers/PaymentTypes.h"
@@ -48,7 +49,7 @@ class PassengerItem;
 class PassengerAdditionalItemsFactory;
 class PassengerAdditionalItem;
 
-class Passenger : public Frame::InteractableNPC {
+class Passenger : public Frame::InteractableNPC, public Frame::IStopPassenger {
 public:
     std::shared_ptr<PassengersManagerSocket> passengersManagerSocket;
     std::shared_ptr<Player::MoneyManagerSocket> moneyManagerSocket;
@@ -250,15 +251,12 @@ public:
     bool ScammerWasServed() const { return _gotTicket && IsScammer(); }
     bool HasAdditionalItem() const { return static_cast<bool>(_additionalItem); }
     engine::Transform* RagdollRoot() const;
-    bool IsFlying() const;
     bool StartedTransitionToSitting() const;
-    bool IsStandingUp() const;
     bool DroppedValuable() const;
     PayingMethods PayingMethod() const;
     float Discontent() const { return _discontent; }
     std::int32_t ExpectedChange() const { return _expectedChange; }
     PassengerHand* GetPassengerHand() const { return passengerHand.get(); }
-    bool InInteraction() const { return _inInteraction; }
     bool InHandingStage() const { return _inHandingStage; }
     bool IsBeingChecked() const { return _isBeingChecked; }
     PassengerItem* Item() const { return _item.get(); }
@@ -291,7 +289,6 @@ public:
     void SetValuableTaken(bool v) { _valuableTaken = v; }
     bool BoneHasBeenInteracted() const { return _boneHasBeenInteracted; }
     void SetBoneHasBeenInteracted(bool v) { _boneHasBeenInteracted = v; }
-    std::int32_t DestinationBusStopIndex() const { return _destinationBusStopIndex; }
     void SetDestinationBusStopIndex(std::int32_t v) { _destinationBusStopIndex = v; }
     const std::string& FullName() const { return _fullName; }
     void SetFullName(std::string v) { _fullName = std::move(v); }
@@ -348,8 +345,22 @@ public:
     std::int32_t MoneyStolen() const { return _moneyStolen; }
     void SetMoneyStolen(std::int32_t value);
 
-    void FreezeRigidBody();
-    void UnfreezeRigidBody();
+    void FreezeRigidBody() override;
+    void UnfreezeRigidBody() override;
+
+    // What a bus stop asks of its passengers; the movement part does the walking.
+    int DestinationBusStopIndex() const override { return _destinationBusStopIndex; }
+    bool InInteraction() const override { return _inInteraction; }
+    bool IsStandingUp() const override;
+    bool IsFlying() const override;
+    /// Knocked out in a fight; a passenger has no fight part yet, so never.
+    bool IsKnockedOut() const override { return false; }
+    void StandUp() override;
+    void SetOwnAgentEnabled(bool enabled) override;
+    void SyncOwnAgentPosition() override;
+    void TurnOffTieToShadowAgent() override;
+    void TurnOnTieToShadowAgent() override;
+    void SetOwnAgentDestination(const engine::Vector3& destination) override;
     void BecomeLegal();
 
     void SetStinky();
