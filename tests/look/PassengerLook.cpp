@@ -10,7 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "game/frame/Layers.h"
-#include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengerRagdollController.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/PassengerPrefabs.h"
 
@@ -19,13 +19,14 @@ namespace {
 using namespace engine;
 
 struct Kick : Component {
-    Passengers::PassengerAI* ai = nullptr;
+    Passengers::PassengerRagdollController* ragdoll = nullptr;
     float at = 0.5f;
     bool done = false;
     void Update() override {
-        if (done || Time::time < at || !ai) return;
+        if (done || Time::time < at || !ragdoll) return;
         done = true;
-        ai->HandleGettingHit(Vector3(0, 45, -25), 3.f, ForceMode::Impulse);
+        ragdoll->EnableRagdoll(true);
+        ragdoll->ApplyForceToRagdoll(Vector3(60, 330, 60), ForceMode::Impulse);
     }
 };
 
@@ -47,7 +48,7 @@ void BuildRow(bool kick) {
         Scenes::PassengerHandle h = Instantiate(*Scenes::PassengerPrefab(look.prefabName), Vector3(x, 0.02f, 0),
                                                 Quat::Euler(0, 180, 0));
         if (kick && look.prefabName == "PassengerMan")
-            Make("Kick").Add<Kick>()->ai = h.ai;
+            Make("Kick").Add<Kick>()->ragdoll = h.ragdoll;
         x += 1.f;
     }
 }
