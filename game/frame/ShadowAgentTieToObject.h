@@ -3,6 +3,7 @@
 // bus and, after all other per-frame work, copies the agent's pose under the shadow bus onto
 // the NPC's pose under the moving bus (the two share one local frame).
 
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Component.h"
 #include "engine/core/Prefab.h"
 
@@ -18,6 +19,9 @@ public:
     /// Template of the shadow agent's object; it carries a NavMeshAgent.
     engine::Prefab shadowAgentPrefab;
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("shadowAgentPrefab", static_cast<bool>(shadowAgentPrefab));
+    }
     /// Creates the shadow agent under `shadowBus` where this object stands in its own parent's
     /// frame, with this object's local rotation, and gives it the radius, stopping distance and
     /// speed. Null (with an error logged) without a shadow bus, a template or an agent on it.

@@ -1,6 +1,7 @@
 #pragma once
 // A bank card. When the dialogue refuses it, it flashes red and shows the invalid sign.
 
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -20,6 +21,9 @@ public:
     float invalidColorToOriginal = 0.f;
     engine::Ref<engine::GameObject> invalidCanvas;
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("invalidCanvas", invalidCanvas);
+    }
     /// The red flash; always ends on white.
     engine::Routine ChangeColorOnInvalid();
     void ShowInvalidCanvas();

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Object.h"
 #include "game/passengers/PassengerItem.h"
 #include "game/player/Bill.h"
@@ -21,6 +22,7 @@ private:
     Player::BillList _bills;
 
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override { r.Need("valueTMP", valueTMP); }
     const Player::BillList& Bills() const { return _bills; }
     void SetBills(Player::BillList bills) { _bills = std::move(bills); }
 

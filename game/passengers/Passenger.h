@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -376,6 +377,16 @@ public:
     void SetBorsched();
     void UnsetBorsched();
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("aiController", aiController);
+        r.Need("animationsController", animationsController);
+        r.Need("ragdollController", ragdollController);
+        r.Need("rb", rb);
+        r.Need("lookAtLevel", lookAtLevel);
+        r.Need("itemSpawnLocation", itemSpawnLocation);
+        r.Need("additionalItemSpawnLocation", additionalItemSpawnLocation);
+    }
     void Start() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Event.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
@@ -128,6 +129,13 @@ public:
     /// Whether the passenger should start the move onto its chosen seat now.
     bool ShouldSitDown() const;
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("regularController", regularController);
+        r.Need("animationsController", animationsController);
+        r.Need("ragdollController", ragdollController);
+        r.Need("shadowAgentTieToObject", shadowAgentTieToObject);
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+    }
     void Awake() override;
     void Start() override;
     void Update() override;

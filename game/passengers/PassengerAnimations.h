@@ -3,6 +3,7 @@
 // animator parameter; the walking speed every frame; a short freeze; and a watch that tells
 // while a hit or block reaction plays.
 
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -29,6 +30,11 @@ private:
 public:
     bool IsPlayingTryGetHit() const { return _isPlayingTryGetHit; }
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("animator", animator);
+        r.Need("aiController", aiController);
+        r.Need("regularController", regularController);
+    }
     void Update() override;
 
     void StartSitting();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
@@ -73,6 +74,14 @@ public:
         return fromBack ? _standUpFromBackBoneTransforms : _standUpFromFrontBoneTransforms;
     }
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("animator", animator);
+        r.Need("ragdollRoot", ragdollRoot);
+        r.Need("mainRigidbody", mainRigidbody);
+        r.Need("mainCollider", mainCollider);
+        r.Need("regularController", regularController);
+        r.Need("aiController", aiController);
+    }
     void Awake() override;
     void Update() override;
 

@@ -12,6 +12,7 @@
 #include "game/player/Bill.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
 
@@ -25,7 +26,10 @@ void RegisterScenes() {
         SceneManager::Register(kRenderCheckScene, "RenderCheck", BuildRenderCheckScene);
 }
 
-void RegisterPrefabs() { MoneyActionLinePrefab(); }
+void RegisterPrefabs() {
+    MoneyActionLinePrefab();
+    RegisterPassengerPrefabs();
+}
 
 namespace {
 template <class T>

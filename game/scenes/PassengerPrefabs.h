@@ -1,0 +1,96 @@
+#pragma once
+// The passengers' prefabs: one body per look (man, woman, boy, girl, old man, old woman), the
+// shadow agent they ride the bus on, and their payment items with the factories that make them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+
+namespace engine {
+class Animator;
+class CapsuleCollider;
+class GameObject;
+class Image;
+class Label;
+class NavMeshAgent;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+namespace Frame {
+class ShadowAgentTieToObject;
+}
+namespace Passengers {
+class CardFactory;
+class CardUnit;
+class CashFactory;
+class CashUnit;
+class Passenger;
+class PassengerAI;
+class PassengerAnimations;
+class PassengerRagdollController;
+class RagdollBone;
+class TravelPassFactory;
+class TravelPassUnit;
+}  // namespace Passengers
+
+namespace Scenes {
+
+/// The parts of a new passenger. After Instantiate a spawner gives the passenger its data
+/// (SetPassengerData, name, date of birth, photo, payment, items factory, route, destination)
+/// and the AI its shadow bus (SetShadowBus), paying method and wish to sit.
+struct PassengerHandle {
+    engine::GameObject* root = nullptr;
+    Passengers::Passenger* passenger = nullptr;
+    Passengers::PassengerAI* ai = nullptr;
+    Passengers::PassengerAnimations* animations = nullptr;
+    Passengers::PassengerRagdollController* ragdoll = nullptr;
+    engine::Animator* animator = nullptr;
+    engine::Rigidbody* mainBody = nullptr;
+    engine::CapsuleCollider* mainCollider = nullptr;
+    Frame::ShadowAgentTieToObject* shadowAgentTie = nullptr;
+    /// Walks the passenger outside the bus; off until a stop's surface is there to walk on.
+    engine::NavMeshAgent* ownAgent = nullptr;
+    engine::Transform* hips = nullptr;
+    /// Every ragdoll bone, hips first, in hierarchy order.
+    std::vector<Passengers::RagdollBone*> bones;
+    engine::Transform* itemSpawnLocation = nullptr;
+    engine::Transform* additionalItemSpawnLocation = nullptr;
+};
+
+/// How one kind of passenger looks: its size against a grown man and its colours.
+struct PassengerLook {
+    std::string prefabName;
+    float size = 1.f;
+    float build = 1.f;
+    engine::Color skin;
+    engine::Color hair;
+    engine::Color top;
+    engine::Color legs;
+    bool skirt = false;
+};
+
+/// Every look, in the order man, woman, boy, girl, old man, old woman.
+const std::vector<PassengerLook>& PassengerLooks();
+/// The prefab of a look, by its prefab name ("PassengerMan", ...); empty when there is none.
+const engine::PrefabOf<PassengerHandle>* PassengerPrefab(const std::string& prefabName);
+
+/// What a passenger's tie to the bus instantiates: an object with a navigation agent.
+const engine::PrefabOf<engine::NavMeshAgent*>& ShadowAgentPrefab();
+
+/// The payment items.
+const engine::PrefabOf<Passengers::CashUnit*>& CashBundlePrefab();
+const engine::PrefabOf<Passengers::CardUnit*>& BankCardPrefab();
+const engine::PrefabOf<Passengers::TravelPassUnit*>& TravelPassCardPrefab();
+
+/// The factories generation hands the passengers, each making its item from the prefab above.
+std::shared_ptr<const Passengers::CashFactory> CashFactoryAsset();
+std::shared_ptr<const Passengers::CardFactory> CardFactoryAsset();
+std::shared_ptr<const Passengers::TravelPassFactory> TravelPassFactoryAsset();
+
+/// Registers every prefab of this file.
+void RegisterPassengerPrefabs();
+
+}  // namespace Scenes
