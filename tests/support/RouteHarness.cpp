@@ -39,9 +39,12 @@ RouteHarness::RouteHarness(engine::World& world, int buildIndex, float frameTime
     if (!d) return;
     d->OnIncrementStop.Add([this](int, std::string next, int current) {
         if (current < 0) return;
+        Bus::BusUnit* b = bus();
         report_.stops.push_back({current, std::move(next), engine::Time::time,
-                                 engine::Time::realtimeSinceStartup - loadRealtime_});
+                                 engine::Time::realtimeSinceStartup - loadRealtime_,
+                                 b ? b->transform().position() : engine::Vector3(0.f)});
     });
+    if (Bus::BusUnit* b = bus()) b->OnStartMoving.Add([this] { report_.departures.push_back(engine::Time::time); });
     if (auto socket = d->gameEndManagerSocket) {
         auto* rec = engine::GameObject::Create("EndRecorder")->AddComponent<EndRecorder>();
         rec->inner = socket->Instance;
@@ -62,6 +65,12 @@ Scenes::ShiftLog* RouteHarness::shiftLog() const { return world_.FindObjectOfTyp
 Passengers::IPassengersManager* RouteHarness::crowd() const {
     auto* d = driver();
     return d && d->passengersManagerSocket ? d->passengersManagerSocket->Instance.get() : nullptr;
+}
+
+void RouteHarness::ClearReport() {
+    const Scenes::ShiftResult result = report_.result;
+    report_ = RouteReport{};
+    report_.result = result;
 }
 
 void RouteHarness::Step() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/IPassengersManager.h"
@@ -32,8 +33,12 @@ struct RouteReport {
         std::string nextName;
         double time = 0.0;
         double realtime = 0.0;
+        /// Where the bus stood.
+        engine::Vector3 busPosition{0.f};
     };
     std::vector<StopReached> stops;
+    /// Game time of each time the bus moved off (the first start included).
+    std::vector<double> departures;
     /// Real seconds from the load until the bus first moved (-1: it never did).
     double firstMoveRealtime = -1.0;
     int doorsOpened = 0, doorsClosed = 0;
@@ -64,6 +69,8 @@ public:
     Scenes::ShiftResult RunShift(double maxSeconds = 600.0);
 
     const RouteReport& report() const { return report_; }
+    /// Forgets what was recorded so far (e.g. before a new shift in the same scene).
+    void ClearReport();
     Bus::RouteController* driver() const;
     Bus::BusUnit* bus() const;
     Scenes::ShiftLog* shiftLog() const;
