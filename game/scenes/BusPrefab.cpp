@@ -129,9 +129,9 @@ BusParts BuildBus() {
           kBodyColor);
     Panel(b, "DriverCab", {-0.7f, 0.6f, kHalfL - 1.2f}, {1.0f, 1.2f, 1.4f}, kTrimColor);
     for (float z : {kHalfL - 2.f, -kHalfL + 2.2f})
-        for (float x : {-kHalfW + 0.05f, kHalfW - 0.05f})
-            Make("Wheel", b).Local({x, -BusShape::kFloorHeight + 0.45f, z}).Euler({0.f, 0.f, 90.f})
-                .Scale({0.9f, 0.15f, 0.9f}).Mesh(PrimitiveType::Cylinder).Paint({0.08f, 0.08f, 0.08f, 1.f});
+        for (float x : {-kHalfW - 0.08f, kHalfW + 0.08f})
+            Make("Wheel", b).Local({x, -BusShape::kFloorHeight + 0.4f, z}).Euler({0.f, 0.f, 90.f})
+                .Scale({0.8f, 0.12f, 0.8f}).Mesh(PrimitiveType::Cylinder).Paint({0.08f, 0.08f, 0.08f, 1.f});
     for (float z : {-1.f, 1.5f})
         Make("Pole", b).Local({0.45f, BusShape::kHeight / 2.f, z}).Scale({0.05f, BusShape::kHeight / 2.f, 0.05f})
             .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cylinder).Paint({0.8f, 0.8f, 0.8f, 1.f}).Collider();

@@ -15,6 +15,7 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/UiBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/bus/BusStop.h"
@@ -43,6 +44,18 @@ Vector3 Flat(Vector3 v) {
     v.y = 0.f;
     const float l = glm::length(v);
     return l > 1e-6f ? v / l : Vector3(0.f, 0.f, 1.f);
+}
+
+// Puts a HUD element in a corner of the screen: `anchor` is the corner (0 or 1 each way).
+void PlaceOnHud(engine::Component* element, const engine::Vector2& anchor, const engine::Vector2& offset,
+                const engine::Vector2& size) {
+    if (!element) return;
+    auto* rect = element->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
 }
 
 // A box collider on the stop's own object, given in world space: the stop hears its triggers.
@@ -137,7 +150,7 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
             .Paint({0.2f, 0.45f, 0.3f, 1.f});
         Make("Bench", st).Local({1.3f, 0.45f, 0.f}).Scale({0.4f, 0.1f, 2.6f}).Mesh(PrimitiveType::Cube)
             .Paint({0.45f, 0.3f, 0.18f, 1.f});
-        Make("SignPole", st).Local({0.2f, 1.5f, 2.4f}).Scale({0.06f, 1.5f, 0.06f}).Mesh(PrimitiveType::Cylinder)
+        Make("SignPole", st).Local({0.2f, 1.25f, 2.4f}).Scale({0.06f, 1.25f, 0.06f}).Mesh(PrimitiveType::Cylinder)
             .Paint({0.3f, 0.3f, 0.32f, 1.f});
 
         // The name sign faces the road.
@@ -282,8 +295,13 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     if (auto* gm = ctx.gameManager.get()) gm->shift = layout.isNight ? Frame::shift::Night : Frame::shift::Day;
     MoneyOptions mo;
     mo.routeMoneyGoal = scene.route->routeMoneyGoal;
-    BuildMoney(ctx, mo);
-    BuildTicketRoll(ctx);
+    const MoneyPiece money = BuildMoney(ctx, mo);
+    const TicketRollPiece roll = BuildTicketRoll(ctx);
+    // The money top right, the tickets left top left, out of the middle of the view.
+    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
+    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
+    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
+    PlaceOnHud(roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
     BuildBalance(ctx);
     BuildPauseMenu(ctx);
     BuildHud(ctx);
@@ -309,6 +327,10 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
         pt.SetLocalPosition(layout.playerStart);
         pt.SetLocalRotation(engine::Quat::Euler(0.f, layout.playerYaw, 0.f));
     }
+    // A small dot in the middle of the view.
+    if (player.crosshair)
+        if (auto* rect = player.crosshair->gameObject().GetComponent<engine::RectTransform>())
+            rect->SetSizeDelta({6.f, 6.f});
     scene.player = player.player;
     scene.camera = player.camera;
 
