@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/geom/SplineContainer.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "engine/nav/NavMesh.h"
+#include "game/frame/Layers.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
@@ -85,6 +87,27 @@ TEST_F(RouteSceneTest, SuburbsDayDrivesEveryStopInOrderAndIsWon) {
         EXPECT_LT(glm::length(bus - at), 1.f);
     }
     EXPECT_EQ(h.shiftLog()->StopsReached(), static_cast<int>(route->busStopsPercentages.size()));
+}
+
+TEST_F(RouteSceneTest, NavigationHasStopGroundsPavementsAndTheShadowBusFloor) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    h.StepFrames(2);
+    auto on = [](const engine::Vector3& at, int area) {
+        engine::NavMeshHit hit;
+        return engine::NavMesh::SamplePosition(at, hit, 0.5f, Layers::MaskOf(area)) && hit.mask == Layers::MaskOf(area);
+    };
+    EXPECT_TRUE(on({0.f, 0.f, 0.f}, Layers::busFloorAreaType)) << "the shadow bus stands at the origin";
+    EXPECT_FALSE(on({0.f, 0.f, 0.f}, Layers::busStopAreaType));
+    for (const auto& s : h.driver()->BusStops()) {
+        engine::Transform& st = s->transform();
+        SCOPED_TRACE(st.gameObject().name());
+        EXPECT_TRUE(on(st.position(), Layers::busStopAreaType));
+        // Further along the pavement it is plain walkable ground.
+        EXPECT_TRUE(on(st.position() + st.forward() * 12.f, Layers::kWalkableArea));
+        // Two links from the kerb, one for each entrance of the bus.
+        EXPECT_EQ(s->_links.size(), h.bus()->EntrancesLocations().size());
+    }
 }
 
 TEST_F(RouteSceneTest, AngryCrowdLosesTheShiftOnce) {

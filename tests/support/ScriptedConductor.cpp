@@ -17,16 +17,20 @@ void ScriptedConductor::Act() {
     if (!ray || !crowd) return;
     engine::Camera* camera = ray->mainCamera.get();
     if (!camera) return;
-    for (engine::GameObject* p : crowd->PassengersInBus()) {
-        if (!p || served_.count(p)) continue;
-        // Aim as the player would, then press interact once the ray has had a frame to see it.
-        engine::Transform& view = camera->transform();
-        const engine::Vector3 target = p->transform().position() + engine::Vector3(0.f, 1.2f, 0.f);
-        view.SetRotation(engine::Quat::LookRotation(target - view.position()));
-        harness_.world().Step(harness_.frameTime());
+    // The view turned last frame: the ray has seen what it aims at, so press interact.
+    if (engine::GameObject* p = aimedAt_.get()) {
         ray->Interact();
         ++interactions_;
         served_.insert(p);
+        aimedAt_.reset();
+        return;
+    }
+    for (engine::GameObject* p : crowd->PassengersInBus()) {
+        if (!p || served_.count(p)) continue;
+        engine::Transform& view = camera->transform();
+        const engine::Vector3 target = p->transform().position() + engine::Vector3(0.f, 1.2f, 0.f);
+        view.SetRotation(engine::Quat::LookRotation(target - view.position()));
+        aimedAt_ = p;
         return;
     }
 }

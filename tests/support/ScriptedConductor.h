@@ -1,8 +1,8 @@
 #pragma once
 // A conductor for whole-scene tests: serves the passengers aboard through the operations the
-// HUD's buttons call. Each frame it turns the player's view to the next passenger it has not
-// served yet and presses interact, as the interact button does; what a passenger then does is
-// the game's own business.
+// HUD's buttons call. It turns the player's view to the next passenger aboard it has not served
+// yet and, the frame after, presses interact as the interact button does; what a passenger then
+// does is the game's own business.
 
 #include <set>
 
@@ -34,6 +34,7 @@ public:
 private:
     RouteHarness& harness_;
     engine::Ref<Player::InteractableRaycast> ray_;
+    engine::Ref<engine::GameObject> aimedAt_;
     std::set<engine::GameObject*> served_;
     int interactions_ = 0;
 };
