@@ -7,6 +7,7 @@
 #include "engine/geom/SplineContainer.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/nav/NavMesh.h"
+#include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
@@ -161,10 +162,14 @@ TEST_F(RouteSceneTest, NightShiftAfterCreateLevelRunsTheRouteAgainWithHandlersOn
 TEST_F(RouteSceneTest, SuburbsNightIsTheNightShiftOfTheSameRoute) {
     RouteHarness h(world, Scenes::kSuburbsNightScene);
     ASSERT_TRUE(h.loaded());
+    EXPECT_EQ(h.shiftLog()->Result(), ShiftResult::Going) << "nothing is decided before the first frame";
     EXPECT_TRUE(h.bus()->isNight);
     EXPECT_EQ(h.driver()->route->NightSceneId(), Scenes::kSuburbsNightScene);
     EXPECT_EQ(h.RunShift(300.0), ShiftResult::Won);
     EXPECT_TRUE(GameEnd::GameEndManager::IsGameEnd) << "a won night ends the route";
+    EXPECT_EQ(h.report().wonEnds, 1);
+    ASSERT_NE(h.driver()->gameManager.get(), nullptr);
+    EXPECT_EQ(h.driver()->gameManager->shift, Frame::shift::Night);
     EXPECT_EQ(h.report().stops.size(), h.driver()->route->busStopsPercentages.size());
 }
 

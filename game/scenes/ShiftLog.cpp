@@ -22,6 +22,7 @@ void ShiftLog::DeclareRequiredReferences(engine::RequiredReferences& refs) const
 }
 
 void ShiftLog::Start() {
+    _started = true;
     if (auto* gm = gameManager.get()) _shiftAtStart = gm->shift;
     auto* d = driver.get();
     if (!d) return;
@@ -42,6 +43,7 @@ int ShiftLog::PassengersCarried() const {
 }
 
 ShiftResult ShiftLog::Result() const {
+    if (!_started) return ShiftResult::Going;
     auto* gm = gameManager.get();
     // A won day shift turns the day into night in the same scene.
     if (gm && _shiftAtStart == Frame::shift::Day && gm->shift == Frame::shift::Night) return ShiftResult::Won;

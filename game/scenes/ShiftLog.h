@@ -33,9 +33,11 @@ public:
     /// Stops reached in this shift (the end of the route counts as one).
     int StopsReached() const { return _stopsReached; }
     int PassengersCarried() const;
+    /// Going until the scene's first frame.
     ShiftResult Result() const;
 
 private:
+    bool _started = false;
     int _stopsReached = 0;
     Frame::shift _shiftAtStart = Frame::shift::Day;
 };
