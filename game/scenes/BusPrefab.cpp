@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/geom/Renderer.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -145,20 +148,28 @@ BusParts BuildBus() {
     parts.bottomPoint = Make("BottomPoint", root).Local({0.f, -BusShape::kFloorHeight, 0.f}).tr();
 
     const float doorX = kHalfW - kWall / 2.f;
+    // Each leaf of a pair slides its own way.
+    const std::shared_ptr<const engine::AnimatorController> doorAnimations[2] = {
+        engine::Assets::Load<engine::AnimatorController>("animators/bus_door_left"),
+        engine::Assets::Load<engine::AnimatorController>("animators/bus_door_right")};
     for (int k = 0; k < 2; ++k) {
         const float z = BusShape::kEntranceZ[k];
         parts.entrances.push_back(Make("Entrance " + std::to_string(k), root).Local({kHalfW + 0.4f, 0.f, z}).tr());
         std::vector<Bus::Doors::BusDoor*> pair;
         for (int leaf = 0; leaf < 2; ++leaf) {
             const float dz = (leaf == 0 ? -1.f : 1.f) * BusShape::kDoorWidth / 4.f;
+            const Vector3 leafSize{kWall * 0.6f, kWindowHigh - 0.1f, BusShape::kDoorWidth / 2.f - 0.02f};
             auto doorB = Make(std::string("Door ") + std::to_string(k) + (leaf == 0 ? "L" : "R"), root)
-                             .Local({doorX, kWindowHigh / 2.f + 0.05f, z + dz})
-                             .Scale({kWall * 0.6f, kWindowHigh - 0.1f, BusShape::kDoorWidth / 2.f - 0.02f})
-                             .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cube).Paint(kDoorColor, true).Box();
+                             .Local({doorX, kWindowHigh / 2.f + 0.05f, z + dz}).Layer(Layers::kObstacle);
+            auto* blocker = doorB.Add<engine::BoxCollider>([&](engine::BoxCollider& c) { c.SetSize(leafSize); });
+            // The leaf slides along the side as the door's animation plays.
+            auto leafB = Make("Leaf", doorB.tr()).Local({0.f, 0.f, 0.f}).Scale(leafSize).Mesh(PrimitiveType::Cube).Paint(kDoorColor, true);
+            auto* animator = doorB.Add<engine::Animator>([&](engine::Animator& a) { a.SetController(doorAnimations[leaf]); });
             auto* door = doorB.Add<Bus::Doors::BusDoor>();
             door->isRight = leaf == 1;
-            door->colliders.push_back(doorB.go()->GetComponent<engine::BoxCollider>());
-            door->meshRenderer.push_back(doorB.go()->GetComponent<engine::Renderer>());
+            door->animator = animator;
+            door->colliders.push_back(blocker);
+            door->meshRenderer.push_back(leafB.go()->GetComponent<engine::Renderer>());
             parts.doors.push_back(door);
             pair.push_back(door);
         }
