@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 
-TEST(RouteSceneView, BusAtTheFirstStopSeenFromAcrossTheRoad) {
+TEST(RouteSceneView, BusAtTheFirstStopSeenFromThePavementAhead) {
     engine::WindowOptions o;
     o.offscreen = true;
     o.hidden = true;
