@@ -54,7 +54,8 @@ TEST(Options, AnIndexWithoutASceneIsAnErrorNamingTheIndicesThatExist) {
     busfare::RegisterScenes();
     EXPECT_EQ(busfare::SceneError(0), "");
     EXPECT_EQ(busfare::SceneError(99), "");
-    EXPECT_EQ(busfare::SceneError(5), "no scene has build index 5 (the scenes are 0, 99)");
+    EXPECT_EQ(busfare::SceneError(4), "");
+    EXPECT_EQ(busfare::SceneError(6), "no scene has build index 6 (the scenes are 0, 4, 5, 99)");
 }
 
 TEST(Options, RunRefusesASceneThatDoesNotExist) {

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/NullRenderer.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/ShiftLog.h"
 
 namespace busfare {
 
@@ -32,10 +33,13 @@ int Run(const Options& opt) {
     world.LoadSceneNow(opt.scene);
     const float dt = 1.f / 60.f;
     long frames = 0;
+    // A route scene's shift, when the scene has one; its run ends with the shift.
+    engine::Ref<Scenes::ShiftLog> shift = world.FindObjectOfType<Scenes::ShiftLog>();
     // Without a limit the run lasts until the game asks to quit.
     while (!engine::Application::quitRequested()) {
         if (opt.frames && frames >= *opt.frames) break;
         if (opt.seconds && engine::Time::unscaledTime >= *opt.seconds - 1e-9) break;
+        if (shift && shift->Result() != Scenes::ShiftResult::Going) break;
         world.Step(dt);
         ++frames;
     }
@@ -43,8 +47,12 @@ int Run(const Options& opt) {
     // What the quit handlers saved, and the preferences, reach the disk before the process ends.
     engine::Prefs::Save();
     engine::BackgroundWriter::Drain();
-    std::printf("busfare: %ld frames, %.2f s game time, scene %d\n", frames, engine::Time::time,
+    std::printf("busfare: %ld frames, %.2f s game time, scene %d", frames, engine::Time::time,
                 engine::SceneManager::GetActiveScene().buildIndex);
+    if (shift)
+        std::printf(", shift %s, %d stops reached, %d passengers carried", Scenes::ToString(shift->Result()),
+                    shift->StopsReached(), shift->PassengersCarried());
+    std::printf("\n");
     return engine::Application::exitCode();
 }
 

@@ -11,9 +11,12 @@
 #include "game/passengers/PassengerData.h"
 #include "game/player/Bill.h"
 #include "game/scenes/BuildIndices.h"
+#include "game/scenes/BusPrefab.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
+#include "game/scenes/RouteLayout.h"
+#include "game/scenes/RouteScene.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace Scenes {
@@ -22,6 +25,10 @@ void RegisterScenes() {
     using engine::SceneManager;
     // Until the main menu exists, scene 0 is empty.
     if (!SceneManager::IsRegistered(kMainMenuScene)) SceneManager::Register(kMainMenuScene, "Empty", [] {});
+    if (!SceneManager::IsRegistered(kSuburbsDayScene))
+        SceneManager::Register(kSuburbsDayScene, "SuburbsDay", [] { BuildRouteScene(kSuburbsDayLayout); });
+    if (!SceneManager::IsRegistered(kSuburbsNightScene))
+        SceneManager::Register(kSuburbsNightScene, "SuburbsNight", [] { BuildRouteScene(kSuburbsNightLayout); });
     if (!SceneManager::IsRegistered(kRenderCheckScene))
         SceneManager::Register(kRenderCheckScene, "RenderCheck", BuildRenderCheckScene);
 }
@@ -29,6 +36,7 @@ void RegisterScenes() {
 void RegisterPrefabs() {
     MoneyActionLinePrefab();
     RegisterPassengerPrefabs();
+    BusPrefab();
 }
 
 namespace {
@@ -69,6 +77,18 @@ bool LoadDenominations(const std::string& path) {
     return ok;
 }
 
+// A route's layout loads, and its route with it, and keeps the scene rules.
+bool LoadRouteLayout(const std::string& path) {
+    auto layout = engine::Assets::Load<RouteLayout>(path);
+    if (!layout) return false;
+    bool ok = true;
+    for (const std::string& problem : RouteLayout::Check(*layout, engine::Assets::Load<Routes::Route>(layout->route).get())) {
+        engine::Debug::LogError("data/" + path + ".json: " + problem);
+        ok = false;
+    }
+    return ok;
+}
+
 engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
@@ -76,6 +96,7 @@ engine::AssetKinds MakeKinds() {
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
     k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);
+    k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);
     k.Add("passengers", "PassengerData",

@@ -1,0 +1,238 @@
+#include "game/scenes/BusPrefab.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/geom/Renderer.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/NavSurfaceBuilder.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "game/bus/BusDoor.h"
+#include "game/bus/BusSounds.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/DoorButton.h"
+#include "game/bus/Seat.h"
+#include "game/frame/Layers.h"
+
+namespace Scenes {
+
+using engine::Color;
+using engine::Make;
+using engine::PrimitiveType;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kHalfL = BusShape::kLength / 2.f;
+constexpr float kHalfW = BusShape::kWidth / 2.f;
+constexpr float kWall = 0.08f;
+// Window band on the sides.
+constexpr float kWindowLow = 1.05f, kWindowHigh = 2.35f;
+
+const Color kBodyColor{0.93f, 0.74f, 0.16f, 1.f};
+const Color kTrimColor{0.2f, 0.22f, 0.25f, 1.f};
+const Color kFloorColor{0.3f, 0.32f, 0.34f, 1.f};
+const Color kSeatColor{0.16f, 0.35f, 0.62f, 1.f};
+const Color kGlassColor{0.62f, 0.8f, 0.9f, 0.3f};
+const Color kDoorColor{0.55f, 0.6f, 0.62f, 0.55f};
+
+// A solid box of the body: drawn, and blocking on the obstacle layer.
+engine::GameObject* Panel(engine::Transform* parent, const char* name, const Vector3& center, const Vector3& size,
+                          const Color& color, int layer = Layers::kObstacle) {
+    return Make(name, parent).Local(center).Scale(size).Layer(layer).Mesh(PrimitiveType::Cube).Paint(color).Box();
+}
+
+engine::AudioSource* Sound(engine::Transform* parent, const char* name, const char* clip, bool loop) {
+    return Make(name, parent).Add<engine::AudioSource>([&](engine::AudioSource& s) {
+        s.SetClip(engine::AudioClips::Get(clip));
+        s.loop = loop;
+    });
+}
+
+// One side wall (+1 the door side, -1 the other) with its window band; the door side leaves
+// the doorways open.
+void SideWall(engine::Transform* body, float side) {
+    const float x = side * (kHalfW - kWall / 2.f);
+    // Spans of z that are wall (the door side skips the doorways).
+    std::vector<std::pair<float, float>> spans;
+    if (side > 0.f) {
+        float from = -kHalfL;
+        for (float dz : {BusShape::kEntranceZ[1], BusShape::kEntranceZ[0]}) {
+            spans.emplace_back(from, dz - BusShape::kDoorWidth / 2.f);
+            from = dz + BusShape::kDoorWidth / 2.f;
+        }
+        spans.emplace_back(from, kHalfL);
+    } else {
+        spans.emplace_back(-kHalfL, kHalfL);
+    }
+    for (const auto& [a, b] : spans) {
+        const float mid = (a + b) / 2.f, len = b - a;
+        Panel(body, "Wall", {x, kWindowLow / 2.f, mid}, {kWall, kWindowLow, len}, kBodyColor);
+        Panel(body, "Wall", {x, (kWindowHigh + BusShape::kHeight) / 2.f, mid},
+              {kWall, BusShape::kHeight - kWindowHigh, len}, kBodyColor);
+        Make("Window", body).Local({x, (kWindowLow + kWindowHigh) / 2.f, mid})
+            .Scale({kWall * 0.5f, kWindowHigh - kWindowLow, len - 0.1f}).Layer(Layers::kObstacle)
+            .Mesh(PrimitiveType::Cube).Paint(kGlassColor, true).Box();
+    }
+    // Above the doorways.
+    if (side > 0.f)
+        for (float dz : BusShape::kEntranceZ)
+            Panel(body, "Lintel", {x, (kWindowHigh + BusShape::kHeight) / 2.f, dz},
+                  {kWall, BusShape::kHeight - kWindowHigh, BusShape::kDoorWidth}, kBodyColor);
+}
+
+void MakeSeats(engine::Transform* parent, std::vector<Bus::Seats::Seat*>& out, bool drawn) {
+    int i = 0;
+    for (const Vector3& p : BusShape::SeatPositions()) {
+        auto seatB = Make("Seat " + std::to_string(i++), parent).Local(p);
+        if (drawn) {
+            Panel(seatB.tr(), "Cushion", {0.f, 0.45f, 0.f}, {0.5f, 0.1f, 0.5f}, kSeatColor, Layers::kSittingObstacle);
+            Panel(seatB.tr(), "Back", {0.f, 0.8f, -0.24f}, {0.5f, 0.6f, 0.08f}, kSeatColor, Layers::kSittingObstacle);
+        }
+        auto* seat = seatB.Add<Bus::Seats::Seat>();
+        seat->sitDownLocation = Make("SitDownLocation", seatB.tr()).Local({0.f, 0.5f, 0.f}).tr();
+        // The aisle beside the seat.
+        const float aisle = p.x < 0.f ? 0.55f : -0.55f;
+        seat->goToLocation = Make("GoToLocation", seatB.tr()).Local({aisle, 0.f, 0.f}).tr();
+        out.push_back(seat);
+    }
+}
+
+BusParts BuildBus() {
+    BusParts parts;
+    auto rootB = Make("Bus");
+    parts.root = rootB;
+    engine::Transform* root = rootB.tr();
+    rootB.Add<engine::Rigidbody>([](engine::Rigidbody& rb) {
+        rb.SetIsKinematic(true);
+        rb.SetUseGravity(false);
+    });
+    parts.bus = rootB.Add<Bus::BusUnit>([](Bus::BusUnit& b) { b.stopTime = 5.f; });
+
+    auto body = Make("Body", root);
+    engine::Transform* b = body.tr();
+    parts.floor = Panel(b, "Floor", {0.f, -0.05f, 0.f}, {BusShape::kWidth, 0.1f, BusShape::kLength}, kFloorColor,
+                        Layers::kGround);
+    Panel(b, "Skirt", {0.f, -BusShape::kFloorHeight / 2.f - 0.05f, 0.f},
+          {BusShape::kWidth, BusShape::kFloorHeight - 0.1f, BusShape::kLength}, kTrimColor);
+    Panel(b, "Roof", {0.f, BusShape::kHeight + 0.05f, 0.f}, {BusShape::kWidth, 0.1f, BusShape::kLength}, kBodyColor);
+    SideWall(b, 1.f);
+    SideWall(b, -1.f);
+    // Front: a low dash and the windscreen; back: a wall with a rear window.
+    Panel(b, "Dash", {0.f, 0.5f, kHalfL - kWall / 2.f}, {BusShape::kWidth, 1.f, kWall}, kBodyColor);
+    Make("Windscreen", b).Local({0.f, 1.85f, kHalfL - kWall / 2.f}).Scale({BusShape::kWidth - 0.1f, 1.7f, kWall * 0.5f})
+        .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cube).Paint(kGlassColor, true).Box();
+    Panel(b, "Back", {0.f, BusShape::kHeight / 2.f, -kHalfL + kWall / 2.f}, {BusShape::kWidth, BusShape::kHeight, kWall},
+          kBodyColor);
+    Panel(b, "DriverCab", {-0.7f, 0.6f, kHalfL - 1.2f}, {1.0f, 1.2f, 1.4f}, kTrimColor);
+    for (float z : {kHalfL - 2.f, -kHalfL + 2.2f})
+        for (float x : {-kHalfW - 0.08f, kHalfW + 0.08f})
+            Make("Wheel", b).Local({x, -BusShape::kFloorHeight + 0.4f, z}).Euler({0.f, 0.f, 90.f})
+                .Scale({0.8f, 0.12f, 0.8f}).Mesh(PrimitiveType::Cylinder).Paint({0.08f, 0.08f, 0.08f, 1.f});
+    for (float z : {-1.f, 1.5f})
+        Make("Pole", b).Local({0.45f, BusShape::kHeight / 2.f, z}).Scale({0.05f, BusShape::kHeight / 2.f, 0.05f})
+            .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cylinder).Paint({0.8f, 0.8f, 0.8f, 1.f}).Collider();
+
+    auto inside = Make("Inside", root).Local({0.f, BusShape::kHeight / 2.f, 0.f}).Layer(Layers::kBus);
+    parts.insideTrigger = inside.Add<engine::BoxCollider>([](engine::BoxCollider& c) {
+        c.SetSize({BusShape::kWidth - 0.2f, BusShape::kHeight - 0.2f, BusShape::kLength - 0.2f});
+        c.SetIsTrigger(true);
+    });
+
+    parts.bottomPoint = Make("BottomPoint", root).Local({0.f, -BusShape::kFloorHeight, 0.f}).tr();
+
+    const float doorX = kHalfW - kWall / 2.f;
+    // Each leaf of a pair slides its own way.
+    const std::shared_ptr<const engine::AnimatorController> doorAnimations[2] = {
+        engine::Assets::Load<engine::AnimatorController>("animators/bus_door_left"),
+        engine::Assets::Load<engine::AnimatorController>("animators/bus_door_right")};
+    for (int k = 0; k < 2; ++k) {
+        const float z = BusShape::kEntranceZ[k];
+        parts.entrances.push_back(Make("Entrance " + std::to_string(k), root).Local({kHalfW + 0.4f, 0.f, z}).tr());
+        std::vector<Bus::Doors::BusDoor*> pair;
+        for (int leaf = 0; leaf < 2; ++leaf) {
+            const float dz = (leaf == 0 ? -1.f : 1.f) * BusShape::kDoorWidth / 4.f;
+            const Vector3 leafSize{kWall * 0.6f, kWindowHigh - 0.1f, BusShape::kDoorWidth / 2.f - 0.02f};
+            auto doorB = Make(std::string("Door ") + std::to_string(k) + (leaf == 0 ? "L" : "R"), root)
+                             .Local({doorX, kWindowHigh / 2.f + 0.05f, z + dz}).Layer(Layers::kObstacle);
+            auto* blocker = doorB.Add<engine::BoxCollider>([&](engine::BoxCollider& c) { c.SetSize(leafSize); });
+            // The leaf slides along the side as the door's animation plays.
+            auto leafB = Make("Leaf", doorB.tr()).Local({0.f, 0.f, 0.f}).Scale(leafSize).Mesh(PrimitiveType::Cube).Paint(kDoorColor, true);
+            auto* animator = doorB.Add<engine::Animator>([&](engine::Animator& a) { a.SetController(doorAnimations[leaf]); });
+            auto* door = doorB.Add<Bus::Doors::BusDoor>();
+            door->isRight = leaf == 1;
+            door->animator = animator;
+            door->colliders.push_back(blocker);
+            door->meshRenderer.push_back(leafB.go()->GetComponent<engine::Renderer>());
+            parts.doors.push_back(door);
+            pair.push_back(door);
+        }
+        auto buttonB = Make("DoorButton " + std::to_string(k), root)
+                           .Local({doorX - 0.1f, 1.3f, z - BusShape::kDoorWidth / 2.f - 0.2f})
+                           .Scale({0.06f, 0.14f, 0.14f}).Layer(Layers::kInteractable).Mesh(PrimitiveType::Cube)
+                           .Paint({0.1f, 0.75f, 0.25f, 1.f}).Box();
+        auto* button = buttonB.Add<Bus::Doors::DoorButton>([&](Bus::Doors::DoorButton& db) {
+            db.orderId = k;
+            db.openTime = 5.f;
+        });
+        for (auto* d : pair) button->doors.push_back(d);
+        parts.doorButtons.push_back(button);
+    }
+    for (auto* d : parts.doors) parts.bus->doors.push_back(d);
+    for (auto* e : parts.entrances) parts.bus->entrancesLocations.push_back(e);
+
+    MakeSeats(root, parts.seats, true);
+
+    auto soundsB = Make("Sounds", root);
+    parts.sounds = soundsB.Add<Bus::BusSounds>();
+    engine::Transform* s = soundsB.tr();
+    parts.sounds->startRideSound = Sound(s, "StartRide", "busStartRide", false);
+    parts.sounds->endRideSound = Sound(s, "EndRide", "busEndRide", false);
+    parts.sounds->rideSound = Sound(s, "Ride", "busRide", true);
+    parts.sounds->waitSound = Sound(s, "Wait", "busWait", true);
+    parts.sounds->nextStopSound = Sound(s, "NextStop", "busNextStop", false);
+    parts.sounds->stopSound = Sound(s, "StopAnnouncement", "busStopAnnouncement", false);
+    parts.sounds->shakeSound = Sound(s, "Shake", "busShake", false);
+    parts.bus->soundsController = parts.sounds;
+    return parts;
+}
+
+}  // namespace
+
+std::vector<Vector3> BusShape::SeatPositions() {
+    std::vector<Vector3> out;
+    // Pairs along the left side, and single seats behind the rear door on the right.
+    for (float z = -5.2f; z <= 2.6f; z += 1.1f) {
+        out.emplace_back(-0.95f, 0.f, z);
+        out.emplace_back(-0.4f, 0.f, z);
+    }
+    for (float z = -5.2f; z <= -3.4f; z += 0.9f) out.emplace_back(0.85f, 0.f, z);
+    return out;
+}
+
+const engine::PrefabOf<BusParts>& BusPrefab() {
+    static const auto prefab = engine::Prefabs::Register<BusParts>("Bus", BuildBus);
+    return prefab;
+}
+
+ShadowBusParts BuildShadowBus() {
+    ShadowBusParts parts;
+    // The bus's own frame at the origin: a bus-local point is a world point here.
+    auto nav = engine::MakeNavSurface("ShadowBus").AgentRadius(0.2f).Voxel(0.05f).DefaultArea(Layers::busFloorAreaType);
+    parts.root = &nav.surface()->gameObject();
+    nav.Floor({0.f, 0.f, 0.f}, BusShape::kWidth - 2.f * kWall, BusShape::kLength - 2.f * kWall);
+    nav.Box({-0.7f, 0.6f, kHalfL - 1.2f}, {1.0f, 1.2f, 1.4f}, Layers::kNotWalkableArea, "DriverCab");
+    for (const Vector3& p : BusShape::SeatPositions())
+        nav.Box(p + Vector3(0.f, 0.45f, 0.f), {0.5f, 0.9f, 0.5f}, Layers::kNotWalkableArea, "Seat");
+    for (float z : {-1.f, 1.5f}) nav.Box({0.45f, 1.f, z}, {0.1f, 2.f, 0.1f}, Layers::kNotWalkableArea, "Pole");
+    MakeSeats(nav.tr(), parts.seats, false);
+    return parts;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,71 @@
+#pragma once
+// The bus: its body, the inside trigger the stops react to, two entrances with a pair of doors
+// and a door button each, seats with their go-to and sit-down points, the floor, the bottom
+// point that rides on the track, glass windows, the engine and announcement sounds, and the
+// conductor's place. The route driver is added by the route scene, which owns the track.
+//
+// The bus faces +z; x is across it, the doors are on the +x side. Its floor is at y 0.
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Prefab.h"
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+class Transform;
+}  // namespace engine
+namespace Bus {
+class BusSounds;
+class BusUnit;
+namespace Doors {
+class BusDoor;
+class DoorButton;
+}  // namespace Doors
+namespace Seats {
+class Seat;
+}
+}  // namespace Bus
+
+namespace Scenes {
+
+struct BusParts {
+    engine::GameObject* root = nullptr;
+    Bus::BusUnit* bus = nullptr;
+    Bus::BusSounds* sounds = nullptr;
+    /// Door 2k and 2k+1 are the pair of entrance k.
+    std::vector<Bus::Doors::BusDoor*> doors;
+    std::vector<Bus::Doors::DoorButton*> doorButtons;
+    std::vector<engine::Transform*> entrances;
+    std::vector<Bus::Seats::Seat*> seats;
+    engine::Transform* bottomPoint = nullptr;
+    engine::BoxCollider* insideTrigger = nullptr;
+    engine::GameObject* floor = nullptr;
+};
+
+/// The bus's measures, shared by the prefab, the shadow bus and the scene layouts.
+struct BusShape {
+    static constexpr float kLength = 12.f;
+    static constexpr float kWidth = 2.5f;
+    static constexpr float kHeight = 2.8f;
+    /// The bottom point lies this far below the floor.
+    static constexpr float kFloorHeight = 0.45f;
+    /// The z of each entrance's middle.
+    static constexpr float kEntranceZ[2] = {3.9f, -2.2f};
+    static constexpr float kDoorWidth = 1.3f;
+    /// Seats: (x, z) of each, facing +z.
+    static std::vector<engine::Vector3> SeatPositions();
+};
+
+const engine::PrefabOf<BusParts>& BusPrefab();
+
+/// The static copy of the bus's interior at the world origin, unrotated, with its navigation
+/// surface on the bus floor's area; its seats carry the same points as the bus's.
+struct ShadowBusParts {
+    engine::GameObject* root = nullptr;
+    std::vector<Bus::Seats::Seat*> seats;
+};
+ShadowBusParts BuildShadowBus();
+
+}  // namespace Scenes

@@ -1,0 +1,42 @@
+#include "game/scenes/RouteLayout.h"
+
+#include "game/bus/Route.h"
+
+namespace Scenes {
+
+std::vector<std::string> RouteLayout::Check(const RouteLayout& layout, const Routes::Route* route) {
+    std::vector<std::string> out;
+    if (!route) {
+        out.push_back("the route \"" + layout.route + "\" does not load");
+        return out;
+    }
+    const auto& percentages = route->busStopsPercentages;
+    if (layout.stops.size() < percentages.size())
+        out.push_back("fewer stops (" + std::to_string(layout.stops.size()) + ") than stop percentages (" +
+                      std::to_string(percentages.size()) + ")");
+    if (route->busStopsNames.size() < percentages.size())
+        out.push_back("the route names " + std::to_string(route->busStopsNames.size()) + " of its " +
+                      std::to_string(percentages.size()) + " stops");
+    if (percentages.empty()) out.push_back("the route has no stops");
+    for (std::size_t i = 0; i < layout.stops.size(); ++i) {
+        const StopLayout& s = layout.stops[i];
+        if (s.fixedPassengers.size() > s.spawnLocations.size())
+            out.push_back("stop " + std::to_string(i) + " has more fixed passengers (" +
+                          std::to_string(s.fixedPassengers.size()) + ") than spawn locations (" +
+                          std::to_string(s.spawnLocations.size()) + ")");
+        if (s.fixedPassengers.empty() && static_cast<std::size_t>(s.maxPassengers) > s.spawnLocations.size())
+            out.push_back("stop " + std::to_string(i) + " may draw more passengers (" + std::to_string(s.maxPassengers) +
+                          ") than it has spawn locations (" + std::to_string(s.spawnLocations.size()) + ")");
+        if (s.maxPassengers < s.minPassengers)
+            out.push_back("stop " + std::to_string(i) + " has fewer maxPassengers than minPassengers");
+    }
+    for (std::size_t i = 1; i < percentages.size(); ++i)
+        if (!(percentages[i] > percentages[i - 1])) {
+            out.push_back("the stop percentages are not in track order");
+            break;
+        }
+    if (layout.trackKnots.size() < 2) out.push_back("the track has fewer than two knots");
+    return out;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,357 @@
+#include "game/scenes/RouteScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/geom/Spline.h"
+#include "engine/geom/SplineContainer.h"
+#include "engine/nav/NavMeshLink.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
+#include "engine/scene/NavSurfaceBuilder.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bus/BusStop.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/GameEndManager.h"
+#include "game/bus/Route.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Layers.h"
+#include "game/scenes/ScenePieces.h"
+#include "game/scenes/ShiftLog.h"
+
+namespace Scenes {
+
+using engine::Color;
+using engine::Make;
+using engine::PrimitiveType;
+using engine::Vector3;
+
+namespace {
+
+// Where along the track (0-1) a distance in metres from its start lies.
+float AtDistance(float metres, float length) { return length > 0.f ? std::clamp(metres / length, 0.f, 1.f) : 0.f; }
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0.f;
+    const float l = glm::length(v);
+    return l > 1e-6f ? v / l : Vector3(0.f, 0.f, 1.f);
+}
+
+// Puts a HUD element in a corner of the screen: `anchor` is the corner (0 or 1 each way).
+void PlaceOnHud(engine::Component* element, const engine::Vector2& anchor, const engine::Vector2& offset,
+                const engine::Vector2& size) {
+    if (!element) return;
+    auto* rect = element->gameObject().GetComponent<engine::RectTransform>();
+    if (!rect) return;
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
+}
+
+// A box collider on the stop's own object, given in world space: the stop hears its triggers.
+engine::BoxCollider* TriggerOn(engine::GameObject* stop, const Vector3& worldCenter, const Vector3& size) {
+    auto* c = stop->AddComponent<engine::BoxCollider>();
+    c->SetCenter(stop->transform().InverseTransformPoint(worldCenter));
+    c->SetSize(size);
+    c->SetIsTrigger(true);
+    return c;
+}
+
+}  // namespace
+
+void BuildRouteLighting(const RouteLayout& layout, engine::Camera* camera) {
+    if (camera) camera->backgroundColor = layout.skyColor;
+    engine::World::Current().GetSystem<engine::LightSet>().ambient = layout.ambient;
+    Make("Sun").Euler(layout.sunEuler).With<engine::Light>([&](engine::Light& l) {
+        l.type = engine::LightType::Directional;
+        l.color = layout.sunColor;
+        l.intensity = layout.sunIntensity;
+    });
+    auto lamps = Make("Lamps");
+    for (const LampLayout& lamp : layout.lamps) {
+        Make("Lamp", lamps.tr()).At(lamp.position).With<engine::Light>([&](engine::Light& l) {
+            l.type = engine::LightType::Point;
+            l.color = lamp.color;
+            l.intensity = lamp.intensity;
+            l.range = lamp.range;
+        });
+        // The post under the light and its glowing head.
+        Make("Post", lamps.tr()).At({lamp.position.x, lamp.position.y / 2.f, lamp.position.z})
+            .Scale({0.12f, lamp.position.y / 2.f, 0.12f}).Mesh(PrimitiveType::Cylinder).Paint({0.25f, 0.25f, 0.27f, 1.f});
+        Make("Head", lamps.tr()).At(lamp.position + Vector3(0.f, 0.15f, 0.f)).Scale(0.35f).Mesh(PrimitiveType::Sphere)
+            .Paint(layout.isNight ? lamp.color : Color(0.85f, 0.85f, 0.8f, 1.f));
+    }
+}
+
+void BuildTown(const RouteLayout& layout) {
+    auto town = Make("Town");
+    for (const BoxLayout& box : layout.boxes) {
+        auto b = Make(box.name, town.tr()).At(box.center).Euler({0.f, box.yaw, 0.f}).Scale(box.size)
+                     .Layer(Layers::kGround).Mesh(PrimitiveType::Cube).Paint(box.color);
+        if (box.solid) b.Box();
+    }
+}
+
+engine::SplineContainer* BuildTrack(const RouteLayout& layout) {
+    auto* track = Make("Track").Add<engine::SplineContainer>();
+    track->AddSpline(engine::Spline::Smooth(layout.trackKnots));
+    return track;
+}
+
+std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayout& layout,
+                                             const std::shared_ptr<const Routes::Route>& route,
+                                             const engine::SplineContainer& track) {
+    std::vector<Bus::Stops::BusStop*> out;
+    if (!route) return out;
+    const float length = track.CalculateLength();
+    const std::size_t n = std::min(route->busStopsPercentages.size(), layout.stops.size());
+    constexpr float kBusHalf = BusShape::kLength / 2.f;
+    auto stops = Make("BusStops");
+    for (std::size_t i = 0; i < n; ++i) {
+        const StopLayout& s = layout.stops[i];
+        const float p = route->busStopsPercentages[i];
+        const Vector3 onTrack = track.EvaluatePosition(p);
+        const Vector3 forward = Flat(track.EvaluateTangent(p));
+        const Vector3 right = glm::cross(Vector3(0.f, 1.f, 0.f), forward);
+        const std::string name = i < route->busStopsNames.size() ? route->busStopsNames[i] : "Stop " + std::to_string(i);
+        auto stopB = Make("BusStop " + name, stops.tr())
+                         .At(onTrack + right * s.kerbOffset + Vector3(0.f, s.groundHeight, 0.f))
+                         .Rotation(engine::Quat::LookRotation(forward));
+        engine::Transform* st = stopB.tr();
+        auto* stop = stopB.Add<Bus::Stops::BusStop>([&](Bus::Stops::BusStop& b) {
+            b.SetIndex(static_cast<int>(i));
+            b.route = route;
+            b.spawnRoutePassengers = s.spawnRoutePassengers;
+            b.busMask = engine::LayerMask(Layers::kBusMask);
+            b.resetTime = s.resetTime;
+            b.passengersManagerSocket = ctx.passengersManagerSocket;
+            b.controllerManagerSocket = ctx.controllerManagerSocket;
+            b.shopkeeperManagerSocket = ctx.shopkeeperManagerSocket;
+            b.SetPassengersAmounts(s.minPassengers, s.maxPassengers);
+            for (const FixedPassengerLayout& f : s.fixedPassengers)
+                b.passengersToSpawn.push_back({f.type, f.payingMethod, f.desireToSit, f.paymentType,
+                                               f.additionalItemsFactory, f.valuable});
+        });
+
+        // The shelter: a back wall, a roof and a bench, set back from the kerb.
+        Make("Shelter", st).Local({1.6f, 1.25f, 0.f}).Scale({0.1f, 2.5f, 3.6f}).Layer(Layers::kObstacle)
+            .Mesh(PrimitiveType::Cube).Paint({0.62f, 0.8f, 0.9f, 0.45f}, true).Box();
+        Make("ShelterRoof", st).Local({1.1f, 2.55f, 0.f}).Scale({1.2f, 0.1f, 3.8f}).Mesh(PrimitiveType::Cube)
+            .Paint({0.2f, 0.45f, 0.3f, 1.f});
+        Make("Bench", st).Local({1.3f, 0.45f, 0.f}).Scale({0.4f, 0.1f, 2.6f}).Mesh(PrimitiveType::Cube)
+            .Paint({0.45f, 0.3f, 0.18f, 1.f});
+        Make("SignPole", st).Local({0.2f, 1.25f, 2.4f}).Scale({0.06f, 1.25f, 0.06f}).Mesh(PrimitiveType::Cylinder)
+            .Paint({0.3f, 0.3f, 0.32f, 1.f});
+
+        // The name sign faces the road.
+        auto sign = Make("NameSign", st).Local({0.2f, 2.8f, 2.4f}).Rotation(engine::Quat::Euler(0.f, 90.f, 0.f))
+                        .Scale(0.006f);
+        sign.Add<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+        sign.go()->GetOrAddComponent<engine::RectTransform>()->SetSizeDelta({360, 90});
+        engine::MakeUi("Back", sign).Fill().AddImage(Color(0.1f, 0.3f, 0.6f, 1.f));
+        stop->nameSign = sign.go();
+        stop->nameTMP = engine::MakeUi("Name", sign).Fill(6.f).AddLabel(name, 44.f, engine::TextAnchor::MiddleCenter);
+
+        for (std::size_t k = 0; k < s.spawnLocations.size(); ++k)
+            stop->spawnLocations.push_back(
+                Make("SpawnLocation " + std::to_string(k), st).Local(s.spawnLocations[k]).tr());
+        for (const Vector3& kerb : s.kerbLinkEnds) {
+            // The door end follows the bus's entrance each time the bus stops here.
+            auto* link = engine::NavLink(st, kerb, kerb + Vector3(-1.f, 0.f, 0.f), 1.f, true, Layers::kWalkableArea,
+                                         "DoorLink");
+            stop->_links.push_back(link);
+        }
+
+        // The triggers lie on the track, where the bus's inside passes: the spawn trigger ahead
+        // of the stop, the stop trigger where the bus's front is once its middle is at the stop,
+        // and the reset trigger beyond.
+        const float at = p * length;
+        auto onTrackAt = [&](float metres) {
+            return track.EvaluatePosition(AtDistance(metres, length)) + Vector3(0.f, BusShape::kHeight / 2.f, 0.f);
+        };
+        stop->spawnTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf - s.spawnLead), {8.f, 5.f, 2.f});
+        const bool endOfRoute = i + 1 == route->busStopsPercentages.size();
+        if (!endOfRoute) {
+            stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 0.5f), {4.f, 5.f, 1.f});
+            stop->resetTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 15.f), {4.f, 5.f, 1.f});
+        }
+        out.push_back(stop);
+    }
+    return out;
+}
+
+void BuildWorldNav(const RouteLayout& layout, const std::vector<Bus::Stops::BusStop*>& stops) {
+    auto nav = engine::MakeNavSurface("WorldNav").AgentRadius(0.3f).Voxel(0.25f);
+    for (const BoxLayout& box : layout.boxes)
+        if (box.walkable) {
+            auto* slab = engine::NavFloor(nav.tr(), box.center + Vector3(0.f, box.size.y / 2.f, 0.f), box.size.x,
+                                          box.size.z);
+            slab->transform().SetRotation(engine::Quat::Euler(0.f, box.yaw, 0.f));
+        }
+    for (auto* stop : stops) {
+        // The stop's ground, a little above the pavement so it wins where they overlap.
+        engine::Transform& st = stop->transform();
+        auto* ground = engine::NavFloor(nav.tr(), st.position() + Vector3(0.f, 0.02f, 0.f), 3.f, 12.f,
+                                        Layers::busStopAreaType);
+        ground->transform().SetRotation(st.rotation());
+    }
+}
+
+RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
+                            const std::shared_ptr<const Routes::Route>& route, engine::SplineContainer* track,
+                            const std::vector<Bus::Stops::BusStop*>& stops) {
+    RouteBusPiece piece;
+    piece.bus = engine::Instantiate(BusPrefab());
+    Bus::BusUnit* bus = piece.bus.bus;
+    if (!bus) return piece;
+    bus->balanceManagerSocket = ctx.balanceManagerSocket;
+    bus->passengersManagerSocket = ctx.passengersManagerSocket;
+    bus->controllerManagerSocket = ctx.controllerManagerSocket;
+    bus->statsManagerSocket = ctx.statsManagerSocket;
+    bus->stopTime = layout.stopTime;
+    bus->isNight = layout.isNight;
+    piece.driver = engine::ObjectBuilder::On(piece.bus.root).Add<Bus::RouteController>([&](Bus::RouteController& d) {
+        d.busController = bus;
+        d.passengersManagerSocket = ctx.passengersManagerSocket;
+        d.controllerManagerSocket = ctx.controllerManagerSocket;
+        d.balanceManagerSocket = ctx.balanceManagerSocket;
+        d.gameEndManagerSocket = ctx.gameEndManagerSocket;
+        d.suddenRulesManagerSocket = ctx.suddenRulesManagerSocket;
+        d.moneyManagerSocket = ctx.moneyManagerSocket;
+        d.endlessManagerSocket = ctx.endlessManagerSocket;
+        d.shopkeeperManagerSocket = ctx.shopkeeperManagerSocket;
+        d.track = track;
+        for (auto* s : stops) d.busStops.emplace_back(s);
+        d.route = route;
+        d.routeTemplate = route;
+        d.bottomPoint = piece.bus.bottomPoint;
+        d.initialDistancePercentage = layout.initialDistancePercentage;
+        d.gameManager = ctx.gameManager;
+        d.stopsWithoutNPCs = layout.stopsWithoutNPCs;
+        d.controllerInitialDiscontentThreshold = layout.controllerInitialDiscontentThreshold;
+        d.controllerLowerDiscontentThreshold = layout.controllerLowerDiscontentThreshold;
+        d.controllerUpperDiscontentThreshold = layout.controllerUpperDiscontentThreshold;
+        d.controllerDiscontentThresholdDecrement = layout.controllerDiscontentThresholdDecrement;
+        d.shopkeeperInitialDiscontentThreshold = layout.shopkeeperInitialDiscontentThreshold;
+        d.shopkeeperLowerDiscontentThreshold = layout.shopkeeperLowerDiscontentThreshold;
+        d.shopkeeperUpperDiscontentThreshold = layout.shopkeeperUpperDiscontentThreshold;
+        d.shopkeeperDiscontentThresholdIncrement = layout.shopkeeperDiscontentThresholdIncrement;
+    });
+    // At night the saloon lights are on.
+    if (layout.isNight)
+        for (float z : {-3.f, 2.f})
+            Make("SaloonLight", piece.bus.root).Local({0.f, BusShape::kHeight - 0.2f, z}).With<engine::Light>([](engine::Light& l) {
+                l.type = engine::LightType::Point;
+                l.color = Color(1.f, 0.93f, 0.8f, 1.f);
+                l.intensity = 1.2f;
+                l.range = 6.f;
+            });
+    // Where the first frame would put it, so nothing starts inside a trigger it should cross.
+    if (track) {
+        engine::Transform& tr = piece.bus.root->transform();
+        const float t = layout.initialDistancePercentage;
+        tr.SetRotation(engine::Quat::LookRotation(Flat(track->EvaluateTangent(t))));
+        tr.SetPosition(track->EvaluatePosition(t) + Vector3(0.f, BusShape::kFloorHeight, 0.f));
+    }
+    return piece;
+}
+
+GameEnd::GameEndManager* BuildGameEnd(SceneContext& ctx) {
+    return Make("GameEndManager").Add<GameEnd::GameEndManager>([&](GameEnd::GameEndManager& g) {
+        g.gameEndManagerSocket = ctx.gameEndManagerSocket;
+        g.passengerManagerSocket = ctx.passengersManagerSocket;
+        g.statsManagerSocket = ctx.statsManagerSocket;
+    });
+}
+
+engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs) {
+    (void)ctx;
+    (void)inputs;
+    const engine::Prefab crowd = engine::Prefab::Named("PassengersManager");
+    if (!crowd) return nullptr;
+    return engine::Instantiate(crowd);
+}
+
+RouteScene BuildRouteScene(const std::string& layoutPath) {
+    RouteScene scene;
+    scene.layout = engine::Assets::Load<RouteLayout>(layoutPath);
+    if (!scene.layout) return scene;
+    const RouteLayout& layout = *scene.layout;
+    scene.route = engine::Assets::Load<Routes::Route>(layout.route);
+    for (const std::string& problem : RouteLayout::Check(layout, scene.route.get())) {
+        engine::Debug::LogError("data/" + layoutPath + ".json: " + problem);
+        return scene;
+    }
+
+    SceneContext ctx;
+    scene.passengersManagerSocket = ctx.passengersManagerSocket;
+    scene.gameEndManagerSocket = ctx.gameEndManagerSocket;
+    GameEnd::GameEndManager::IsGameEnd = false;
+
+    engine::BuildScope scope;
+    BuildHudCanvas(ctx);
+    BuildGameManager(ctx, false);
+    if (auto* gm = ctx.gameManager.get()) gm->shift = layout.isNight ? Frame::shift::Night : Frame::shift::Day;
+    MoneyOptions mo;
+    mo.routeMoneyGoal = scene.route->routeMoneyGoal;
+    const MoneyPiece money = BuildMoney(ctx, mo);
+    const TicketRollPiece roll = BuildTicketRoll(ctx);
+    // The money top right, the tickets left top left, out of the middle of the view.
+    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
+    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
+    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
+    PlaceOnHud(roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
+    BuildBalance(ctx);
+    BuildPauseMenu(ctx);
+    BuildHud(ctx);
+    PlayerPiece player = BuildPlayer(ctx);
+    scene.gameEnd = BuildGameEnd(ctx);
+
+    BuildRouteLighting(layout, player.camera);
+    BuildTown(layout);
+    engine::SplineContainer* track = BuildTrack(layout);
+    scene.track = track;
+    const auto stops = BuildStops(ctx, layout, scene.route, *track);
+    for (auto* s : stops) scene.stops.emplace_back(s);
+    BuildWorldNav(layout, stops);
+    const ShadowBusParts shadow = BuildShadowBus();
+    const RouteBusPiece bus = BuildRouteBus(ctx, layout, scene.route, track, stops);
+    scene.bus = bus.bus.bus;
+    scene.driver = bus.driver;
+
+    // The conductor rides in the bus.
+    if (player.player && bus.bus.root) {
+        engine::Transform& pt = player.player->transform();
+        pt.SetParent(&bus.bus.root->transform(), false);
+        pt.SetLocalPosition(layout.playerStart);
+        pt.SetLocalRotation(engine::Quat::Euler(0.f, layout.playerYaw, 0.f));
+    }
+    // A small dot in the middle of the view.
+    if (player.crosshair)
+        if (auto* rect = player.crosshair->gameObject().GetComponent<engine::RectTransform>())
+            rect->SetSizeDelta({6.f, 6.f});
+    scene.player = player.player;
+    scene.camera = player.camera;
+
+    scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route});
+
+    scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
+        log.driver = bus.driver;
+        log.gameManager = ctx.gameManager;
+        log.passengersManagerSocket = ctx.passengersManagerSocket;
+    });
+    ConnectPieces(ctx);
+    return scene;
+}
+
+}  // namespace Scenes

@@ -1,0 +1,103 @@
+#pragma once
+// A route's scene: the town, the track, the stops, the bus with its route driver, the shadow
+// bus, the world's navigation surface, the end of the shift, and the pieces every gameplay
+// scene has (ScenePieces.h). Everything that differs between routes comes from the route's
+// layout asset (RouteLayout.h) and its Route asset.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/scenes/BusPrefab.h"
+#include "game/scenes/RouteLayout.h"
+#include "game/scenes/SceneContext.h"
+
+namespace engine {
+class Camera;
+class SplineContainer;
+}  // namespace engine
+namespace Routes {
+class Route;
+}
+namespace Bus {
+class RouteController;
+namespace Stops {
+class BusStop;
+}
+}  // namespace Bus
+namespace GameEnd {
+class GameEndManager;
+}
+
+namespace Scenes {
+
+class ShiftLog;
+
+/// The layout assets of the routes built so far.
+inline constexpr const char* kSuburbsDayLayout = "layouts/suburbs";
+inline constexpr const char* kSuburbsNightLayout = "layouts/suburbs_night";
+
+/// The sky, the sun, the ambient light and the street lamps.
+void BuildRouteLighting(const RouteLayout& layout, engine::Camera* camera);
+
+/// The town's boxes: roads, kerbs, pavements, houses and props.
+void BuildTown(const RouteLayout& layout);
+
+/// The track through the layout's knots.
+engine::SplineContainer* BuildTrack(const RouteLayout& layout);
+
+/// One stop per route percentage, in track order: shelter, name sign, spawn points, the links
+/// from the kerb to the bus's doors, and its spawn, stop and reset triggers on the track. The
+/// last stop ends the route: the driver stops the bus there, so it has a spawn trigger only.
+std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayout& layout,
+                                             const std::shared_ptr<const Routes::Route>& route,
+                                             const engine::SplineContainer& track);
+
+/// The world's navigation surface: the pavements and, on the stop-ground area, each stop's ground.
+void BuildWorldNav(const RouteLayout& layout, const std::vector<Bus::Stops::BusStop*>& stops);
+
+struct RouteBusPiece {
+    BusParts bus;
+    Bus::RouteController* driver = nullptr;
+};
+/// The bus (BusPrefab) with its route driver on the track.
+RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
+                            const std::shared_ptr<const Routes::Route>& route, engine::SplineContainer* track,
+                            const std::vector<Bus::Stops::BusStop*>& stops);
+
+/// The end of the shift.
+GameEnd::GameEndManager* BuildGameEnd(SceneContext& ctx);
+
+/// What the crowd service is built from.
+struct CrowdInputs {
+    const RouteBusPiece* bus = nullptr;
+    const ShadowBusParts* shadowBus = nullptr;
+    std::shared_ptr<const Routes::Route> route;
+};
+/// The crowd: the one place that makes and wires the crowd service. It builds the prefab
+/// registered as "PassengersManager" when there is one; without it the route runs with
+/// nobody at the stops. Returns the crowd's root (nullptr without one).
+engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs);
+
+struct RouteScene {
+    std::shared_ptr<const RouteLayout> layout;
+    std::shared_ptr<const Routes::Route> route;
+    std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
+    std::shared_ptr<GameEnd::GameEndManagerSocket> gameEndManagerSocket;
+    engine::Ref<engine::SplineContainer> track;
+    std::vector<engine::Ref<Bus::Stops::BusStop>> stops;
+    engine::Ref<Bus::BusUnit> bus;
+    engine::Ref<Bus::RouteController> driver;
+    engine::Ref<GameEnd::GameEndManager> gameEnd;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<ShiftLog> shiftLog;
+    engine::Ref<engine::GameObject> crowd;
+};
+
+/// Builds the route scene of the layout asset into the active scene. A layout or route that
+/// does not load, or breaks a scene rule, is logged and leaves the scene empty.
+RouteScene BuildRouteScene(const std::string& layoutPath);
+
+}  // namespace Scenes

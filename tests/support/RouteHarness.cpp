@@ -1,0 +1,135 @@
+#include "tests/support/RouteHarness.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "game/bus/BusDoor.h"
+#include "game/bus/BusStop.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/RouteController.h"
+#include "tests/support/ScriptedConductor.h"
+
+namespace testing_support {
+
+// Stands in the game-end socket in front of the scene's own service, counting each call
+// before passing it on.
+struct RouteHarness::EndRecorder : engine::Component, GameEnd::IGameEndManager {
+    engine::Ref<GameEnd::IGameEndManager> inner;
+    RouteReport* report = nullptr;
+    void EndGame(bool isWon, bool max) override {
+        if (report) ++(isWon ? report->wonEnds : report->lostEnds);
+        if (auto* i = inner.get()) i->EndGame(isWon, max);
+    }
+    void EndGameAngry(bool isWon, bool max) override {
+        if (report) ++report->angryEnds;
+        if (auto* i = inner.get()) i->EndGameAngry(isWon, max);
+    }
+    void EndGameTut(bool isWon, bool max) override {
+        if (auto* i = inner.get()) i->EndGameTut(isWon, max);
+    }
+    void EndTutorial() override {
+        if (auto* i = inner.get()) i->EndTutorial();
+    }
+};
+
+RouteHarness::RouteHarness(engine::World& world, int buildIndex, float frameTime) : world_(world), dt_(frameTime) {
+    loadRealtime_ = engine::Time::realtimeSinceStartup;
+    world_.LoadSceneNow(buildIndex);
+    Bus::RouteController* d = driver();
+    if (!d) return;
+    d->OnIncrementStop.Add([this](int, std::string next, int current) {
+        if (current < 0) return;
+        Bus::BusUnit* b = bus();
+        report_.stops.push_back({current, std::move(next), engine::Time::time,
+                                 engine::Time::realtimeSinceStartup - loadRealtime_,
+                                 b ? b->transform().position() : engine::Vector3(0.f)});
+    });
+    if (Bus::BusUnit* b = bus()) b->OnStartMoving.Add([this] { report_.departures.push_back(engine::Time::time); });
+    if (auto socket = d->gameEndManagerSocket) {
+        auto* rec = engine::GameObject::Create("EndRecorder")->AddComponent<EndRecorder>();
+        rec->inner = socket->Instance;
+        rec->report = &report_;
+        socket->Instance = static_cast<GameEnd::IGameEndManager*>(rec);
+        recorder_ = rec;
+    }
+}
+
+RouteHarness::~RouteHarness() {
+    if (auto* rec = static_cast<EndRecorder*>(recorder_.get())) rec->report = nullptr;
+}
+
+Bus::RouteController* RouteHarness::driver() const { return world_.FindObjectOfType<Bus::RouteController>(); }
+Bus::BusUnit* RouteHarness::bus() const { return world_.FindObjectOfType<Bus::BusUnit>(); }
+Scenes::ShiftLog* RouteHarness::shiftLog() const { return world_.FindObjectOfType<Scenes::ShiftLog>(); }
+
+Passengers::IPassengersManager* RouteHarness::crowd() const {
+    auto* d = driver();
+    return d && d->passengersManagerSocket ? d->passengersManagerSocket->Instance.get() : nullptr;
+}
+
+void RouteHarness::ClearReport() {
+    const Scenes::ShiftResult result = report_.result;
+    report_ = RouteReport{};
+    report_.result = result;
+}
+
+void RouteHarness::Step() {
+    if (conductor_) conductor_->Act();
+    world_.Step(dt_);
+    Observe();
+}
+
+void RouteHarness::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+bool RouteHarness::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = engine::Time::time + maxSeconds;
+    while (!done()) {
+        if (engine::Time::time >= end) return false;
+        Step();
+    }
+    return true;
+}
+
+Scenes::ShiftResult RouteHarness::RunShift(double maxSeconds) {
+    RunUntil([this] { return report_.result != Scenes::ShiftResult::Going; }, maxSeconds);
+    return report_.result;
+}
+
+void RouteHarness::Observe() {
+    Bus::BusUnit* b = bus();
+    if (b && report_.firstMoveRealtime < 0.0 && !b->IsStopped())
+        report_.firstMoveRealtime = engine::Time::realtimeSinceStartup - loadRealtime_;
+    if (b) {
+        const auto& doors = b->Doors();
+        doorWasOpen_.resize(doors.size(), false);
+        for (std::size_t i = 0; i < doors.size(); ++i) {
+            const bool open = doors[i] && doors[i]->IsOpen();
+            if (open && !doorWasOpen_[i]) ++report_.doorsOpened;
+            if (!open && doorWasOpen_[i]) ++report_.doorsClosed;
+            doorWasOpen_[i] = open;
+        }
+    }
+    if (auto* d = driver()) {
+        const auto& stops = d->BusStops();
+        stopHadSpawned_.resize(stops.size(), false);
+        for (std::size_t i = 0; i < stops.size(); ++i) {
+            auto* s = stops[i].get();
+            const bool spawned = s && s->SpawnedNPCs();
+            if (spawned && !stopHadSpawned_[i]) report_.passengersSpawned += static_cast<int>(s->CurrentPassengers().size());
+            stopHadSpawned_[i] = spawned;
+        }
+    }
+    if (auto* c = crowd()) {
+        std::vector<engine::GameObject*> now = c->PassengersInBus();
+        for (auto* p : now)
+            if (std::find(lastInBus_.begin(), lastInBus_.end(), p) == lastInBus_.end()) ++report_.passengersBoarded;
+        for (auto* p : lastInBus_)
+            if (std::find(now.begin(), now.end(), p) == now.end()) ++report_.passengersAlighted;
+        lastInBus_ = std::move(now);
+    }
+    if (auto* log = shiftLog()) report_.result = log->Result();
+}
+
+}  // namespace testing_support
