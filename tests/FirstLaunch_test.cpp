@@ -38,8 +38,10 @@ TEST_P(FirstLaunchOrder, GrantsFortyOnceInAnyAwakeOrder) {
     Scenes::FrameSceneOptions o;
     o.gameManagerFirst = GetParam().gameManagerFirst;
     o.withMoneyManager = GetParam().withMoneyManager;
+    engine::LogCapture log;
     auto s = Scenes::BuildFrameScene(o);
     world->StepFrames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << "a bag with no denominations yet is no remainder to warn of";
 
     EXPECT_FLOAT_EQ(s.gameManager->totalMoney, 40.f);
     EXPECT_EQ(engine::Prefs::GetInt("TotalMoney", -1), 40);

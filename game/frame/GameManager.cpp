@@ -45,7 +45,8 @@ void GameManager::LoadTotalMoney(bool isLoadNight) {
         SaveTotalMoney();
     }
     if (isLoadNight || isTutorial) return;
-    if (auto* money = moneyManager.get())
+    // With no denominations yet there is nothing to split into (and nothing left over to warn of).
+    if (auto* money = moneyManager.get(); money && money->MaxBillValue() > 0)
         money->AddBillsToBag(money->GetBillsFromAmount(WholeMoney(totalMoney), false), nullptr, nullptr);
 }
 
