@@ -7,6 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Scene.h"
 #include "game/bus/Route.h"
+#include "game/bus/SuddenRule.h"
 #include "game/frame/BalanceManager.h"
 #include "game/passengers/PassengerData.h"
 #include "game/player/Bill.h"
@@ -102,6 +103,7 @@ engine::AssetKinds MakeKinds() {
     k.Add("passengers", "PassengerData",
           [](const std::string& path) { return Passengers::PassengerData::Load(path) != nullptr; });
     k.Add("routes", "Route", Through<Routes::Route>());
+    k.Add("rules", "SuddenRule", [](const std::string& path) { return SuddenRules::SuddenRule::Load(path) != nullptr; });
     return k;
 }
 }  // namespace

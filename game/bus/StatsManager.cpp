@@ -1,0 +1,55 @@
+#include "game/bus/StatsManager.h"
+
+#include <algorithm>
+
+#include "game/frame/GameData.h"
+
+namespace Stats {
+
+const std::array<const char*, 26>& StatsManager::Keys() {
+    static const std::array<const char*, 26> keys = {
+        "RoutesCompleted",         "StopsVisited",          "PassengersServed",
+        "MoneyEarned",             "TicketsIssued",         "TicketsIssuedToScammers",
+        "TicketInspectorsMet",     "TicketInspectorsSentAway", "GoodsBought",
+        "FightsStarted",           "FightsWon",             "PassengersEjected",
+        "InnocentPassengersEjected", "ValuablesStolen",     "MaxPassengersOnBoard",
+        "MostMoneyEarnedOnARoute", "MostMoneyHeld",         "SodaBottlesCaught",
+        "ChickensCaught",          "PicklesCollected",      "PassengersPerfumed",
+        "SpillsCleaned",           "PassengersWiped",       "BeachBallsCollected",
+        "HotCornsCollected",       "PassengersUnpierced",
+    };
+    return keys;
+}
+
+bool StatsManager::IsRecord(const std::string& key) {
+    return key == "MaxPassengersOnBoard" || key == "MostMoneyEarnedOnARoute" || key == "MostMoneyHeld";
+}
+
+void StatsManager::Awake() {
+    if (statsManagerSocket) statsManagerSocket->Instance = engine::Ref<IStatsManager>(this);
+    for (const char* key : Keys()) _trackedStats.emplace(key, 0);
+}
+
+int StatsManager::Get(const std::string& key) const {
+    auto it = _trackedStats.find(key);
+    return it == _trackedStats.end() ? 0 : it->second;
+}
+
+void StatsManager::Set(const std::string& key, int value) {
+    int& stored = _trackedStats[key];
+    if (IsRecord(key) && value <= stored) return;
+    stored = value;
+}
+
+void StatsManager::LoadData(const DataPersistance::GameData& data) {
+    for (const char* key : Keys()) {
+        int value = 0;
+        if (data.TrackedStats.TryGetValue(key, value)) _trackedStats[key] = value;
+    }
+}
+
+void StatsManager::SaveData(DataPersistance::GameData& data) {
+    for (const char* key : Keys()) data.TrackedStats[key] = Get(key);
+}
+
+}  // namespace Stats
