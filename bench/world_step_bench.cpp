@@ -63,8 +63,9 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
 
-// A scene unload: every object of a scene of `n` objects, with their components, goes at once.
-void BM_UnloadScene(benchmark::State& state) {
+// A scene unload: every object of a scene of `n` objects, with their components, goes at once;
+// with `routines` each object also has a waiting routine, as scene objects usually have.
+void UnloadScene(benchmark::State& state, bool routines) {
     const int objects = static_cast<int>(state.range(0));
     World world;
     for (auto _ : state) {
@@ -78,36 +79,19 @@ void BM_UnloadScene(benchmark::State& state) {
                 go->AddComponent<Component>();
             }
         }
+        if (routines)
+            for (Ticker* t : world.FindObjectsOfType<Ticker>()) t->StartCoroutine(t->Loop());
         world.Step(1 / 60.f);
         state.ResumeTiming();
         world.NewEmptyScene("empty");
     }
     state.SetItemsProcessed(state.iterations() * objects);
 }
+
+void BM_UnloadScene(benchmark::State& state) { UnloadScene(state, false); }
 BENCHMARK(BM_UnloadScene)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The same with a waiting routine on each object, as scene objects usually have.
-void BM_UnloadSceneWithRoutines(benchmark::State& state) {
-    const int objects = static_cast<int>(state.range(0));
-    World world;
-    for (auto _ : state) {
-        state.PauseTiming();
-        world.NewEmptyScene("bench");
-        {
-            BuildScope scope;
-            for (int i = 0; i < objects; ++i) {
-                auto* go = GameObject::Create("ticker");
-                go->AddComponent<Ticker>();
-                go->AddComponent<Component>();
-            }
-        }
-        for (Ticker* t : world.FindObjectsOfType<Ticker>()) t->StartCoroutine(t->Loop());
-        world.Step(1 / 60.f);
-        state.ResumeTiming();
-        world.NewEmptyScene("empty");
-    }
-    state.SetItemsProcessed(state.iterations() * objects);
-}
+void BM_UnloadSceneWithRoutines(benchmark::State& state) { UnloadScene(state, true); }
 BENCHMARK(BM_UnloadSceneWithRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Destroying `n` components in one frame.
