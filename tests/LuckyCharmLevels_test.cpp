@@ -1,0 +1,91 @@
+// The lucky-charm level list as the content check loads it: bad entries are reported with the
+// file and the field, and the good ones still load.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "game/scenes/GameContent.h"
+#include "game/visitors/UpgradeLevelStrategy.h"
+
+namespace {
+
+class LuckyCharmLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("busfare-lucky-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(root_ / "data/goods");
+        engine::Assets::SetRoot(root_);
+        Write("goods/level_1", R"({"price": 10, "levelNumber": 1, "valuablePickupableChanceIncrease": 0.1,
+                                   "valuablePickupableCostMultiplier": 1.5})");
+    }
+    void TearDown() override {
+        engine::Assets::SetRoot({});
+        std::filesystem::remove_all(root_);
+    }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(root_ / "data" / (path + ".json")) << text;
+    }
+    bool Load(const std::string& text) {
+        Write("goods/levels", text);
+        const auto* kind = Scenes::DataAssetKinds().Find("goods/levels");
+        EXPECT_NE(kind, nullptr);
+        return kind && kind->loader("goods/levels");
+    }
+
+    engine::World world_;
+    std::filesystem::path root_;
+};
+
+TEST_F(LuckyCharmLevels, ShippedListAndItsLevelsLoadQuietly) {
+    engine::Assets::SetRoot({});
+    engine::LogCapture log;
+    const auto* kind = Scenes::DataAssetKinds().Find("goods/lucky_charm_levels");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_TRUE(kind->loader("goods/lucky_charm_levels"));
+    EXPECT_EQ(log.entries().size(), 0u);
+    auto list = engine::Assets::Load<Utils::LuckyCharmLevelList>("goods/lucky_charm_levels");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->luckyCharmLevelStrategies.size(), 4u);
+}
+
+TEST_F(LuckyCharmLevels, BadFieldNamesFileAndFieldAndTheRestLoads) {
+    struct Case {
+        const char* text;
+        const char* message;
+        engine::LogLevel level;
+        bool loads;
+    };
+    const Case cases[] = {
+        {R"({"luckyCharmLevelStrategies": ["goods/level_1", 7]})",
+         "data/goods/levels.json: field \"luckyCharmLevelStrategies[1]\" is not a string", engine::LogLevel::Error,
+         true},
+        {R"({"luckyCharmLevelStrategies": ["goods/level_1", 1e99]})",
+         "data/goods/levels.json: field \"luckyCharmLevelStrategies[1]\"", engine::LogLevel::Error, true},
+        {R"({"luckyCharmLevelStrategies": "goods/level_1"})",
+         "data/goods/levels.json: field \"luckyCharmLevelStrategies\" is not a list", engine::LogLevel::Error, false},
+        {R"({"levels": ["goods/level_1"]})", "data/goods/levels.json: field \"luckyCharmLevelStrategies\" is missing",
+         engine::LogLevel::Warning, false},
+        {R"({"luckyCharmLevelStrategies": []})",
+         "data/goods/levels.json: field \"luckyCharmLevelStrategies\" names no level", engine::LogLevel::Error, false},
+        {R"({"luckyCharmLevelStrategies": ["goods/level_1", "goods/none"]})", "data/goods/none.json",
+         engine::LogLevel::Error, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        engine::Assets::ClearCache();
+        engine::LogCapture log;
+        EXPECT_EQ(Load(c.text), c.loads);
+        EXPECT_TRUE(log.Contains(c.message, c.level)) << c.message;
+        EXPECT_TRUE(engine::Assets::Load<Utils::LuckyCharmLevelStrategy>("goods/level_1"));
+        if (c.loads) {
+            auto list = engine::Assets::Load<Utils::LuckyCharmLevelList>("goods/levels");
+            ASSERT_TRUE(list);
+            EXPECT_EQ(list->luckyCharmLevelStrategies, std::vector<std::string>{"goods/level_1"});
+        }
+    }
+}
+
+}  // namespace
