@@ -202,7 +202,9 @@ TEST(LocalizationAssets, BadLocaleFieldNamesFileAndField) {
         ASSERT_EQ(list.size(), c.kept ? 3u : 2u);
         EXPECT_EQ(list.front(), (Locale{"en", "English", ""}));
         EXPECT_EQ(list.back(), (Locale{"ja", "", "日本語"}));
-        if (c.kept) EXPECT_EQ(list[1].name, "");
+        if (c.kept) {
+            EXPECT_EQ(list[1].name, "");
+        }
     }
 }
 
