@@ -77,9 +77,10 @@ public:
             Report(at, why, field, LogLevel::Error);
     }
 
-    /// Logs a bad field found by a type's own checks (`name` below this reader's object).
-    void Invalid(const std::string& name, const std::string& why) {
-        Log(LogLevel::Error, Join(path_, name.c_str()) + "\" " + why);
+    /// Logs a bad field found by a type's own checks (`name` below this reader's object); a
+    /// field that is only ignored is worth a warning.
+    void Invalid(const std::string& name, const std::string& why, LogLevel level = LogLevel::Error) {
+        Log(level, Join(path_, name.c_str()) + "\" " + why);
     }
 
     /// How many lines this reader (and the readers of nested objects) logged.
