@@ -116,11 +116,8 @@ const StringTable* LocalizationSettings::Load(const std::string& table, const st
     std::unique_ptr<StringTable> loaded;
     std::string path = "locales/" + id + ".json";
     if (std::filesystem::exists(Assets::root() / path)) {
-        if (auto json = Assets::ReadJson(path)) {
-            std::string error;
-            if (auto t = StringTable::FromJson(*json, table, code, &error)) loaded = std::make_unique<StringTable>(std::move(*t));
-            else Debug::LogError("String table " + path + " could not be read: " + error);
-        }
+        if (auto json = Assets::ReadJson(path))
+            loaded = std::make_unique<StringTable>(StringTable::FromJson(*json, table, code, path));
     }
     // A locale without a file of this table simply has no entries in it; the lookup falls back.
     return tables_.emplace(id, std::move(loaded)).first->second.get();
