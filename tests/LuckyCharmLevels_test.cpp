@@ -29,10 +29,10 @@ protected:
         std::ofstream(root_ / "data" / (path + ".json")) << text;
     }
     bool Load(const std::string& text) {
-        Write("goods/levels", text);
-        const auto* kind = Scenes::DataAssetKinds().Find("goods/levels");
+        Write("goods/lucky_charm_levels", text);
+        const auto* kind = Scenes::DataAssetKinds().Find("goods/lucky_charm_levels");
         EXPECT_NE(kind, nullptr);
-        return kind && kind->loader("goods/levels");
+        return kind && kind->loader("goods/lucky_charm_levels");
     }
 
     engine::World world_;
@@ -58,34 +58,39 @@ TEST_F(LuckyCharmLevels, BadFieldNamesFileAndFieldAndTheRestLoads) {
         engine::LogLevel level;
         bool loads;
     };
+    // Each message follows "data/goods/lucky_charm_levels.json: field ".
     const Case cases[] = {
-        {R"({"luckyCharmLevelStrategies": ["goods/level_1", 7]})",
-         "data/goods/levels.json: field \"luckyCharmLevelStrategies[1]\" is not a string", engine::LogLevel::Error,
-         true},
-        {R"({"luckyCharmLevelStrategies": ["goods/level_1", 1e99]})",
-         "data/goods/levels.json: field \"luckyCharmLevelStrategies[1]\"", engine::LogLevel::Error, true},
-        {R"({"luckyCharmLevelStrategies": "goods/level_1"})",
-         "data/goods/levels.json: field \"luckyCharmLevelStrategies\" is not a list", engine::LogLevel::Error, false},
-        {R"({"levels": ["goods/level_1"]})", "data/goods/levels.json: field \"luckyCharmLevelStrategies\" is missing",
-         engine::LogLevel::Warning, false},
-        {R"({"luckyCharmLevelStrategies": []})",
-         "data/goods/levels.json: field \"luckyCharmLevelStrategies\" names no level", engine::LogLevel::Error, false},
-        {R"({"luckyCharmLevelStrategies": ["goods/level_1", "goods/none"]})", "data/goods/none.json",
+        {R"({"luckyCharmLevelStrategies": ["goods/level_1", 7]})", "\"luckyCharmLevelStrategies[1]\" is not a string",
+         engine::LogLevel::Error, true},
+        {R"({"luckyCharmLevelStrategies": ["goods/level_1", 1e99]})", "\"luckyCharmLevelStrategies[1]\"",
+         engine::LogLevel::Error, true},
+        {R"({"luckyCharmLevelStrategies": "goods/level_1"})", "\"luckyCharmLevelStrategies\" is not a list",
          engine::LogLevel::Error, false},
+        {R"({"levels": ["goods/level_1"]})", "\"luckyCharmLevelStrategies\" is missing", engine::LogLevel::Warning,
+         false},
+        {R"({"luckyCharmLevelStrategies": []})", "\"luckyCharmLevelStrategies\" names no level", engine::LogLevel::Error,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         engine::Assets::ClearCache();
         engine::LogCapture log;
         EXPECT_EQ(Load(c.text), c.loads);
-        EXPECT_TRUE(log.Contains(c.message, c.level)) << c.message;
+        const std::string message = std::string("data/goods/lucky_charm_levels.json: field ") + c.message;
+        EXPECT_TRUE(log.Contains(message, c.level)) << message;
         EXPECT_TRUE(engine::Assets::Load<Utils::LuckyCharmLevelStrategy>("goods/level_1"));
         if (c.loads) {
-            auto list = engine::Assets::Load<Utils::LuckyCharmLevelList>("goods/levels");
+            auto list = engine::Assets::Load<Utils::LuckyCharmLevelList>("goods/lucky_charm_levels");
             ASSERT_TRUE(list);
             EXPECT_EQ(list->luckyCharmLevelStrategies, std::vector<std::string>{"goods/level_1"});
         }
     }
+
+    // A level that does not load fails the list, and is named by its own file.
+    engine::Assets::ClearCache();
+    engine::LogCapture log;
+    EXPECT_FALSE(Load(R"({"luckyCharmLevelStrategies": ["goods/level_1", "goods/none"]})"));
+    EXPECT_TRUE(log.Contains("data/goods/none.json", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -119,14 +119,15 @@ TEST(FieldsTest, MissingFieldWarnsAndBadElementDropsOnlyItself) {
     EXPECT_GT(issues, 1);
 }
 
+struct Table {
+    std::map<std::string, int> counts;
+    template <class F>
+    void Fields(F& f) {
+        f("counts", counts);
+    }
+};
+
 TEST(FieldsTest, MapDropsOnlyItsBadMember) {
-    struct Table {
-        std::map<std::string, int> counts;
-        template <class F>
-        void Fields(F& f) {
-            f("counts", counts);
-        }
-    };
     LogCapture log;
     Table t;
     engine::ReadFields(Json::parse(R"({"counts": {"a": 1, "b": "x", "c": 1e99}})"), t, "data/table.json");
