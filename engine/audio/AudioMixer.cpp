@@ -1,6 +1,9 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -31,6 +34,73 @@ std::shared_ptr<AudioMixer> AudioMixer::Create(std::string n) {
     return m;
 }
 
+namespace {
+// The mixer asset: {"name", "groups": [{"name", "parent", "volume"}], "exposed": [{"name", "group"}]}.
+struct MixerGroupData {
+    std::string name;
+    std::string parent;
+    float volume = 0.f;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("parent", parent, kOptionalField);
+        f("volume", volume, FieldRange(AudioMixer::kMinDb, AudioMixer::kMaxDb, true));
+    }
+};
+
+struct MixerExposedData {
+    std::string name;
+    std::string group;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("group", group);
+    }
+};
+
+struct MixerData {
+    std::string name;
+    std::vector<MixerGroupData> groups;
+    std::vector<MixerExposedData> exposed;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name, kOptionalField);
+        f("groups", groups, kOptionalField);
+        f("exposed", exposed, kOptionalField);
+    }
+    // A group needs a name of its own and a parent listed before it; a parameter a listed group.
+    void AfterFields(FieldReader& reader) {
+        std::vector<MixerGroupData> keptGroups;
+        auto known = [&](const std::string& n) {
+            return std::any_of(keptGroups.begin(), keptGroups.end(), [&](const MixerGroupData& g) { return g.name == n; });
+        };
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            const std::string at = "groups[" + std::to_string(i) + "]";
+            MixerGroupData& g = groups[i];
+            if (g.name.empty() || known(g.name))
+                reader.Invalid(at + ".name", "is empty or repeats an earlier group; the group is left out");
+            else if (!g.parent.empty() && !known(g.parent))
+                reader.Invalid(at + ".parent", "names unknown group " + g.parent + "; the group is left out");
+            else
+                keptGroups.push_back(std::move(g));
+        }
+        std::vector<MixerExposedData> keptExposed;
+        for (std::size_t i = 0; i < exposed.size(); ++i) {
+            if (known(exposed[i].group))
+                keptExposed.push_back(std::move(exposed[i]));
+            else
+                reader.Invalid("exposed[" + std::to_string(i) + "].group",
+                               "names unknown group " + exposed[i].group + "; the parameter is left out");
+        }
+        groups = std::move(keptGroups);
+        exposed = std::move(keptExposed);
+    }
+};
+}  // namespace
+
 std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view assetPath) {
     auto m = Assets::Shared<AudioMixer>(std::string("mixer:") + std::string(assetPath));
     if (m->loaded_) return m;
@@ -38,23 +108,13 @@ std::shared_ptr<AudioMixer> AudioMixer::Load(std::string_view assetPath) {
     std::string file = "data/" + std::string(assetPath) + ".json";
     auto json = Assets::ReadJson(file);
     if (!json) return m;
-    try {
-        const Json& j = *json;
-        m->name_ = j.value("name", std::string(assetPath));
-        if (auto it = j.find("groups"); it != j.end())
-            for (const Json& g : *it) {
-                auto group = m->AddGroup(g.at("name").get<std::string>(), g.value("parent", std::string()));
-                if (group) group->volumeDb_ = Mathf::Clamp(g.value("volume", 0.f), kMinDb, kMaxDb);
-            }
-        if (auto it = j.find("exposed"); it != j.end())
-            for (const Json& e : *it) {
-                std::string p = e.at("name").get<std::string>();
-                std::string g = e.at("group").get<std::string>();
-                if (!m->Expose(p, g)) Debug::LogError("Mixer " + file + ": parameter " + p + " names unknown group " + g);
-            }
-    } catch (const std::exception& e) {
-        Debug::LogError("Mixer " + file + " could not be read: " + e.what());
-    }
+    MixerData data;
+    data.name = std::string(assetPath);
+    ReadFields(*json, data, file);
+    m->name_ = data.name;
+    for (const MixerGroupData& g : data.groups)
+        if (auto group = m->AddGroup(g.name, g.parent)) group->volumeDb_ = g.volume;
+    for (const MixerExposedData& e : data.exposed) m->Expose(e.name, e.group);
     return m;
 }
 

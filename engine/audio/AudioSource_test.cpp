@@ -208,6 +208,58 @@ TEST(AudioAssetsTest, ClipListAndMixerLoadFromAssets) {
     EXPECT_EQ(mixer, AudioMixer::Load("audio/mixer"));  // shared for the run
 }
 
+// A bad mixer field is named with the file and the field; the rest of the mixer still loads.
+TEST(AudioAssetsTest, BadMixerFieldsAreReportedAndTheRestLoad) {
+    struct Case {
+        const char* group;
+        const char* field;
+        LogLevel level;
+        bool musicKept;
+    };
+    const Case cases[] = {
+        {R"({"name": "Music", "parent": "Master", "volume": 1e99})", "\"groups[1].volume\" is out of range",
+         LogLevel::Error, true},
+        {R"({"name": "Music", "parent": "Master", "volume": 21})", "\"groups[1].volume\" is out of range",
+         LogLevel::Error, true},
+        {R"({"name": "Music", "parent": "Master", "volume": "loud"})", "\"groups[1].volume\" is not a number",
+         LogLevel::Error, true},
+        {R"({"name": "Music", "parent": 3})", "\"groups[1].parent\" is not a string", LogLevel::Error, true},
+        {R"({"name": "Music", "parent": "Nowhere"})", "\"groups[1].parent\" names unknown group Nowhere",
+         LogLevel::Error, false},
+        {R"({"parent": "Master"})", "\"groups[1].name\" is missing", LogLevel::Warning, false},
+        {R"({"name": "Master"})", "\"groups[1].name\" is empty or repeats", LogLevel::Error, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        World world;
+        auto dir = std::filesystem::temp_directory_path() / "busfare_audio_bad_mixer";
+        std::filesystem::create_directories(dir / "data/audio");
+        std::ofstream(dir / "data/audio/mixer.json")
+            << std::string(R"({"name": "Main", "groups": [{"name": "Master", "volume": -6}, )") + c.group +
+                   R"(], "exposed": [{"name": "masterVolume", "group": "Master"},
+                                    {"name": "musicVolume", "group": "Music"}]})";
+        Assets::SetRoot(dir);
+        LogCapture log;
+        auto mixer = AudioMixer::Load("audio/mixer");
+        Assets::SetRoot({});
+        std::filesystem::remove_all(dir);
+
+        EXPECT_TRUE(log.Contains(std::string("data/audio/mixer.json: field ") + c.field, c.level)) << c.field;
+        EXPECT_EQ(mixer->name(), "Main");
+        float db = 0;
+        ASSERT_TRUE(mixer->GetFloat("masterVolume", db));
+        EXPECT_EQ(db, -6.f);
+        EXPECT_EQ(mixer->FindGroup("Music") != nullptr, c.musicKept);
+        if (c.musicKept) {
+            ASSERT_TRUE(mixer->GetFloat("musicVolume", db));
+            EXPECT_EQ(db, 0.f);
+        } else {
+            EXPECT_TRUE(log.Contains("data/audio/mixer.json: field \"exposed[1].group\" names unknown group Music",
+                                     LogLevel::Error));
+        }
+    }
+}
+
 // A bad clip field is reported with the file and the field, as every data asset does; the
 // other clips load. A number no int holds is a bad field, not a value.
 TEST(AudioAssetsTest, BadClipFieldsAreReportedAndTheRestLoad) {

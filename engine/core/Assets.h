@@ -26,11 +26,10 @@ public:
     /// Parsed JSON of a file under assets/.
     static std::optional<Json> ReadJson(std::string_view relativePath);
 
-    /// The data asset at assets/data/<path>.json, parsed once per world. A type with a field
-    /// list is read field by field (a bad field keeps its default and is logged with the file's
-    /// name); others with nlohmann's from_json. A missing or unparsable file logs an error and
-    /// gives nullptr.
-    template <class T>
+    /// The data asset at assets/data/<path>.json, parsed once per world and read through its
+    /// field list (a bad field keeps its default and is logged with the file's name and the
+    /// field). A missing or unparsable file logs an error and gives nullptr.
+    template <HasFieldList T>
     static std::shared_ptr<const T> Load(std::string_view path);
 
     /// The one shared instance of `T` under `key` in this world, made on first use.
@@ -45,27 +44,17 @@ private:
     static void Store(const std::string& key, std::shared_ptr<void> value);
 };
 
-template <class T>
+template <HasFieldList T>
 std::shared_ptr<const T> Assets::Load(std::string_view path) {
     std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
     if (auto hit = Cached(key)) return std::static_pointer_cast<const T>(hit);
     std::string file = "data/" + std::string(path) + ".json";
     auto json = ReadJson(file);
     if (!json) return nullptr;
-    try {
-        std::shared_ptr<T> value;
-        if constexpr (HasFieldList<T>) {
-            value = std::make_shared<T>();
-            ReadFields(*json, *value, file);
-        } else {
-            value = std::make_shared<T>(json->template get<T>());
-        }
-        Store(key, value);
-        return value;
-    } catch (const std::exception& e) {
-        Debug::LogError("Asset " + file + " could not be read: " + e.what());
-        return nullptr;
-    }
+    auto value = std::make_shared<T>();
+    ReadFields(*json, *value, file);
+    Store(key, value);
+    return value;
 }
 
 template <class T>

@@ -10,8 +10,8 @@
 // and one tolerant reader fills it from JSON: a field that is missing, of the wrong kind or out
 // of its range keeps its default and logs one line naming the source file and the field; the
 // other fields are still read. Nested types with a field list, vectors, enums, numbers, strings,
-// vectors of the math types and colours are understood; a bad element of a list drops that
-// element alone.
+// vectors of the math types, colours and string-keyed maps are understood; a bad element of a
+// list or a bad member of a map drops that element alone.
 //
 // A value of a form of its own (an enum written by name, a curve) is read by a
 // `bool JsonRead(const Json&, T&)` declared beside the type; false makes it a bad field. A type
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -76,9 +77,10 @@ public:
             Report(at, why, field, LogLevel::Error);
     }
 
-    /// Logs a bad field found by a type's own checks (`name` below this reader's object).
-    void Invalid(const std::string& name, const std::string& why) {
-        Log(LogLevel::Error, Join(path_, name.c_str()) + "\" " + why);
+    /// Logs a bad field found by a type's own checks (`name` below this reader's object); a
+    /// field that is only ignored is worth a warning.
+    void Invalid(const std::string& name, const std::string& why, LogLevel level = LogLevel::Error) {
+        Log(level, Join(path_, name.c_str()) + "\" " + why);
     }
 
     /// How many lines this reader (and the readers of nested objects) logged.
@@ -136,6 +138,20 @@ public:
             }
             out = std::move(items);
             return true;
+        } else if constexpr (IsStringMap<T>::value) {
+            if (!j.is_object()) return Check(false, why, "is not an object");
+            T members;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                typename T::mapped_type member{};
+                std::string memberWhy;
+                const std::string memberAt = Join(at, it.key().c_str());
+                if (Read(it.value(), member, spec, memberAt, memberWhy))
+                    members.insert_or_assign(it.key(), std::move(member));
+                else
+                    Log(LogLevel::Error, memberAt + "\" " + memberWhy + "; the member is left out");
+            }
+            out = std::move(members);
+            return true;
         } else {
             return Check(JsonRead(j, out), why, "is not of the field's kind");
         }
@@ -146,6 +162,10 @@ private:
     struct IsVector : std::false_type {};
     template <class U, class A>
     struct IsVector<std::vector<U, A>> : std::true_type {};
+    template <class T>
+    struct IsStringMap : std::false_type {};
+    template <class V, class C, class A>
+    struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 
     static std::string Join(const std::string& path, const char* name) {
         return path.empty() ? std::string(name) : path + "." + name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,28 @@ TEST(FieldsTest, MissingFieldWarnsAndBadElementDropsOnlyItself) {
     EXPECT_TRUE(log.Contains("field \"speed\" is missing; keeping 1.5", LogLevel::Warning));
     EXPECT_FALSE(log.Contains("\"note\""));
     EXPECT_GT(issues, 1);
+}
+
+struct Table {
+    std::map<std::string, int> counts;
+    template <class F>
+    void Fields(F& f) {
+        f("counts", counts);
+    }
+};
+
+TEST(FieldsTest, MapDropsOnlyItsBadMember) {
+    LogCapture log;
+    Table t;
+    engine::ReadFields(Json::parse(R"({"counts": {"a": 1, "b": "x", "c": 1e99}})"), t, "data/table.json");
+    EXPECT_EQ(t.counts, (std::map<std::string, int>{{"a", 1}}));
+    EXPECT_TRUE(log.Contains("data/table.json: field \"counts.b\" is not a number", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("data/table.json: field \"counts.c\"", LogLevel::Error));
+
+    LogCapture again;
+    engine::ReadFields(Json::parse(R"({"counts": [1]})"), t, "data/table.json");
+    EXPECT_TRUE(again.Contains("field \"counts\" is not an object", LogLevel::Error));
+    EXPECT_EQ(t.counts.size(), 1u);
 }
 
 TEST(FieldsTest, NotAnObjectKeepsEveryDefault) {

@@ -111,8 +111,7 @@ std::optional<Color> ColorFromJson(const Json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {0, 0, 0, 1};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return std::nullopt;
-            c[i] = j[i].get<float>();
+            if (!JsonRead(j[i], c[i])) return std::nullopt;
         }
         return Color(c[0], c[1], c[2], c[3]);
     }
@@ -126,8 +125,7 @@ std::optional<Color> ColorFromJson(const Json& j) {
                 if (i < 3) return std::nullopt;
                 continue;
             }
-            if (!it->is_number()) return std::nullopt;
-            c[i] = it->get<float>();
+            if (!JsonRead(*it, c[i])) return std::nullopt;
         }
         return Color(c[0], c[1], c[2], c[3]);
     }
@@ -147,65 +145,34 @@ std::optional<Color> ColorFromJson(const Json& j) {
     return std::nullopt;
 }
 
+bool JsonRead(const Json& j, MaterialColor& out) {
+    auto c = ColorFromJson(j);
+    if (!c) return false;
+    out.value = *c;
+    return true;
+}
+
+bool JsonRead(const Json& j, MaterialVector& out) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 4) return false;
+    Vector4 v(0.f);
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!JsonRead(j[i], v[static_cast<int>(i)])) return false;
+    out.value = v;
+    return true;
+}
+
+void Material::AfterFields(FieldReader&) {
+    for (auto& [k, c] : asset_.colors) DefineColor(k, c.value);
+    for (auto& [k, f] : asset_.floats) DefineFloat(k, f);
+    for (auto& [k, t] : asset_.textures) DefineTexture(k, t);
+    for (auto& [k, v] : asset_.vectors) DefineVector(k, v.value);
+    for (auto& k : asset_.keywords) EnableKeyword(k);
+    asset_ = {};
+}
+
 namespace {
 Json ColorToJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
-
-const Json* Member(const Json& j, const char* key, Json::value_t type) {
-    auto it = j.find(key);
-    if (it == j.end()) return nullptr;
-    if (it->type() != type) throw std::runtime_error(std::string("member \"") + key + "\" has the wrong type");
-    return &*it;
-}
 }  // namespace
-
-void from_json(const Json& j, Material& m) {
-    if (!j.is_object()) throw std::runtime_error("a material is a JSON object");
-    m = Material();
-    if (auto* v = Member(j, "name", Json::value_t::string)) m.name = v->get<std::string>();
-    if (auto* v = Member(j, "shader", Json::value_t::string)) m.shader = v->get<std::string>();
-    if (auto* v = Member(j, "transparent", Json::value_t::boolean)) m.transparent = v->get<bool>();
-    if (auto it = j.find("renderQueue"); it != j.end()) {
-        if (!it->is_number_integer()) throw std::runtime_error("member \"renderQueue\" is not an integer");
-        m.SetRenderQueue(it->get<int>());
-    }
-    if (auto* v = Member(j, "colors", Json::value_t::object)) {
-        for (auto& [k, c] : v->items()) {
-            auto col = ColorFromJson(c);
-            if (!col) throw std::runtime_error("colour \"" + k + "\" is malformed");
-            m.DefineColor(k, *col);
-        }
-    }
-    if (auto* v = Member(j, "floats", Json::value_t::object)) {
-        for (auto& [k, f] : v->items()) {
-            if (!f.is_number()) throw std::runtime_error("float \"" + k + "\" is not a number");
-            m.DefineFloat(k, f.get<float>());
-        }
-    }
-    if (auto* v = Member(j, "textures", Json::value_t::object)) {
-        for (auto& [k, t] : v->items()) {
-            if (!t.is_string()) throw std::runtime_error("texture \"" + k + "\" is not a string");
-            m.DefineTexture(k, t.get<std::string>());
-        }
-    }
-    if (auto* v = Member(j, "vectors", Json::value_t::object)) {
-        for (auto& [k, a] : v->items()) {
-            if (!a.is_array() || a.size() < 2 || a.size() > 4)
-                throw std::runtime_error("vector \"" + k + "\" is malformed");
-            Vector4 out(0.f);
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                if (!a[i].is_number()) throw std::runtime_error("vector \"" + k + "\" is malformed");
-                out[static_cast<int>(i)] = a[i].get<float>();
-            }
-            m.DefineVector(k, out);
-        }
-    }
-    if (auto* v = Member(j, "keywords", Json::value_t::array)) {
-        for (auto& k : *v) {
-            if (!k.is_string()) throw std::runtime_error("a keyword is not a string");
-            m.EnableKeyword(k.get<std::string>());
-        }
-    }
-}
 
 void to_json(Json& j, const Material& m) {
     j = Json::object();

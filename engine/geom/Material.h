@@ -13,19 +13,34 @@
 //    "floats": {"_Smoothness": 0.5}, "textures": {"_BaseMap": "textures/bus"},
 //    "vectors": {"_Tiling": [1, 1, 0, 0]}, "keywords": ["_EMISSION"],
 //    "renderQueue": 2000, "transparent": false}
-// A colour is [r, g, b] or [r, g, b, a] in 0..1, {"r", "g", "b", "a"}, or "#RRGGBB" / "#RRGGBBAA".
+// A colour is [r, g, b] or [r, g, b, a] in 0..1, {"r", "g", "b", "a"}, or "#RRGGBB" / "#RRGGBBAA";
+// a vector is [x, y], [x, y, z] or [x, y, z, w]; the render queue is 0..5000. A bad member is
+// logged with the file and left out; the rest of the material still loads.
 
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/geom/GeomTypes.h"
 
 namespace engine {
+
+/// A colour in a material asset's forms (above).
+struct MaterialColor {
+    Color value;
+};
+bool JsonRead(const Json& j, MaterialColor& out);
+/// A vector in a material asset's form, [x, y(, z(, w))]; the missing parts are 0.
+struct MaterialVector {
+    Vector4 value{0.f};
+};
+bool JsonRead(const Json& j, MaterialVector& out);
 
 class Material {
 public:
@@ -91,6 +106,22 @@ public:
     /// Bumped on every change, for renderers that cache uploads.
     unsigned long version() const { return version_; }
 
+    /// The asset form (above), read by Assets::Load<Material>.
+    template <class F>
+    void Fields(F& f) {
+        f("name", name, kOptionalField);
+        f("shader", shader, kOptionalField);
+        f("transparent", transparent, kOptionalField);
+        f("renderQueue", renderQueue_, FieldRange(0, 5000, true));
+        f("colors", asset_.colors, kOptionalField);
+        f("floats", asset_.floats, kOptionalField);
+        f("textures", asset_.textures, kOptionalField);
+        f("vectors", asset_.vectors, kOptionalField);
+        f("keywords", asset_.keywords, kOptionalField);
+    }
+    /// Declares what the asset's tables hold.
+    void AfterFields(FieldReader& reader);
+
     // Read-only views for the renderer and tools.
     const std::map<std::string, Color, std::less<>>& colors() const { return colors_; }
     const std::map<std::string, float, std::less<>>& floats() const { return floats_; }
@@ -98,6 +129,15 @@ public:
     const std::map<std::string, Vector4, std::less<>>& vectors() const { return vectors_; }
 
 private:
+    // The asset's tables while it is read; AfterFields declares them and empties these.
+    struct AssetTables {
+        std::map<std::string, MaterialColor> colors;
+        std::map<std::string, float> floats;
+        std::map<std::string, std::string> textures;
+        std::map<std::string, MaterialVector> vectors;
+        std::vector<std::string> keywords;
+    };
+    AssetTables asset_;
     std::map<std::string, Color, std::less<>> colors_;
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, std::string, std::less<>> textures_;
@@ -108,8 +148,6 @@ private:
     unsigned long version_ = 0;
 };
 
-/// Reads a material asset (format above); throws on a malformed member, as Assets::Load expects.
-void from_json(const Json& j, Material& m);
 /// Writes a material in the asset form.
 void to_json(Json& j, const Material& m);
 /// Parses a colour written as [r, g, b(, a)], {"r", "g", "b"(, "a")} or "#RRGGBB(AA)"; nothing when

@@ -174,18 +174,57 @@ TEST_F(MaterialAssets, LoadsFromDataFolder) {
 
     // Written back and read again, it is the same material.
     Json j = *m;
-    Material again = j.get<Material>();
+    Material again;
+    EXPECT_EQ(engine::ReadFields(j, again, "again.json"), 0);
     EXPECT_TRUE(again.HasProperty("_color"));
     EXPECT_EQ(again.GetColor("_color"), m->GetColor("_color"));
     EXPECT_EQ(again.renderQueue(), 3100);
 }
 
-TEST_F(MaterialAssets, MalformedMaterialIsAnError) {
-    Write("bad", R"({"colors": {"_BaseColor": [1, "x", 0]}})");
-    Write("badhex", R"({"colors": {"_BaseColor": "#GG0000"}})");
+// A bad member is named with the file and the field and left out; the rest of the material loads.
+TEST_F(MaterialAssets, BadFieldNamesFileAndFieldAndTheRestLoads) {
+    struct Case {
+        const char* member;
+        const char* field;
+    };
+    const Case cases[] = {
+        {R"("colors": {"_BaseColor": [1, "x", 0]})", "\"colors._BaseColor\""},
+        {R"("colors": {"_BaseColor": "#GG0000"})", "\"colors._BaseColor\""},
+        {R"("colors": {"_BaseColor": [1e99, 0, 0]})", "\"colors._BaseColor\""},
+        {R"("colors": [1, 0, 0])", "\"colors\" is not an object"},
+        {R"("floats": {"_Smoothness": "half"})", "\"floats._Smoothness\" is not a number"},
+        {R"("floats": {"_Smoothness": 1e99})", "\"floats._Smoothness\" is out of range"},
+        {R"("vectors": {"_Tiling": [2]})", "\"vectors._Tiling\""},
+        {R"("textures": {"_BaseMap": 3})", "\"textures._BaseMap\" is not a string"},
+        {R"("keywords": ["_FOG", 4])", "\"keywords[1]\" is not a string"},
+        {R"("renderQueue": 1e99)", "\"renderQueue\" is out of range"},
+        {R"("renderQueue": 6000)", "\"renderQueue\" is out of range"},
+        {R"("renderQueue": 2500.5)", "\"renderQueue\" is not a whole number"},
+        {R"("transparent": "yes")", "\"transparent\" is not true or false"},
+        {R"("shader": 1)", "\"shader\" is not a string"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        const std::string name = "bad" + std::to_string(n++);
+        Json text = Json::parse(R"({"name": "Bad", "floats": {"_Metallic": 0.5}, "keywords": ["_FOG"]})");
+        text.update(Json::parse(std::string("{") + c.member + "}"), true);  // tables merge, lists replace
+        Write(name, text.dump());
+        LogCapture log;
+        auto m = Assets::Load<Material>("materials/" + name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_TRUE(log.Contains("data/materials/" + name + ".json: field " + c.field, LogLevel::Error)) << c.field;
+        EXPECT_EQ(m->name, "Bad");
+        EXPECT_EQ(m->shader, "Lit");
+        EXPECT_FALSE(m->transparent);
+        EXPECT_EQ(m->renderQueue(), RenderQueue::Geometry);
+        EXPECT_TRUE(m->HasProperty("_Metallic"));
+        EXPECT_TRUE(m->IsKeywordEnabled("_FOG"));
+        EXPECT_FALSE(m->HasProperty("_BaseColor"));
+        EXPECT_FALSE(m->HasProperty("_Tiling"));
+        EXPECT_FALSE(m->HasProperty("_BaseMap"));
+    }
     LogCapture log;
-    EXPECT_EQ(Assets::Load<Material>("materials/bad"), nullptr);
-    EXPECT_EQ(Assets::Load<Material>("materials/badhex"), nullptr);
     EXPECT_EQ(Assets::Load<Material>("materials/missing"), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }

@@ -19,27 +19,6 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-// Reads a string field; absent gives `fallback`, a wrong type is logged and gives `fallback`.
-std::string Str(const Json& obj, const char* key, const std::string& where, std::string fallback = "") {
-    auto it = obj.find(key);
-    if (it == obj.end()) return fallback;
-    if (!it->is_string()) {
-        Debug::LogError(where + ": '" + key + "' must be text");
-        return fallback;
-    }
-    return it->get<std::string>();
-}
-
-const Json* Array(const Json& obj, const char* key, const std::string& where) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return nullptr;
-    if (!it->is_array()) {
-        Debug::LogError(where + ": '" + key + "' must be a list");
-        return nullptr;
-    }
-    return &*it;
-}
-
 bool ValidPart(std::string_view composite, std::string_view part) {
     if (EqualNoCase(composite, "2DVector"))
         return EqualNoCase(part, "up") || EqualNoCase(part, "down") || EqualNoCase(part, "left") ||
@@ -47,56 +26,213 @@ bool ValidPart(std::string_view composite, std::string_view part) {
     return EqualNoCase(part, "negative") || EqualNoCase(part, "positive");
 }
 
-void ReadBinding(InputAction& action, const Json& b, const std::string& where) {
-    if (!b.is_object()) {
-        Debug::LogError(where + ": a binding must be an object");
-        return;
+std::string At(const char* list, std::size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+// A field this engine does not act on: any value is accepted and only its presence is noted.
+struct Unsupported {
+    bool present = false;
+};
+bool JsonRead(const Json&, Unsupported& out) {
+    out.present = true;
+    return true;
+}
+
+void WarnUnsupported(FieldReader& reader, const Unsupported& interactions, const Unsupported& processors) {
+    for (auto [name, field] : {std::pair{"interactions", &interactions}, std::pair{"processors", &processors}})
+        if (field->present) reader.Invalid(name, "is not supported and is ignored", LogLevel::Warning);
+}
+
+// The asset's own form, read field by field; what it names is checked once read, and a bad
+// entry is named with its field and left out.
+struct PartData {
+    std::string name;
+    std::string path;
+    std::string groups;  // empty: the composite's groups
+    std::string id;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("path", path);
+        f("groups", groups, kOptionalField);
+        f("id", id, kOptionalField);
     }
-    if (b.contains("interactions") || b.contains("processors"))
-        Debug::LogWarning(where + ": interactions and processors are not supported and are ignored");
-    const std::string groups = Str(b, "groups", where);
-    if (b.contains("composite")) {
-        const std::string type = Str(b, "composite", where);
-        if (!EqualNoCase(type, "2DVector") && !EqualNoCase(type, "1DAxis")) {
-            Debug::LogError(where + ": unknown composite '" + type + "'");
+};
+
+struct BindingData {
+    std::string composite;  // empty: a plain binding of `path`
+    std::string name;
+    std::string mode;
+    std::string path;
+    std::string groups;
+    std::string id;
+    std::vector<PartData> parts;
+    Unsupported interactions;
+    Unsupported processors;
+    bool usable = true;
+
+    template <class F>
+    void Fields(F& f) {
+        f("composite", composite, kOptionalField);
+        f("name", name, kOptionalField);
+        f("mode", mode, kOptionalField);
+        f("path", path, kOptionalField);
+        f("groups", groups, kOptionalField);
+        f("id", id, kOptionalField);
+        f("parts", parts, kOptionalField);
+        f("interactions", interactions, kOptionalField);
+        f("processors", processors, kOptionalField);
+    }
+    void AfterFields(FieldReader& reader) {
+        WarnUnsupported(reader, interactions, processors);
+        if (composite.empty()) {
+            if (!InputControlPath::IsValid(path)) {
+                reader.Invalid("path", "'" + path + "' names no control; the binding is left out");
+                usable = false;
+            }
             return;
         }
-        const std::string mode = Str(b, "mode", where);
+        if (!EqualNoCase(composite, "2DVector") && !EqualNoCase(composite, "1DAxis")) {
+            reader.Invalid("composite", "is an unknown composite '" + composite + "'; the binding is left out");
+            usable = false;
+            return;
+        }
         if (!mode.empty() && !EqualNoCase(mode, "DigitalNormalized") && !EqualNoCase(mode, "Digital") &&
             !EqualNoCase(mode, "Analog"))
-            Debug::LogError(where + ": unknown composite mode '" + mode + "'");
-        const Json* parts = Array(b, "parts", where);
-        if (!parts || parts->empty()) {
-            Debug::LogError(where + ": composite '" + type + "' has no parts");
-            return;
+            reader.Invalid("mode", "is an unknown composite mode '" + mode + "'");
+        std::vector<PartData> kept;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            PartData& part = parts[i];
+            if (!ValidPart(composite, part.name))
+                reader.Invalid(At("parts", i) + ".name",
+                               "composite '" + composite + "' has no part '" + part.name + "'; the part is left out");
+            else if (!InputControlPath::IsValid(part.path))
+                reader.Invalid(At("parts", i) + ".path", "'" + part.path + "' names no control; the part is left out");
+            else
+                kept.push_back(std::move(part));
         }
-        action.AddComposite(type, Str(b, "name", where), mode);
-        for (const Json& p : *parts) {
-            if (!p.is_object()) {
-                Debug::LogError(where + ": a composite part must be an object");
-                continue;
-            }
-            const std::string part = Str(p, "name", where);
-            const std::string path = Str(p, "path", where);
-            if (!ValidPart(type, part)) {
-                Debug::LogError(where + ": composite '" + type + "' has no part '" + part + "'");
-                continue;
-            }
-            if (!InputControlPath::IsValid(path)) {
-                Debug::LogError(where + ": '" + path + "' names no control");
-                continue;
-            }
-            action.AddCompositePart(part, path, Str(p, "groups", where, groups), Str(p, "id", where));
+        parts = std::move(kept);
+        if (parts.empty()) {
+            reader.Invalid("parts", "composite '" + composite + "' has no parts; the binding is left out");
+            usable = false;
         }
-        return;
     }
-    const std::string path = Str(b, "path", where);
-    if (!InputControlPath::IsValid(path)) {
-        Debug::LogError(where + ": '" + path + "' names no control");
-        return;
+};
+
+struct ActionData {
+    std::string name;
+    std::string type = "Button";
+    std::string expectedControlType;
+    std::vector<BindingData> bindings;
+    Unsupported interactions;
+    Unsupported processors;
+    InputActionType kind = InputActionType::Button;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("type", type, kOptionalField);
+        f("expectedControlType", expectedControlType, kOptionalField);
+        f("bindings", bindings, kOptionalField);
+        f("interactions", interactions, kOptionalField);
+        f("processors", processors, kOptionalField);
     }
-    action.AddBinding(path, groups, Str(b, "id", where));
-}
+    void AfterFields(FieldReader& reader) {
+        WarnUnsupported(reader, interactions, processors);
+        if (EqualNoCase(type, "Value"))
+            kind = InputActionType::Value;
+        else if (EqualNoCase(type, "PassThrough"))
+            kind = InputActionType::PassThrough;
+        else if (!EqualNoCase(type, "Button"))
+            reader.Invalid("type", "is an unknown action type '" + type + "'; keeping Button");
+    }
+};
+
+struct MapData {
+    std::string name;
+    std::vector<ActionData> actions;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("actions", actions, kOptionalField);
+    }
+    void AfterFields(FieldReader& reader) {
+        std::vector<ActionData> kept;
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const std::string& n = actions[i].name;
+            const bool repeated =
+                std::any_of(kept.begin(), kept.end(), [&](const ActionData& a) { return EqualNoCase(a.name, n); });
+            if (n.empty() || repeated)
+                reader.Invalid(At("actions", i) + ".name",
+                               "'" + n + "': an action needs a name of its own; the action is left out");
+            else
+                kept.push_back(std::move(actions[i]));
+        }
+        actions = std::move(kept);
+    }
+};
+
+struct SchemeData {
+    std::string name;
+    std::string bindingGroup;
+    std::vector<std::string> devices;
+    std::vector<DeviceKind> kinds;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name);
+        f("bindingGroup", bindingGroup, kOptionalField);
+        f("devices", devices, kOptionalField);
+    }
+    void AfterFields(FieldReader& reader) {
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+            bool found = false;
+            for (DeviceKind k : {DeviceKind::Keyboard, DeviceKind::Mouse, DeviceKind::Gamepad, DeviceKind::Touchscreen}) {
+                if (EqualNoCase(devices[i], std::string("<") + InputDevice::LayoutName(k) + ">")) {
+                    kinds.push_back(k);
+                    found = true;
+                }
+            }
+            if (!found) reader.Invalid(At("devices", i), "'" + devices[i] + "' names no device layout; it is left out");
+        }
+    }
+};
+
+struct AssetData {
+    std::string name;
+    std::vector<SchemeData> controlSchemes;
+    std::vector<MapData> maps;
+
+    template <class F>
+    void Fields(F& f) {
+        f("name", name, kOptionalField);
+        f("controlSchemes", controlSchemes, kOptionalField);
+        f("maps", maps);
+    }
+    void AfterFields(FieldReader& reader) {
+        std::vector<SchemeData> keptSchemes;
+        for (std::size_t i = 0; i < controlSchemes.size(); ++i) {
+            if (controlSchemes[i].name.empty())
+                reader.Invalid(At("controlSchemes", i) + ".name", "is empty: a control scheme needs a name; it is left out");
+            else
+                keptSchemes.push_back(std::move(controlSchemes[i]));
+        }
+        controlSchemes = std::move(keptSchemes);
+        std::vector<MapData> keptMaps;
+        for (std::size_t i = 0; i < maps.size(); ++i) {
+            const std::string& n = maps[i].name;
+            const bool repeated =
+                std::any_of(keptMaps.begin(), keptMaps.end(), [&](const MapData& m) { return EqualNoCase(m.name, n); });
+            if (n.empty() || repeated)
+                reader.Invalid(At("maps", i) + ".name",
+                               "'" + n + "': an action map needs a name of its own; the map is left out");
+            else
+                keptMaps.push_back(std::move(maps[i]));
+        }
+        maps = std::move(keptMaps);
+    }
+};
 
 }  // namespace
 
@@ -114,86 +250,40 @@ std::shared_ptr<InputActionAsset> InputActionAsset::Load(std::string_view name) 
         Debug::LogError("Input asset " + file + " could not be read");
         return nullptr;
     }
-    if (!json->is_object() || !json->contains("maps")) {
-        Debug::LogError("Input asset " + file + " has no action maps");
+    auto asset = FromJson(*json, file);
+    if (asset->maps_.empty()) {
+        Debug::LogError(file + ": field \"maps\" holds no usable action map");
         return nullptr;
     }
-    auto asset = FromJson(*json, file);
     if (asset->name_.empty()) asset->name_ = std::string(name);
     cache[key] = asset;
     return asset;
 }
 
 std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(const Json& json, std::string_view origin) {
-    const std::string where(origin);
-    auto asset = std::make_shared<InputActionAsset>();
-    if (!json.is_object()) {
-        Debug::LogError(where + ": an input asset must be an object");
-        return asset;
+    AssetData data;
+    ReadFields(json, data, origin);
+    auto asset = std::make_shared<InputActionAsset>(std::move(data.name));
+    for (SchemeData& s : data.controlSchemes) {
+        InputControlScheme scheme;
+        scheme.bindingGroup = s.bindingGroup.empty() ? s.name : s.bindingGroup;
+        scheme.name = std::move(s.name);
+        scheme.devices = std::move(s.kinds);
+        asset->AddControlScheme(std::move(scheme));
     }
-    asset->name_ = Str(json, "name", where);
-
-    if (const Json* schemes = Array(json, "controlSchemes", where)) {
-        for (const Json& s : *schemes) {
-            if (!s.is_object()) continue;
-            InputControlScheme scheme;
-            scheme.name = Str(s, "name", where);
-            scheme.bindingGroup = Str(s, "bindingGroup", where, scheme.name);
-            if (scheme.name.empty()) {
-                Debug::LogError(where + ": a control scheme needs a name");
-                continue;
-            }
-            if (const Json* devices = Array(s, "devices", where)) {
-                for (const Json& d : *devices) {
-                    const std::string text = d.is_string() ? d.get<std::string>() : "";
-                    bool found = false;
-                    for (DeviceKind k :
-                         {DeviceKind::Keyboard, DeviceKind::Mouse, DeviceKind::Gamepad, DeviceKind::Touchscreen}) {
-                        if (EqualNoCase(text, std::string("<") + InputDevice::LayoutName(k) + ">")) {
-                            scheme.devices.push_back(k);
-                            found = true;
-                        }
-                    }
-                    if (!found) Debug::LogError(where + ": control scheme " + scheme.name + " names no device layout");
-                }
-            }
-            asset->AddControlScheme(std::move(scheme));
-        }
-    }
-
-    if (const Json* maps = Array(json, "maps", where)) {
-        for (const Json& m : *maps) {
-            if (!m.is_object()) {
-                Debug::LogError(where + ": an action map must be an object");
-                continue;
-            }
-            const std::string mapName = Str(m, "name", where);
-            if (mapName.empty() || asset->FindActionMap(mapName)) {
-                Debug::LogError(where + ": an action map needs a name of its own ('" + mapName + "')");
-                continue;
-            }
-            InputActionMap& map = asset->AddActionMap(mapName);
-            const Json* actions = Array(m, "actions", where);
-            if (!actions) continue;
-            for (const Json& a : *actions) {
-                if (!a.is_object()) continue;
-                const std::string actionName = Str(a, "name", where);
-                const std::string actionWhere = where + " " + mapName + "/" + actionName;
-                if (actionName.empty() || map.FindAction(actionName)) {
-                    Debug::LogError(actionWhere + ": an action needs a name of its own");
+    for (const MapData& m : data.maps) {
+        InputActionMap& map = asset->AddActionMap(m.name);
+        for (const ActionData& a : m.actions) {
+            InputAction& action = map.AddAction(a.name, a.kind, a.expectedControlType);
+            for (const BindingData& b : a.bindings) {
+                if (!b.usable) continue;
+                if (b.composite.empty()) {
+                    action.AddBinding(b.path, b.groups, b.id);
                     continue;
                 }
-                const std::string typeText = Str(a, "type", actionWhere, "Button");
-                InputActionType type = InputActionType::Button;
-                if (EqualNoCase(typeText, "Value")) type = InputActionType::Value;
-                else if (EqualNoCase(typeText, "PassThrough")) type = InputActionType::PassThrough;
-                else if (!EqualNoCase(typeText, "Button"))
-                    Debug::LogError(actionWhere + ": unknown action type '" + typeText + "'");
-                InputAction& action = map.AddAction(actionName, type, Str(a, "expectedControlType", actionWhere));
-                if (a.contains("interactions") || a.contains("processors"))
-                    Debug::LogWarning(actionWhere + ": interactions and processors are not supported and are ignored");
-                if (const Json* bindings = Array(a, "bindings", actionWhere))
-                    for (const Json& b : *bindings) ReadBinding(action, b, actionWhere);
+                action.AddComposite(b.composite, b.name, b.mode);
+                for (const PartData& p : b.parts)
+                    action.AddCompositePart(p.name, p.path, p.groups.empty() ? b.groups : p.groups, p.id);
             }
         }
     }

@@ -160,3 +160,57 @@ TEST(InputActionAsset, BadEntriesAreLoggedAndLeftOut) {
 }
 
 }  // namespace
+
+// A bad field of an action is named with the origin and the field's place; the rest still loads.
+TEST(InputActionAsset, BadFieldNamesOriginAndField) {
+    struct Case {
+        const char* action;
+        const char* field;
+        LogLevel level;
+        std::size_t bindings;  // of the second action; npos: the action is left out
+    };
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    const Case cases[] = {
+        {R"({"name": "Fire", "type": 1e99, "bindings": [{"path": "<Keyboard>/f"}]})",
+         "\"maps[0].actions[1].type\" is not a string", LogLevel::Error, 1},
+        {R"({"name": 1e99})", "\"maps[0].actions[1].name\" is not a string", LogLevel::Error, kNone},
+        {R"({"type": "Button"})", "\"maps[0].actions[1].name\" is missing", LogLevel::Warning, kNone},
+        {R"({"name": "Fire", "bindings": {"path": "<Keyboard>/f"}})", "\"maps[0].actions[1].bindings\" is not a list",
+         LogLevel::Error, 0},
+        {R"({"name": "Fire", "bindings": [{"path": "<Keyboard>/f", "groups": 7}]})",
+         "\"maps[0].actions[1].bindings[0].groups\" is not a string", LogLevel::Error, 1},
+        {R"({"name": "Fire", "bindings": [{"composite": "1DAxis", "parts": [{"name": "positive"}]}]})",
+         "\"maps[0].actions[1].bindings[0].parts[0].path\" is missing", LogLevel::Warning, 0},
+        {R"({"name": "Fire", "bindings": [{"composite": "1DAxis", "mode": "Sometimes",
+             "parts": [{"name": "positive", "path": "<Keyboard>/f"}]}]})",
+         "\"maps[0].actions[1].bindings[0].mode\" is an unknown composite mode", LogLevel::Error, 2},
+        {R"({"name": "Fire", "interactions": "hold", "bindings": [{"path": "<Keyboard>/f"}]})",
+         "\"maps[0].actions[1].interactions\" is not supported", LogLevel::Warning, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        World world;
+        LogCapture log;
+        auto asset = InputActionAsset::FromJson(
+            Json::parse(std::string(R"({"name": "Controls", "controlSchemes": [{"name": "Keys", "devices": ["<Keyboard>"]}],
+                "maps": [{"name": "Player", "actions": [
+                  {"name": "Jump", "type": "Button", "bindings": [{"path": "<Keyboard>/space", "groups": "Keys"}]}, )") +
+                        c.action + "]}]}"),
+            "input/controls.json");
+        EXPECT_TRUE(log.Contains(std::string("input/controls.json: field ") + c.field, c.level)) << c.field;
+        EXPECT_EQ(asset->name(), "Controls");
+        ASSERT_EQ(asset->controlSchemes().size(), 1u);
+        InputAction* jump = asset->FindAction("Player/Jump");
+        ASSERT_NE(jump, nullptr);
+        ASSERT_EQ(jump->bindings().size(), 1u);
+        EXPECT_EQ(jump->bindings()[0].path, "<Keyboard>/space");
+        InputAction* fire = asset->FindAction("Player/Fire");
+        if (c.bindings == kNone) {
+            EXPECT_EQ(asset->actionMaps()[0]->actions().size(), 1u);
+        } else {
+            ASSERT_NE(fire, nullptr);
+            EXPECT_EQ(fire->bindings().size(), c.bindings);
+            EXPECT_EQ(fire->type(), InputActionType::Button);
+        }
+    }
+}

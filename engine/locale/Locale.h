@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
+
 namespace engine {
 
 struct Locale {
@@ -14,6 +16,13 @@ struct Locale {
     std::string nativeName;
 
     bool operator==(const Locale&) const = default;
+
+    template <class F>
+    void Fields(F& f) {
+        f("code", code);
+        f("name", name, kOptionalField);
+        f("nativeName", nativeName, kOptionalField);
+    }
 };
 
 }  // namespace engine

@@ -17,6 +17,30 @@ bool IsPlainAssetName(std::string_view name) {
     return true;
 }
 
+namespace {
+// The locale list file: {"locales": [{"code", "name", "nativeName"}]}, the default first.
+struct LocaleList {
+    std::vector<Locale> locales;
+
+    template <class F>
+    void Fields(F& f) {
+        f("locales", locales);
+    }
+    // A code names a folder of string tables, so it must be a plain name.
+    void AfterFields(FieldReader& reader) {
+        std::vector<Locale> kept;
+        for (std::size_t i = 0; i < locales.size(); ++i) {
+            if (IsPlainAssetName(locales[i].code))
+                kept.push_back(std::move(locales[i]));
+            else
+                reader.Invalid("locales[" + std::to_string(i) + "].code", "is not a plain name; the locale is left out");
+        }
+        locales = std::move(kept);
+        if (locales.empty()) reader.Invalid("locales", "names no usable locale");
+    }
+};
+}  // namespace
+
 LocalizationSettings& LocalizationSettings::Instance() { return World::Current().GetSystem<LocalizationSettings>(); }
 
 void LocalizationSettings::OnInput() { EnsureInitialized(); }
@@ -25,26 +49,11 @@ void LocalizationSettings::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     locales_.clear();
-    auto json = Assets::ReadJson("locales/locales.json");
-    if (json) {
-        auto it = json->find("locales");
-        if (it == json->end() || !it->is_array()) {
-            Debug::LogError("locales/locales.json: \"locales\" is missing or not a list");
-        } else {
-            for (const Json& l : *it) {
-                if (!l.is_object() || !l.contains("code") || !l["code"].is_string() ||
-                    !IsPlainAssetName(l["code"].get_ref<const std::string&>())) {
-                    Debug::LogError("locales/locales.json: a locale without a usable code is skipped");
-                    continue;
-                }
-                Locale loc;
-                loc.code = l["code"].get<std::string>();
-                if (l.contains("name") && l["name"].is_string()) loc.name = l["name"].get<std::string>();
-                if (l.contains("nativeName") && l["nativeName"].is_string())
-                    loc.nativeName = l["nativeName"].get<std::string>();
-                locales_.push_back(std::move(loc));
-            }
-        }
+    const char* file = "locales/locales.json";
+    if (auto json = Assets::ReadJson(file)) {
+        LocaleList list;
+        ReadFields(*json, list, file);
+        locales_ = std::move(list.locales);
     }
     selected_ = locales_.empty() ? -1 : 0;
     shared_.clear();
@@ -107,11 +116,8 @@ const StringTable* LocalizationSettings::Load(const std::string& table, const st
     std::unique_ptr<StringTable> loaded;
     std::string path = "locales/" + id + ".json";
     if (std::filesystem::exists(Assets::root() / path)) {
-        if (auto json = Assets::ReadJson(path)) {
-            std::string error;
-            if (auto t = StringTable::FromJson(*json, table, code, &error)) loaded = std::make_unique<StringTable>(std::move(*t));
-            else Debug::LogError("String table " + path + " could not be read: " + error);
-        }
+        if (auto json = Assets::ReadJson(path))
+            loaded = std::make_unique<StringTable>(StringTable::FromJson(*json, table, code, path));
     }
     // A locale without a file of this table simply has no entries in it; the lookup falls back.
     return tables_.emplace(id, std::move(loaded)).first->second.get();

@@ -173,3 +173,90 @@ TEST(LocalizationAssets, ShippedLocaleListHasEnglishFirst) {
     // The codes the font switcher knows must be selectable.
     for (const char* code : {"zh", "zh-Hant", "ja", "ko"}) EXPECT_TRUE(loc.SelectLocale(code)) << code;
 }
+
+// A bad locale entry is named with the file and its field; the other locales are still offered.
+TEST(LocalizationAssets, BadLocaleFieldNamesFileAndField) {
+    struct Case {
+        const char* entry;
+        const char* field;
+        LogLevel level;
+        bool kept;
+    };
+    const Case cases[] = {
+        {R"({"code": 7, "name": "Seven"})", "field \"locales[1].code\"", LogLevel::Error, false},
+        {R"({"code": 1e99})", "field \"locales[1].code\"", LogLevel::Error, false},
+        {R"({"name": "Nameless"})", "field \"locales[1].code\" is missing", LogLevel::Warning, false},
+        {R"({"code": "../etc"})", "field \"locales[1].code\" is not a plain name", LogLevel::Error, false},
+        {R"({"code": "de", "name": ["German"]})", "field \"locales[1].name\" is not a string", LogLevel::Error, true},
+        {R"("de")", "field \"locales[1]\" is not an object", LogLevel::Error, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        World world;
+        localetest::TempAssets assets("locbad");
+        assets.Write("locales/locales.json", std::string(R"({"locales": [{"code": "en", "name": "English"}, )") +
+                                                 c.entry + R"(, {"code": "ja", "nativeName": "日本語"}]})");
+        LogCapture log;
+        const auto& list = LocalizationSettings::Instance().availableLocales();
+        EXPECT_TRUE(log.Contains(std::string("locales/locales.json: ") + c.field, c.level)) << c.field;
+        ASSERT_EQ(list.size(), c.kept ? 3u : 2u);
+        EXPECT_EQ(list.front(), (Locale{"en", "English", ""}));
+        EXPECT_EQ(list.back(), (Locale{"ja", "", "日本語"}));
+        if (c.kept) {
+            EXPECT_EQ(list[1].name, "");
+        }
+    }
+}
+
+TEST(LocalizationAssets, ListWithoutLocalesIsReported) {
+    World world;
+    localetest::TempAssets assets("locbad");
+    assets.Write("locales/locales.json", R"({"locale": []})");
+    LogCapture log;
+    EXPECT_TRUE(LocalizationSettings::Instance().availableLocales().empty());
+    EXPECT_TRUE(log.Contains("locales/locales.json: field \"locales\" is missing", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("locales/locales.json: field \"locales\" names no usable locale", LogLevel::Error));
+}
+
+// A bad entry of a string table is named with the file and its field; the other entries are read.
+TEST(LocalizationAssets, BadTableFieldNamesFileAndField) {
+    struct Case {
+        const char* entry;
+        const char* field;
+        LogLevel level;
+        const char* value;  // of "b", or null when the entry is left out
+    };
+    const Case cases[] = {
+        {R"({"key": "b", "value": 1e99})", "\"entries[1].value\" is not a string", LogLevel::Error, ""},
+        {R"({"key": 1e99, "value": "B"})", "\"entries[1].key\" is not a string", LogLevel::Error, nullptr},
+        {R"({"value": "B"})", "\"entries[1].key\" is missing", LogLevel::Warning, nullptr},
+        {R"({"key": "", "value": "B"})", "\"entries[1].key\" is empty", LogLevel::Error, nullptr},
+        {R"({"key": "b", "value": "B", "tags": [{"note": "no name"}, "Loud"]})", "\"entries[1].tags[0]\"",
+         LogLevel::Error, "B"},
+        {R"({"key": "b", "value": "B", "tags": "Loud"})", "\"entries[1].tags\" is not a list", LogLevel::Error, "B"},
+        {R"(["b", "B"])", "\"entries[1]\" is not an object", LogLevel::Error, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        World world;
+        localetest::TempAssets assets("loctable");
+        assets.Write("locales/locales.json", R"({"locales": [{"code": "en"}]})");
+        assets.Write("locales/en/ui.json", std::string(R"({"entries": [{"key": "a", "value": "A"}, )") + c.entry +
+                                               R"(, {"key": "c", "value": "C", "tags": ["Quiet"]}]})");
+        LogCapture log;
+        const StringTable* table = LocalizationSettings::Instance().GetTable("ui", "en");
+        ASSERT_NE(table, nullptr);
+        EXPECT_TRUE(log.Contains(std::string("locales/en/ui.json: field ") + c.field, c.level)) << c.field;
+        ASSERT_NE(table->GetEntry("a"), nullptr);
+        EXPECT_EQ(table->GetEntry("a")->value, "A");
+        ASSERT_NE(table->GetEntry("c"), nullptr);
+        EXPECT_TRUE(table->GetEntry("c")->HasTag("Quiet"));
+        const StringTableEntry* b = table->GetEntry("b");
+        if (c.value) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->value, c.value);
+        } else {
+            EXPECT_EQ(b, nullptr);
+        }
+    }
+}

@@ -20,46 +20,42 @@ bool StringTable::Add(StringTableEntry entry) {
     return true;
 }
 
-std::optional<StringTable> StringTable::FromJson(const Json& j, std::string name, std::string code,
-                                                 std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<StringTable> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    if (!j.is_object()) return fail("the table is not a JSON object");
-    auto it = j.find("entries");
-    if (it == j.end() || !it->is_array()) return fail("\"entries\" is missing or not an array");
-    StringTable t(std::move(name), std::move(code));
-    std::size_t n = 0;
-    for (const Json& e : *it) {
-        std::string where = "entry " + std::to_string(n++);
-        if (!e.is_object()) return fail(where + " is not an object");
-        auto key = e.find("key");
-        if (key == e.end() || !key->is_string() || key->get_ref<const std::string&>().empty())
-            return fail(where + " has no key");
-        StringTableEntry entry;
-        entry.key = key->get<std::string>();
-        if (auto v = e.find("value"); v != e.end()) {
-            if (!v->is_string()) return fail(where + " (" + entry.key + ") has a value that is not text");
-            entry.value = v->get<std::string>();
-        }
-        if (auto tags = e.find("tags"); tags != e.end()) {
-            if (!tags->is_array()) return fail(where + " (" + entry.key + ") has tags that are not a list");
-            for (const Json& tag : *tags) {
-                EntryTag et;
-                if (tag.is_string()) {
-                    et.name = tag.get<std::string>();
-                } else if (tag.is_object() && tag.contains("name") && tag["name"].is_string()) {
-                    et.name = tag["name"].get<std::string>();
-                    if (tag.contains("note") && tag["note"].is_string()) et.note = tag["note"].get<std::string>();
-                } else {
-                    return fail(where + " (" + entry.key + ") has a malformed tag");
-                }
-                entry.tags.push_back(std::move(et));
-            }
-        }
-        t.Add(std::move(entry));  // a repeated key keeps its first entry
+bool JsonRead(const Json& j, EntryTag& tag) {
+    if (j.is_string()) {
+        tag = {j.get<std::string>(), ""};
+        return true;
     }
+    if (!j.is_object()) return false;
+    EntryTag read;
+    auto name = j.find("name");
+    if (name == j.end() || !JsonRead(*name, read.name)) return false;
+    if (auto note = j.find("note"); note != j.end() && !JsonRead(*note, read.note)) return false;
+    tag = std::move(read);
+    return true;
+}
+
+namespace {
+struct TableData {
+    std::vector<StringTableEntry> entries;
+
+    template <class F>
+    void Fields(F& f) {
+        f("entries", entries);
+    }
+    void AfterFields(FieldReader& reader) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].key.empty())
+                reader.Invalid("entries[" + std::to_string(i) + "].key", "is empty; the entry is left out");
+    }
+};
+}  // namespace
+
+StringTable StringTable::FromJson(const Json& j, std::string name, std::string code, std::string_view source) {
+    TableData data;
+    ReadFields(j, data, source);
+    StringTable t(std::move(name), std::move(code));
+    for (StringTableEntry& entry : data.entries)
+        if (!entry.key.empty()) t.Add(std::move(entry));  // a repeated key keeps its first entry
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Json.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ struct EntryTag {
     std::string note;
     bool operator==(const EntryTag&) const = default;
 };
+/// A tag is its name, or {"name", "note"}.
+bool JsonRead(const Json& j, EntryTag& tag);
 
 struct StringTableEntry {
     std::string key;
@@ -27,6 +30,13 @@ struct StringTableEntry {
 
     /// True when some tag has this name.
     bool HasTag(std::string_view name) const;
+
+    template <class F>
+    void Fields(F& f) {
+        f("key", key);
+        f("value", value, kOptionalField);
+        f("tags", tags, kOptionalField);
+    }
 };
 
 class StringTable {
@@ -42,9 +52,9 @@ public:
     /// Appends an entry; false (and nothing added) when the key is already there.
     bool Add(StringTableEntry entry);
 
-    /// Reads the file form; on a malformed text returns nothing and says why in `error`.
-    static std::optional<StringTable> FromJson(const Json& j, std::string name, std::string localeCode,
-                                               std::string* error = nullptr);
+    /// Reads the file form {"entries": [{"key", "value", "tags"}]}; a bad entry or field is logged
+    /// with `source` and its field and left out, the rest is read.
+    static StringTable FromJson(const Json& j, std::string name, std::string localeCode, std::string_view source);
 
 private:
     std::string name_, locale_;

@@ -1,5 +1,8 @@
 #include "engine/ui/Sprites.h"
 
+#include <map>
+#include <string>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
@@ -22,23 +25,33 @@ std::optional<Vector2> Sprites::Size(std::string_view name) {
     return it->second;
 }
 
+namespace {
+// [width, height], neither below 0.
+struct SpriteSize {
+    Vector2 size;
+};
+bool JsonRead(const Json& j, SpriteSize& out) {
+    float w = 0, h = 0;
+    if (!j.is_array() || j.size() != 2 || !engine::JsonRead(j[0], w) || !engine::JsonRead(j[1], h) || w < 0 || h < 0) return false;
+    out.size = {w, h};
+    return true;
+}
+}  // namespace
+
 int Sprites::LoadTable(std::string_view path) {
     auto json = Assets::ReadJson(path);
-    if (!json || !json->is_object()) {
-        Debug::LogError("Sprite table " + std::string(path) + " is missing or not an object.");
+    if (!json) return 0;
+    if (!json->is_object()) {
+        Debug::LogError(std::string(path) + ": expected an object of sprite sizes; nothing is read");
         return 0;
     }
-    int n = 0;
-    for (auto it = json->begin(); it != json->end(); ++it) {
-        const Json& v = it.value();
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            Debug::LogWarning("Sprite " + it.key() + " in " + std::string(path) + " has no [width, height].");
-            continue;
-        }
-        Register(it.key(), {v[0].get<float>(), v[1].get<float>()});
-        ++n;
-    }
-    return n;
+    // The table is one map of name to size; each bad size is named and left out.
+    std::map<std::string, SpriteSize> sizes;
+    FieldReader reader(*json, path);
+    std::string why;
+    reader.Read(*json, sizes, {}, "", why);
+    for (const auto& [name, s] : sizes) Register(name, s.size);
+    return static_cast<int>(sizes.size());
 }
 
 void Sprites::SetSheet(std::vector<std::string> names) { Table().sheet = std::move(names); }

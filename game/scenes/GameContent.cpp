@@ -46,25 +46,17 @@ engine::AssetKinds::Loader Through() {
     return [](const std::string& path) { return engine::Assets::Load<T>(path) != nullptr; };
 }
 
-// A list of level assets by path; every one must load.
+// A list of level assets by path; it names at least one and every one must load.
 bool LoadLuckyCharmLevels(const std::string& path) {
-    const std::string file = "data/" + path + ".json";
-    auto json = engine::Assets::ReadJson(file);
-    if (!json) return false;
-    const char* field = "luckyCharmLevelStrategies";
-    if (!json->is_object() || !json->contains(field) || !(*json)[field].is_array()) {
-        engine::Debug::LogError(file + ": \"" + field + "\" must be an array of asset paths");
+    auto list = engine::Assets::Load<Utils::LuckyCharmLevelList>(path);
+    if (!list) return false;
+    if (list->luckyCharmLevelStrategies.empty()) {
+        engine::Debug::LogError("data/" + path + ".json: field \"luckyCharmLevelStrategies\" names no level");
         return false;
     }
     bool ok = true;
-    for (const auto& e : (*json)[field]) {
-        if (!e.is_string()) {
-            engine::Debug::LogError(file + ": \"" + field + "\" holds an entry that is not an asset path");
-            ok = false;
-        } else if (!engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(e.get<std::string>())) {
-            ok = false;
-        }
-    }
+    for (const std::string& level : list->luckyCharmLevelStrategies)
+        if (!engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(level)) ok = false;
     return ok;
 }
 

@@ -3,6 +3,8 @@
 // level has a price and a level number; a refinement adds what the level changes.
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Fields.h"
 
@@ -38,6 +40,16 @@ struct LuckyCharmLevelStrategy : UpgradeLevelStrategy {
         f("valuablePickupableChanceIncrease", valuablePickupableChanceIncrease, engine::FieldRange(0, 1));
         f("valuablePickupableCostMultiplier", valuablePickupableCostMultiplier,
           engine::FieldRange(0, std::numeric_limits<float>::max()));
+    }
+};
+
+/// The lucky-charm levels in the order the seller offers them, as asset paths ("goods/lucky_charm_1").
+struct LuckyCharmLevelList {
+    std::vector<std::string> luckyCharmLevelStrategies;
+
+    template <class F>
+    void Fields(F& f) {
+        f("luckyCharmLevelStrategies", luckyCharmLevelStrategies);
     }
 };
 
