@@ -57,6 +57,11 @@ struct FakePassengersManager : engine::Component, Passengers::IPassengersManager
     const std::vector<Bus::Seats::Seat*>& Seats() const override { return seats; }
     void RemovePassenger(Passengers::Passenger*, bool) override {}
     void ActivateRegularState(bool) override {}
+    Passengers::Passenger* activePassenger = nullptr;
+    void ActivateDialogueState(Passengers::Passenger* p) override { activePassenger = p; }
+    Passengers::Passenger* GetActivePassenger() const override { return activePassenger; }
+    int itemTakeEvents = 0;
+    void RaiseItemTakeEvent(const Frame::EventArgs*, Passengers::PassengerItem*) override { ++itemTakeEvents; }
 };
 
 }  // namespace testing_support
