@@ -61,6 +61,8 @@ public:
     virtual void RemoveAllPassengers(bool withValuables) = 0;
     virtual void HideAllPassengers(bool withValuables) = 0;
     virtual void HideNightBusAttributes() = 0;
+    /// True when the bus lights reach neither object.
+    virtual bool ArePassengerAndPlayerUnlit(engine::GameObject* passenger, engine::GameObject* player) const = 0;
     virtual void TurnOffNightBusAttributesColliders() = 0;
     /// Today's date of the game world as text.
     virtual std::string GetCurrentDateString() const = 0;

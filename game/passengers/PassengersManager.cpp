@@ -623,5 +623,7 @@ void PassengersManager::RemoveAllPassengers(bool withValuables) {
 // The bus generator decides what is lit at night; these wait for it.
 void PassengersManager::HideNightBusAttributes() {}
 void PassengersManager::TurnOffNightBusAttributesColliders() {}
+// Until a generator tells what is dark, nobody counts as unlit, so nobody steals.
+bool PassengersManager::ArePassengerAndPlayerUnlit(engine::GameObject*, engine::GameObject*) const { return false; }
 
 }  // namespace Passengers

@@ -194,6 +194,7 @@ public:
     void RemoveAllPassengers(bool withValuables) override;
     void HideAllPassengers(bool withValuables) override { RemoveAllPassengers(withValuables); }
     void HideNightBusAttributes() override;
+    bool ArePassengerAndPlayerUnlit(engine::GameObject* passenger, engine::GameObject* player) const override;
     void TurnOffNightBusAttributesColliders() override;
     std::string GetCurrentDateString() const override;
 
