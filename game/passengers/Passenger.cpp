@@ -22,6 +22,7 @@
 #include "game/passengers/PassengerAnimations.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/passengers/PassengerHand.h"
+#include "game/passengers/PassengerIndicatorIcons.h"
 #include "game/passengers/PassengerItem.h"
 #include "game/passengers/PassengerItemsFactory.h"
 #include "game/passengers/PassengerMaterial.h"
@@ -122,6 +123,7 @@ void Passenger::ServedStep(void (PassengerAI::*reaction)(), bool scammerStep) {
 
 void Passenger::SetHasPaid(bool value) {
     _hasPaid = value;
+    if (PassengerIndicatorIcons* icons = indicatorIconsController.get()) icons->SetPaidIcon(value);
     if (value && !_wasServedInvoked) ServedStep(&PassengerAI::HandleHasPaid, false);
 }
 
@@ -137,6 +139,7 @@ void Passenger::SetGotChange(bool value) {
 
 void Passenger::SetGotTicket(bool value) {
     _gotTicket = value;
+    if (PassengerIndicatorIcons* icons = indicatorIconsController.get()) icons->SetTicketIcon(value);
     if (value && !_wasServedInvoked) ServedStep(&PassengerAI::HandleGotTicket, true);
 }
 
