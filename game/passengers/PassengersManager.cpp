@@ -502,10 +502,9 @@ std::vector<Passenger*> PassengersManager::AllPassengers() const {
 }
 
 std::vector<Passenger*> PassengersManager::PassengersInBusList() const {
-    // The knocked-out mark belongs to the fight part, which passengers do not carry yet.
     std::vector<Passenger*> aboard;
     for (const Ref<Passenger>& p : _passengers)
-        if (p && p->IsInBus()) aboard.push_back(p.get());
+        if (p && p->IsInBus() && !p->IsKnockedOut()) aboard.push_back(p.get());
     return aboard;
 }
 
@@ -573,9 +572,10 @@ float PassengersManager::KickedOutDiscontentIncrease() const {
 }
 
 void PassengersManager::IncreaseAvgDiscontent() {
-    // Computed now, with the thrown-out passenger still listed. Handing it to each passenger
-    // waits for their discontent rises, which they do not have yet.
-    (void)KickedOutDiscontentIncrease();
+    // Computed now, with the thrown-out passenger still listed; each passenger decides whether
+    // it rises.
+    const float increase = KickedOutDiscontentIncrease();
+    for (Passenger* p : AllPassengers()) p->IncreaseDiscontent(increase);
 }
 
 void PassengersManager::ShowDiscontentThresholds() {
