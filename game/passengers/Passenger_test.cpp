@@ -7,7 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/bus/BusDoor.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/GameManager.h"
 #include "engine/ui/Button.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/IMoneyManager.h"
@@ -399,6 +405,70 @@ TEST(PassengerFlyOut, ReleasesGrabOnlyOnce) {
     EXPECT_EQ(scene.crowd->removed.size(), 0u);
     world.StepSeconds(1.5f);
     EXPECT_EQ(scene.crowd->removed.size(), 1u);
+}
+
+/// The scene's bus as a thrown-out passenger reaches it: game manager, route driver, bus, door.
+struct SceneBusFixture : ::testing::Test {
+    ScopedDataFolder folder;
+    std::unique_ptr<World> world = std::make_unique<World>();
+    testscene::BusScene scene;
+    Bus::BusUnit* busUnit = nullptr;
+    Bus::Doors::BusDoor* door = nullptr;
+
+    SceneBusFixture() {
+        Prefs::SetInt("firstAddMoney", 1);
+        auto* gm = GameObject::Create("GameManager")->AddComponent<Frame::GameManager>();
+        GameObject* driverObject = GameObject::Create("Driver");
+        driverObject->SetActive(false);
+        auto* driver = driverObject->AddComponent<Bus::RouteController>();
+        gm->routeController = driver;
+        busUnit = GameObject::Create("BusUnit")->AddComponent<Bus::BusUnit>();
+        busUnit->speedMultiplier = 2.f;
+        door = GameObject::Create("Door")->AddComponent<Bus::Doors::BusDoor>();
+        busUnit->doors.push_back(door);
+        driver->busController = busUnit;
+        scene.Build(Vector3(0.f, 0.f, 30.f));
+    }
+    ~SceneBusFixture() override { world.reset(); }
+};
+
+TEST_F(SceneBusFixture, BlockedFirstDoorHoldsEveryoneIn) {
+    testscene::PassengerParts a = scene.MakePassenger(Vector3(0.f, 0.f, 25.f));
+    a.passenger->bonesOutOfBusPercentToFlyOut = 0.5f;
+    scene.Board(*world, a, Vector3(0, 0.02f, 0.8f));
+    door->SetCantBeOpened(true);
+    a.ai->canStandUp = false;
+    a.ai->HandleGettingHit(Vector3(0, 80, 300), 1.f, ForceMode::Impulse);
+    world->StepSeconds(1.5f);
+    EXPECT_TRUE(a.passenger->IsInBus());
+    EXPECT_FALSE(a.passenger->KickedOut());
+    door->SetCantBeOpened(false);
+    world->StepFrames(2);
+    EXPECT_TRUE(a.passenger->KickedOut());
+}
+
+// The bus hurries on once nobody aboard is left to serve.
+TEST_F(SceneBusFixture, ThrowingOutSpeedsUpWhenEveryoneLeftHoldsATicket) {
+    testscene::PassengerParts a = scene.MakePassenger(Vector3(0.f, 0.f, 25.f));
+    testscene::PassengerParts b = scene.MakePassenger(Vector3(1.f, 0.f, 25.f));
+    testscene::PassengerParts c = scene.MakePassenger(Vector3(2.f, 0.f, 25.f));
+    world->StepFrames(1);
+    for (auto* p : {a.passenger, b.passenger, c.passenger}) {
+        p->SetIsInBus(true);
+        p->SetPaymentType(PaymentTypes::Cash);
+        scene.crowd->inBus.push_back(&p->gameObject());
+    }
+    b.passenger->SetGotTicket(true);
+    a.passenger->GetKickedOutOfBus();  // c still owes its ticket
+    EXPECT_FALSE(busUnit->IsSpeedIncreased());
+    c.passenger->SetGotTicket(true);
+    c.passenger->SetPaymentType(PaymentTypes::None);  // a scammer with a ticket still counts as unserved
+    scene.crowd->inBus = {&b.passenger->gameObject(), &c.passenger->gameObject()};
+    b.passenger->GetKickedOutOfBus();
+    EXPECT_FALSE(busUnit->IsSpeedIncreased());
+    scene.crowd->inBus = {&c.passenger->gameObject()};
+    c.passenger->GetKickedOutOfBus();  // the last one
+    EXPECT_TRUE(busUnit->IsSpeedIncreased());
 }
 
 // Handing stages.
