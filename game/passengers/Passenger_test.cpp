@@ -471,6 +471,28 @@ TEST_F(SceneBusFixture, ThrowingOutSpeedsUpWhenEveryoneLeftHoldsATicket) {
     EXPECT_TRUE(busUnit->IsSpeedIncreased());
 }
 
+// A hit raises discontent and ends a running handing stage and dialogue.
+TEST(PassengerHit, RaisesDiscontentAndEndsTheHandingStage) {
+    World world;
+    testscene::BusScene scene;
+    scene.Build(Vector3(0.f, 0.f, 30.f));
+    testscene::PassengerParts a = scene.MakePassenger(Vector3(0.f, 0.f, 25.f));
+    a.passenger->discontentIncrement = 0.25f;
+    a.passenger->discontentUpdateInterval = 100.f;
+    a.passenger->SetPaymentType(PaymentTypes::None);  // no item needed, never rises by itself
+    scene.Board(world, a);
+    a.passenger->SetPaymentType(PaymentTypes::Cash);
+    a.passenger->ActivateInteraction(GameObject::Create("Player"));
+    a.passenger->StartHandingStage();
+    int ends = 0;
+    a.passenger->OnEndHanding.Add([&] { ++ends; });
+    a.ai->HandleGettingHit(Vector3(0.f, 50.f, 0.f), 0.5f, ForceMode::Impulse);
+    EXPECT_NEAR(a.passenger->Discontent(), 0.25f, 1e-6f);
+    EXPECT_FALSE(a.passenger->InHandingStage());
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(scene.crowd->regularStates, 1);
+}
+
 // Handing stages.
 
 /// Makes a cash item worth `value` and counts how often it is asked.
