@@ -24,6 +24,7 @@
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengerFight.h"
 #include "game/passengers/TravelPassEventArgs.h"
 #include "game/passengers/TravelPassFactory.h"
 #include "game/passengers/TravelPassUnit.h"
@@ -373,10 +374,13 @@ GameObject* PassengersManager::SpawnPassenger(std::optional<Vector3> spawnPos, B
         ai->SetDesireToSit(wish);
     }
 
+    PassengerFight* fight = passenger->fightController.get();
+    if (fight) {
+        fight->SetMaxHealth(type->MaxHealth());
+        fight->SetAggressivenessThreshold(static_cast<float>(type->AggressivenessThreshold()));
+    }
     Balance::IBalanceManager* balance = Balance();
-    // The fight values and the aggressive turn belong to the fight part, which passengers do not
-    // carry yet; the draw is made so that the draws after it stay where they are.
-    (void)Chance(balance, &Balance::IBalanceManager::AggressiveChance);
+    if (Chance(balance, &Balance::IBalanceManager::AggressiveChance) && fight) fight->SetAggressive();
 
     passenger->SetItemsFactory(FactoryFor(payment));
 
@@ -433,6 +437,10 @@ GameObject* PassengersManager::SpawnSpecificPassenger(std::shared_ptr<const Pass
     passenger->SetRoute(route);
     passenger->SetAlwaysWithChange(true);
     SetIdentity(*passenger, *type);
+    if (PassengerFight* fight = passenger->fightController.get()) {
+        fight->SetMaxHealth(type->MaxHealth());
+        fight->SetAggressivenessThreshold(static_cast<float>(type->AggressivenessThreshold()));
+    }
 
     passenger->SetAvatarPhoto(type->AvatarPhoto());
     passenger->SetSex(type->Sex());

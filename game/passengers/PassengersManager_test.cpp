@@ -194,6 +194,32 @@ TEST_F(CrowdFixture, ImmediateCapCountsListedPassengersUntilOneIsRemoved) {
     EXPECT_EQ(Spawn(0)->PayingMethod(), PayingMethods::Wait);
 }
 
+TEST_F(CrowdFixture, FightValuesComeFromTheTypeAndTheAggressionChance) {
+    Build(6);
+    Prefabs::Register(kTemplate, [this] {
+        Passenger* p = scene.MakePassenger(Vector3(0.f)).passenger;
+        auto* fight = p->gameObject().AddComponent<PassengerFight>();
+        fight->regularController = p;
+        p->fightController = fight;
+        return &p->gameObject();
+    });
+    world.StepFrames(1);
+    Passenger* calm = SpawnListed(0);
+    ASSERT_NE(calm->fightController.get(), nullptr);
+    EXPECT_EQ(calm->fightController->MaxHealth(), 4);
+    EXPECT_FLOAT_EQ(calm->fightController->AggressivenessThreshold(), 6.f);
+    EXPECT_FALSE(calm->fightController->ReadyToFight());
+    balance->aggressiveChanceIncrement = 1.f;
+    balance->maxAggressiveChance = 1.f;
+    balance->IncreaseAggressiveChance();
+    EXPECT_FALSE(SpawnListed(0)->fightController->ReadyToFight()) << "a scripted passenger draws no aggression";
+    Passenger* angry = Spawn(0);
+    const float threshold = static_cast<float>(angry->GetPassengerData()->AggressivenessThreshold());
+    EXPECT_EQ(angry->fightController->MaxHealth(), angry->GetPassengerData()->MaxHealth());
+    EXPECT_TRUE(angry->fightController->ReadyToFight());
+    EXPECT_FLOAT_EQ(angry->fightController->Aggressiveness(), threshold);
+}
+
 TEST_F(CrowdFixture, WetIsDrawnOnlyAfterAFailedSandyDraw) {
     Build(6);
     world.StepFrames(1);
