@@ -26,9 +26,14 @@ namespace Bus::Seats {
 class Seat;
 }
 
+namespace Frame {
+struct EventArgs;
+}
+
 namespace Passengers {
 
 class Passenger;
+class PassengerItem;
 
 class IPassengersManager {
 public:
@@ -56,6 +61,8 @@ public:
     virtual void RemoveAllPassengers(bool withValuables) = 0;
     virtual void HideAllPassengers(bool withValuables) = 0;
     virtual void HideNightBusAttributes() = 0;
+    /// True when the bus lights reach neither object.
+    virtual bool ArePassengerAndPlayerUnlit(engine::GameObject* passenger, engine::GameObject* player) const = 0;
     virtual void TurnOffNightBusAttributesColliders() = 0;
     /// Today's date of the game world as text.
     virtual std::string GetCurrentDateString() const = 0;
@@ -86,6 +93,13 @@ public:
     virtual void RemovePassenger(Passenger* passenger, bool withValuable) = 0;
     /// Switches the player back to the regular state (with the passenger's buffered phrase when asked).
     virtual void ActivateRegularState(bool setBufferPhrase) = 0;
+    /// Switches the player into the dialogue with the passenger.
+    virtual void ActivateDialogueState(Passenger* passenger) = 0;
+    /// The passenger the player is in a dialogue or fight with; none outside them.
+    virtual Passenger* GetActivePassenger() const = 0;
+    bool HasActivePassenger() const { return GetActivePassenger() != nullptr; }
+    /// The passenger's payment item was taken into the player's hand.
+    virtual void RaiseItemTakeEvent(const Frame::EventArgs* e, PassengerItem* item) = 0;
 };
 
 using PassengersManagerSocket = engine::Socket<IPassengersManager>;

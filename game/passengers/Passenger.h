@@ -4,6 +4,7 @@
 // rest of the game hears what happens to it. The player talks to it as an interactable NPC;
 // its body, movement, ragdoll and animations are sibling components.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "game/frame/ISuddenRulesManager.h"
 #include "game/frame/IStopRiders.h"
 #include "game/frame/InteractableNPC.h"
+#include "game/frame/TakeableItem.h"
 #include "game/passengers/PassengerData.h"
 #include "game/passengers/PaymentTypes.h"
 
@@ -241,6 +243,24 @@ public:
     void ActivateInteraction(engine::GameObject* interactor) override;
     void DeactivateInteraction() override { DeactivateInteraction(true); }
     void DeactivateInteraction(bool setBufferPhrase);
+    void InitializeDialogue(bool handingEnded);
+    /// Ends a dialogue in which nothing is owed any more.
+    void TryStopDialogue();
+    void StartHandingStage();
+    void StopHandingStage();
+    /// Shows the payment item, making it the first time.
+    void HandItem();
+    void HideItem(std::function<void()> callback = {}, bool immediately = false);
+    void RenderItem();
+    void TurnOffHandingColliders();
+    void TurnOnHandingColliders();
+    void InvokeOnItemTake(Frame::TakeableItem* sender, const Frame::EventArgs* e);
+    /// The inspector's check: the callback hears whether it is a scammer or holds no ticket.
+    engine::Routine StartGettingChecked(engine::GameObject* inspector, std::function<void(bool)> callback);
+    void StopGettingChecked();
+    void SetReadyToFight();
+    void UnsetReadyToFight();
+    void SetWinFight();
 
     // Derived values.
     bool IsScammer() const;
@@ -354,8 +374,8 @@ public:
     bool InInteraction() const override { return _inInteraction; }
     bool IsStandingUp() const override;
     bool IsFlying() const override;
-    /// Knocked out in a fight; a passenger has no fight part yet, so never.
-    bool IsKnockedOut() const override { return false; }
+    /// Its fight part's knocked-out flag.
+    bool IsKnockedOut() const override;
     void StandUp() override;
     void SetOwnAgentEnabled(bool enabled) override;
     void SyncOwnAgentPosition() override;
@@ -387,7 +407,21 @@ public:
         r.Need("itemSpawnLocation", itemSpawnLocation);
         r.Need("additionalItemSpawnLocation", additionalItemSpawnLocation);
     }
+
+    // Discontent.
+    float MinDiscontent() const { return _minDiscontent; }
+    float MinDiscontentBonus() const { return _minDiscontentBonus; }
+    void IncreaseDiscontent(float value);
+    void DecreaseDiscontent(float value, bool isRelax);
+    void ResetDiscontent();
+    /// Never leaves a negative bonus.
+    void IncreaseMinDiscontentBonus(float value);
+    void DecreaseMinDiscontentBonus(float value);
+    void UpdateMinDiscontent();
+    void GetKickedOutOfBus();
+
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
@@ -396,12 +430,22 @@ public:
     engine::Routine DestroyWithDelay(float delay);
 
 private:
+    int BonesOutsideBus() const;
+    bool ShouldFlyOut() const;
+    void TurnTowards(const engine::Vector3& target);
     void ServedStep(void (PassengerAI::*reaction)(), bool scammerStep);
     void HandleWasServed(Passenger* p);
     void HandleScammerWasServed(Passenger* p);
     void HandleAIGettingHit();
     void HandleValuableTaken(float amount);
+    void RaiseKnockedOut() { OnKnockedOut.Raise(this); }
+    void RaiseStartFight() { OnStartFight.Raise(this); }
+    void HandleFightKnockedOut();
+    void AddBodyLocks(engine::RigidbodyConstraints& added);
+    void RemoveBodyLocks(engine::RigidbodyConstraints& added);
+    IPassengersManager* Crowd() const;
     engine::RigidbodyConstraints _interactionLocks = engine::RigidbodyConstraints::None;
+    engine::RigidbodyConstraints _checkLocks = engine::RigidbodyConstraints::None;
 };
 
 }  // namespace Passengers

@@ -156,6 +156,8 @@ public:
     void StandUp();
 
     void HandleGettingHit(const engine::Vector3& force, float knockoutTime, engine::ForceMode mode);
+    void StartFollowing() { _followPlayer = true; }
+    void StopFollowing() { _followPlayer = false; }
     void ResetGettingHitValues(float knockoutTime);
     engine::Routine TransitionToStanding(float delay);
     /// The end of the stand-up animation (an animation event).
@@ -174,8 +176,6 @@ private:
     void PlaceByWish();
     void RunAvoidance();
     engine::Vector3 RandomPointAwayFromAgent() const;
-    void StartFollowing() { _followPlayer = true; }
-    void StopFollowing() { _followPlayer = false; }
     engine::Routine SitDownTransition();
     engine::Routine RagdollToStandUp();
 };

@@ -93,6 +93,7 @@ TEST_F(PassengerAITest, BonesFlungOutOfTheTriggerAreMarkedOutside) {
     PassengerParts p = scene.MakePassenger(Vector3(100, 0.02f, 5));
     scene.Board(world, p, Vector3(0, 0.02f, 0.8f));
     p.ai->canStandUp = false;
+    p.passenger->bonesOutOfBusPercentToFlyOut = 1.f;  // never thrown out: only the marks are watched
     p.ai->HandleGettingHit(Vector3(0, 80, 300), 1.f, ForceMode::Impulse);
     world.StepSeconds(2.f);
     int outside = 0;

@@ -24,6 +24,7 @@
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengerFight.h"
 #include "game/passengers/TravelPassEventArgs.h"
 #include "game/passengers/TravelPassFactory.h"
 #include "game/passengers/TravelPassUnit.h"
@@ -373,10 +374,13 @@ GameObject* PassengersManager::SpawnPassenger(std::optional<Vector3> spawnPos, B
         ai->SetDesireToSit(wish);
     }
 
+    PassengerFight* fight = passenger->fightController.get();
+    if (fight) {
+        fight->SetMaxHealth(type->MaxHealth());
+        fight->SetAggressivenessThreshold(static_cast<float>(type->AggressivenessThreshold()));
+    }
     Balance::IBalanceManager* balance = Balance();
-    // The fight values and the aggressive turn belong to the fight part, which passengers do not
-    // carry yet; the draw is made so that the draws after it stay where they are.
-    (void)Chance(balance, &Balance::IBalanceManager::AggressiveChance);
+    if (Chance(balance, &Balance::IBalanceManager::AggressiveChance) && fight) fight->SetAggressive();
 
     passenger->SetItemsFactory(FactoryFor(payment));
 
@@ -433,6 +437,10 @@ GameObject* PassengersManager::SpawnSpecificPassenger(std::shared_ptr<const Pass
     passenger->SetRoute(route);
     passenger->SetAlwaysWithChange(true);
     SetIdentity(*passenger, *type);
+    if (PassengerFight* fight = passenger->fightController.get()) {
+        fight->SetMaxHealth(type->MaxHealth());
+        fight->SetAggressivenessThreshold(static_cast<float>(type->AggressivenessThreshold()));
+    }
 
     passenger->SetAvatarPhoto(type->AvatarPhoto());
     passenger->SetSex(type->Sex());
@@ -502,10 +510,9 @@ std::vector<Passenger*> PassengersManager::AllPassengers() const {
 }
 
 std::vector<Passenger*> PassengersManager::PassengersInBusList() const {
-    // The knocked-out mark belongs to the fight part, which passengers do not carry yet.
     std::vector<Passenger*> aboard;
     for (const Ref<Passenger>& p : _passengers)
-        if (p && p->IsInBus()) aboard.push_back(p.get());
+        if (p && p->IsInBus() && !p->IsKnockedOut()) aboard.push_back(p.get());
     return aboard;
 }
 
@@ -573,9 +580,10 @@ float PassengersManager::KickedOutDiscontentIncrease() const {
 }
 
 void PassengersManager::IncreaseAvgDiscontent() {
-    // Computed now, with the thrown-out passenger still listed. Handing it to each passenger
-    // waits for their discontent rises, which they do not have yet.
-    (void)KickedOutDiscontentIncrease();
+    // Computed now, with the thrown-out passenger still listed; each passenger decides whether
+    // it rises.
+    const float increase = KickedOutDiscontentIncrease();
+    for (Passenger* p : AllPassengers()) p->IncreaseDiscontent(increase);
 }
 
 void PassengersManager::ShowDiscontentThresholds() {
@@ -623,5 +631,7 @@ void PassengersManager::RemoveAllPassengers(bool withValuables) {
 // The bus generator decides what is lit at night; these wait for it.
 void PassengersManager::HideNightBusAttributes() {}
 void PassengersManager::TurnOffNightBusAttributesColliders() {}
+// Until a generator tells what is dark, nobody counts as unlit, so nobody steals.
+bool PassengersManager::ArePassengerAndPlayerUnlit(engine::GameObject*, engine::GameObject*) const { return false; }
 
 }  // namespace Passengers

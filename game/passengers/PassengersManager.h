@@ -151,7 +151,6 @@ public:
     /// The passengers aboard as passengers, in list order.
     std::vector<Passenger*> PassengersInBusList() const;
     float AverageDiscontent() const override;
-    bool HasActivePassenger() const { return GetActivePassenger() != nullptr; }
     std::shared_ptr<const Routes::Route> Route() const override { return route; }
     void SetRoute(std::shared_ptr<const Routes::Route> r) override { route = std::move(r); }
     float BusStandOnYPos() const override { return busStandOnYPos; }
@@ -178,12 +177,12 @@ public:
                                                Bus::Stops::BusStop* startBusStop);
     void RemovePassenger(Passenger* passenger, bool withValuable) override;
     void ActivateStunnedState(bool setBufferPhrase);
-    void ActivateDialogueState(Passenger* passenger);
+    void ActivateDialogueState(Passenger* passenger) override;
     void ActivateFightState(Passenger* passenger);
     void ActivateRegularState(bool setBufferPhrase) override;
-    Passenger* GetActivePassenger() const { return _activePassenger.get(); }
+    Passenger* GetActivePassenger() const override { return _activePassenger.get(); }
     /// The passenger's payment item was taken into the player's hand.
-    void RaiseItemTakeEvent(const Frame::EventArgs* e, PassengerItem* item);
+    void RaiseItemTakeEvent(const Frame::EventArgs* e, PassengerItem* item) override;
     void TransitionDestinationBusStopToNext(engine::GameObject* passenger) override;
     void IncreaseAvgDiscontent() override;
     /// What a throw-out adds to everyone: the base increase × (1 ÷ log2(n + 1))^0.5 for n listed.
@@ -195,6 +194,7 @@ public:
     void RemoveAllPassengers(bool withValuables) override;
     void HideAllPassengers(bool withValuables) override { RemoveAllPassengers(withValuables); }
     void HideNightBusAttributes() override;
+    bool ArePassengerAndPlayerUnlit(engine::GameObject* passenger, engine::GameObject* player) const override;
     void TurnOffNightBusAttributesColliders() override;
     std::string GetCurrentDateString() const override;
 

@@ -25,6 +25,7 @@
 #include "game/passengers/CardFactory.h"
 #include "game/passengers/CashFactory.h"
 #include "game/passengers/DiscontentBar.h"
+#include "game/passengers/PassengerFight.h"
 #include "game/passengers/PassengerTestScene.h"
 #include "game/passengers/TravelPassEventArgs.h"
 #include "game/passengers/TravelPassFactory.h"
@@ -191,6 +192,32 @@ TEST_F(CrowdFixture, ImmediateCapCountsListedPassengersUntilOneIsRemoved) {
     crowd->RemovePassenger(a, false);
     EXPECT_EQ(Spawn(0)->PayingMethod(), PayingMethods::Immediate) << "a place is free again";
     EXPECT_EQ(Spawn(0)->PayingMethod(), PayingMethods::Wait);
+}
+
+TEST_F(CrowdFixture, FightValuesComeFromTheTypeAndTheAggressionChance) {
+    Build(6);
+    Prefabs::Register(kTemplate, [this] {
+        Passenger* p = scene.MakePassenger(Vector3(0.f)).passenger;
+        auto* fight = p->gameObject().AddComponent<PassengerFight>();
+        fight->regularController = p;
+        p->fightController = fight;
+        return &p->gameObject();
+    });
+    world.StepFrames(1);
+    Passenger* calm = SpawnListed(0);
+    ASSERT_NE(calm->fightController.get(), nullptr);
+    EXPECT_EQ(calm->fightController->MaxHealth(), 4);
+    EXPECT_FLOAT_EQ(calm->fightController->AggressivenessThreshold(), 6.f);
+    EXPECT_FALSE(calm->fightController->ReadyToFight());
+    balance->aggressiveChanceIncrement = 1.f;
+    balance->maxAggressiveChance = 1.f;
+    balance->IncreaseAggressiveChance();
+    EXPECT_FALSE(SpawnListed(0)->fightController->ReadyToFight()) << "a scripted passenger draws no aggression";
+    Passenger* angry = Spawn(0);
+    const float threshold = static_cast<float>(angry->GetPassengerData()->AggressivenessThreshold());
+    EXPECT_EQ(angry->fightController->MaxHealth(), angry->GetPassengerData()->MaxHealth());
+    EXPECT_TRUE(angry->fightController->ReadyToFight());
+    EXPECT_FLOAT_EQ(angry->fightController->Aggressiveness(), threshold);
 }
 
 TEST_F(CrowdFixture, WetIsDrawnOnlyAfterAFailedSandyDraw) {
@@ -514,6 +541,34 @@ TEST_F(CrowdFixture, KickedOutIncreaseShrinksWithTheCrowd) {
         while (int(crowd->AllPassengers().size()) < n) SpawnListed(0);
         EXPECT_NEAR(crowd->KickedOutDiscontentIncrease(), 0.3f * factor, 1e-6f) << n;
     }
+}
+
+// An innocent thrown out raises every listed passenger's discontent, the knocked-out ones and
+// itself included; a scammer's stays. Knocked-out passengers count neither aboard nor in the
+// average, and throwing one out raises nobody's.
+TEST_F(CrowdFixture, InnocentThrownOutRaisesEveryonesDiscontent) {
+    Build(6);
+    crowd->someoneKickedOutDiscontentIncrease = 0.3f;
+    Passenger* innocent = SpawnListed(0);
+    Passenger* out = SpawnListed(0);
+    Passenger* scammer = SpawnListed(0, PayingMethods::Wait, DesireToSit::Stand, PaymentTypes::None);
+    Passenger* calm = SpawnListed(0);
+    world.StepFrames(1);
+    auto* fight = out->gameObject().AddComponent<PassengerFight>();
+    out->fightController = fight;
+    for (Passenger* p : {innocent, out, scammer, calm}) p->SetIsInBus(true);
+    fight->SetIsKnockedOut();
+    EXPECT_EQ(crowd->PassengersInBus().size(), 3u);
+    out->IncreaseDiscontent(0.5f);
+    EXPECT_FLOAT_EQ(crowd->AverageDiscontent(), 0.f);
+    const float each = 0.3f * std::sqrt(static_cast<float>(1.0 / std::log2(5.0)));
+    innocent->GetKickedOutOfBus();
+    EXPECT_NEAR(innocent->Discontent(), each, 1e-6f);
+    EXPECT_NEAR(out->Discontent(), 0.5f + each, 1e-6f);
+    EXPECT_NEAR(calm->Discontent(), each, 1e-6f);
+    EXPECT_FLOAT_EQ(scammer->Discontent(), 0.f);
+    out->GetKickedOutOfBus();
+    EXPECT_NEAR(calm->Discontent(), each, 1e-6f);
 }
 
 TEST_F(CrowdFixture, DestinationMovesOnAndWrapsOnlyOutsideEndless) {

@@ -25,7 +25,7 @@ struct FakePassengersManager : engine::Component, Passengers::IPassengersManager
     float AverageDiscontent() const override { return averageDiscontent; }
     float BusStandOnYPos() const override { return standOn; }
     bool ResetBusBehaviourOccasionally() const override { return false; }
-    float StealInDarkChance() const override { return 0.f; }
+    float StealInDarkChance() const override { return stealInDarkChance; }
     bool IsEndless() const override { return false; }
     int PassengersServedOnRoute() const override { return 0; }
     engine::DateTime CurrentDate() const override { return today; }
@@ -57,6 +57,14 @@ struct FakePassengersManager : engine::Component, Passengers::IPassengersManager
     const std::vector<Bus::Seats::Seat*>& Seats() const override { return seats; }
     void RemovePassenger(Passengers::Passenger*, bool) override {}
     void ActivateRegularState(bool) override {}
+    Passengers::Passenger* activePassenger = nullptr;
+    void ActivateDialogueState(Passengers::Passenger* p) override { activePassenger = p; }
+    Passengers::Passenger* GetActivePassenger() const override { return activePassenger; }
+    bool unlit = false;
+    bool ArePassengerAndPlayerUnlit(engine::GameObject*, engine::GameObject*) const override { return unlit; }
+    float stealInDarkChance = 0.f;
+    int itemTakeEvents = 0;
+    void RaiseItemTakeEvent(const Frame::EventArgs*, Passengers::PassengerItem*) override { ++itemTakeEvents; }
 };
 
 }  // namespace testing_support

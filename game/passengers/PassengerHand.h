@@ -1,0 +1,21 @@
+#pragma once
+// The collider of a passenger's open hand, on which the player drops the ticket and the change.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class BoxCollider;
+}
+
+namespace Passengers {
+
+class PassengerHand : public engine::Component {
+public:
+    engine::Ref<engine::BoxCollider> boxCollider;
+
+    void TurnOnCollider();
+    void TurnOffCollider();
+};
+
+}  // namespace Passengers
