@@ -28,6 +28,12 @@ class Label;
 namespace Frame {
 class IInteractable;
 }
+namespace Bus {
+class BusUnit;
+}
+namespace Passengers {
+class Passenger;
+}
 
 namespace Player {
 
@@ -94,6 +100,11 @@ public:
     /// Played when the bag holds less than the price.
     engine::Ref<engine::AudioSource> notEnoughMoneySound;
 
+    /// The bus whose blocked doors keep the grab button hidden; optional.
+    engine::Ref<Bus::BusUnit> busUnit;
+    /// The ragdolled passenger the grab button acts on; cleared when it is thrown out.
+    engine::Ref<Passengers::Passenger> passenger1;
+
 private:
     bool crosshairAndInteractImageDisabled = false;
 
@@ -116,6 +127,9 @@ public:
 
 private:
     void ActivateCrosshair();
+    void UpdateGrabButton();
+    bool DoorsBlocked() const;
+    bool HoldHeld() const;
     void DeactivateCrosshair(bool reset);
     void HoldStep(Frame::IInteractable& target);
     void SetFill(float v);

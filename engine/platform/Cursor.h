@@ -1,0 +1,21 @@
+#pragma once
+// The mouse cursor's mode: locked (hidden, held in the window, the mouse reports only its
+// movement) or free. Headless it is only a setting; a window back end applies it.
+
+namespace engine {
+
+enum class CursorLockMode { None, Locked };
+
+class Cursor {
+public:
+    static CursorLockMode lockState() { return lock_; }
+    static void SetLockState(CursorLockMode mode) { lock_ = mode; }
+    static bool locked() { return lock_ == CursorLockMode::Locked; }
+    /// Back to free (tests).
+    static void Reset() { lock_ = CursorLockMode::None; }
+
+private:
+    static inline CursorLockMode lock_ = CursorLockMode::None;
+};
+
+}  // namespace engine
