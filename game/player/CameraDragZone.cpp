@@ -25,10 +25,10 @@ void CameraDragZone::OnDrag(engine::PointerEventData& e) {
 
 void CameraDragZone::Drag(engine::Vector2 delta) {
     if (!canRotate || Blocked()) return;
-    Turn(delta);
+    Turn(delta, true);
 }
 
-void CameraDragZone::Turn(engine::Vector2 delta) {
+void CameraDragZone::Turn(engine::Vector2 delta, bool smooth) {
     auto* body = playerTransform.get();
     auto* cam = cameraTransform.get();
     if (!body || !cam) return;
@@ -38,6 +38,11 @@ void CameraDragZone::Turn(engine::Vector2 delta) {
     pitch = engine::Mathf::Clamp(pitch - delta.y * sensitivity, minVertical, maxVertical);
     playerTween.Kill(false);
     cameraTween.Kill(false);
+    if (!smooth) {
+        body->SetEulerAngles(engine::Vector3(0.f, yaw, 0.f));
+        cam->SetLocalEulerAngles(engine::Vector3(pitch, 0.f, 0.f));
+        return;
+    }
     playerTween = engine::Tweens::Rotate(body, engine::Vector3(0.f, yaw, 0.f), 0.15f).SetEase(engine::Ease::OutQuad);
     cameraTween = engine::Tweens::LocalRotate(cam, engine::Vector3(pitch, 0.f, 0.f), 0.15f).SetEase(engine::Ease::OutQuad);
 }
@@ -47,12 +52,14 @@ void CameraDragZone::OnEnable() {
         if (*ref) (*ref)->Enable();
 }
 
-// The locked mouse and the right stick drive the same turn as a drag on the screen.
+// The locked mouse and the right stick turn like a drag on the screen, at once: they report
+// every frame, and a short tween restarted each frame would swallow most of the movement.
 void CameraDragZone::Update() {
+    if (!canRotate || Blocked()) return;
     engine::Vector2 d(0.f);
     if (lookAction && engine::Cursor::locked()) d += lookAction->ReadValue<engine::Vector2>();
     if (lookStickAction) d += lookStickAction->ReadValue<engine::Vector2>() * stickPixelsPerSecond * engine::Time::unscaledDeltaTime;
-    if (d != engine::Vector2(0.f)) Drag(d);
+    if (d != engine::Vector2(0.f)) Turn(d, false);
 }
 
 }  // namespace Player

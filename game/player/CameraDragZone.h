@@ -52,7 +52,7 @@ public:
 
 private:
     static bool Blocked();
-    void Turn(engine::Vector2 delta);
+    void Turn(engine::Vector2 delta, bool smooth);
 
     bool isDragging = false;
     engine::Tween playerTween;

@@ -116,6 +116,12 @@ FrameScene BuildFrameScene(const FrameSceneOptions& o) {
     s.shortRoutebar = p.shortRoutebar;
     s.discontentBar = p.discontentBar;
 
+    // The hand-held things (bag, paper bag, roll) stand at the origin; under the floor they
+    // are out of the walking body's way.
+    if (o.withFloor)
+        for (engine::Component* held : std::initializer_list<engine::Component*>{s.bag.get(), s.kuliok.get(), s.ticketRoll.get()})
+            if (held) held->transform().SetPosition(held->transform().position() + engine::Vector3(0.f, -5.f, 0.f));
+
     ConnectPieces(ctx);
     return s;
 }

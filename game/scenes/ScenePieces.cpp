@@ -6,6 +6,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frame/BalanceManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
@@ -221,7 +223,7 @@ HudPiece BuildHud(SceneContext& ctx) {
 
     auto stickB = MakeUi("Joystick", ctx.hudRoot);
     stickB.Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {170, 170}, {220, 220}).AddImage(engine::Color(1.f, 1.f, 1.f, 0.25f));
-    auto knob = MakeUi("Knob", stickB.tr());
+    auto knob = MakeUi("Knob", &stickB.transform());
     knob.At({0, 0}, {90, 90}).AddImage(engine::Color(1.f, 1.f, 1.f, 0.6f));
     auto* stick = stickB.Add<engine::OnScreenStick>();
     stick->movementRange = 80.f;
@@ -232,14 +234,14 @@ HudPiece BuildHud(SceneContext& ctx) {
 
     auto moveHint = MakeUi("MoveHint", ctx.hudRoot);
     moveHint.Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {170, 320}, {260, 60}).Active(false);
-    hud->moveUI = moveHint.tr();
+    hud->moveUI = &moveHint.transform();
 
     auto bannerB = MakeUi("StartShiftPanel", ctx.hudRoot);
     bannerB.Rect({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 90});
     bannerB.AddImage(engine::Color(0.05f, 0.07f, 0.12f, 0.8f));
     auto* banner = bannerB.Add<Player::StartShiftPanel>();
     banner->startShiftText =
-        MakeUi("Text", bannerB.tr()).Fill(8.f).AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
+        MakeUi("Text", &bannerB.transform()).Fill(8.f).AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
     banner->gameObject().SetActive(false);
     hud->startShiftPanel = banner;
     p.startShiftPanel = banner;
@@ -331,7 +333,7 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
 
     p.legAttack = Make("Leg", playerB.tr()).Add<Player::LegAttack>();
     p.hands = Make("Hands", camB.tr());
-    p.handsAnimations = Make("HandsAnimations", p.hands->transform()).Add<Player::HandsAnimations>();
+    p.handsAnimations = Make("HandsAnimations", &p.hands->transform()).Add<Player::HandsAnimations>();
     pc->handsAnimations = p.handsAnimations;
 
     // The look: drags on the screen, the locked mouse and the right stick.
