@@ -125,6 +125,8 @@ int RunWindowed(const Options& opt) {
             const bool wantLocked = engine::Cursor::locked() && engine::Application::isFocused();
             if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != wantLocked)
                 SDL_SetRelativeMouseMode(wantLocked ? SDL_TRUE : SDL_FALSE);
+            const int wantShown = engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
+            if (SDL_ShowCursor(SDL_QUERY) != wantShown) SDL_ShowCursor(wantShown);
 
             // The screenshot is of the last frame asked for.
             if (!opt.screenshot.empty() && opt.frames && frames == *opt.frames - 1) {

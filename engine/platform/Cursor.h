@@ -11,11 +11,18 @@ public:
     static CursorLockMode lockState() { return lock_; }
     static void SetLockState(CursorLockMode mode) { lock_ = mode; }
     static bool locked() { return lock_ == CursorLockMode::Locked; }
-    /// Back to free (tests).
-    static void Reset() { lock_ = CursorLockMode::None; }
+    /// Whether the pointer is drawn over the window (a locked cursor never is).
+    static bool visible() { return visible_; }
+    static void SetVisible(bool on) { visible_ = on; }
+    /// Back to free and shown (tests).
+    static void Reset() {
+        lock_ = CursorLockMode::None;
+        visible_ = true;
+    }
 
 private:
     static inline CursorLockMode lock_ = CursorLockMode::None;
+    static inline bool visible_ = true;
 };
 
 }  // namespace engine
