@@ -115,6 +115,16 @@ TEST_F(InteractionRay, ClickNeedsThePriceAndTakesNothing) {
     }
 }
 
+TEST_F(InteractionRay, TheLeftMouseButtonClicksLikeTheInteractButton) {
+    Build(12, false);
+    engine::InputFeed::PressMouse(engine::MouseButton::Left);
+    world->StepFrames(2);
+    engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+    world->StepFrames(1);
+    EXPECT_EQ(device->uses, 1);
+    EXPECT_EQ(Bag(), 12);
+}
+
 TEST_F(InteractionRay, ClickIsIgnoredForHoldObjects) {
     Build(40, true);
     s.ray->Interact();

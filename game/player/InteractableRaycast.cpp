@@ -98,6 +98,7 @@ void InteractableRaycast::Update() {
         interactableObject.reset();
     }
     UpdateGrabButton();
+    if (interactAction && interactAction->WasPerformedThisFrame()) Interact();
 }
 
 bool InteractableRaycast::DoorsBlocked() const {
@@ -205,7 +206,10 @@ void InteractableRaycast::Interact() {
     interactableObject.reset();
 }
 
-void InteractableRaycast::OnEnable() { SetComponentEnabled(crosshair, true); }
+void InteractableRaycast::OnEnable() {
+    SetComponentEnabled(crosshair, true);
+    if (interactAction) interactAction->Enable();
+}
 
 void InteractableRaycast::OnDisable() {
     isCrosshairActive = false;

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/RequiredReferences.h"
+#include "engine/input/InputActionReference.h"
 #include "game/frame/IMoneyManager.h"
 
 namespace engine {
@@ -100,6 +101,9 @@ public:
     /// Played when the bag holds less than the price.
     engine::Ref<engine::AudioSource> notEnoughMoneySound;
 
+    /// The main interaction (the left mouse button while the mouse turns the view): the same
+    /// as the HUD's interact button.
+    engine::InputActionReference interactAction;
     /// The bus whose blocked doors keep the grab button hidden; optional.
     engine::Ref<Bus::BusUnit> busUnit;
     /// The ragdolled passenger the grab button acts on; cleared when it is thrown out.

@@ -317,6 +317,7 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     ray->mainCamera = p.camera;
     ray->maxDistance = 5;
     ray->interactableLayer = Layers::kInteractionRayMask;
+    ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
     p.crosshair = HudImage(ctx, "Crosshair");
     p.interactIcon = HudImage(ctx, "InteractIcon");
     p.interactIcon->gameObject().SetActive(false);
