@@ -11,11 +11,15 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/StateController.h"
 #include "game/hub/PauseMenu.h"
+#include "game/player/CameraDragZone.h"
 #include "game/player/LegAttack.h"
 #include "game/player/ScalerBG.h"
 #include "game/player/StartShiftPanel.h"
@@ -62,6 +66,26 @@ TEST_F(Hud, HideAllUILeavesNoServingButtonOnScreen) {
                     &hud->takeCardButton, &hud->SwipeCardButton})
         EXPECT_FALSE(Shown(*b)) << (*b)->gameObject().name();
     EXPECT_FALSE(s.joystick->gameObject().activeSelf());
+}
+
+TEST_F(Hud, TheLookZoneLiesUnderWhatOtherPiecesPutOnTheCanvas) {
+    Build();
+    auto* panel = s.moneyLabel.get();  // built by the money piece, before the HUD
+    panel->gameObject().AddComponent<engine::Image>();
+    panel->rectTransform().SetSizeDelta(engine::Vector2(300.f, 300.f));
+    world->StepFrames(1);
+    const engine::Vector3 at = panel->transform().position();
+    const auto hits = engine::EventSystem::current()->RaycastAll(engine::Vector2(at.x, at.y));
+    // Top-most first: the panel comes before the zone, and no UI element lies under the zone.
+    int panelAt = -1, zoneAt = -1, lastUi = -1;
+    for (int i = 0; i < static_cast<int>(hits.size()); ++i) {
+        if (hits[i].gameObject.get() == &panel->gameObject()) panelAt = i;
+        if (hits[i].gameObject.get() == &s.lookZone->gameObject()) zoneAt = i;
+        if (hits[i].graphic) lastUi = i;
+    }
+    ASSERT_GE(panelAt, 0);
+    EXPECT_LT(panelAt, zoneAt);
+    EXPECT_EQ(zoneAt, lastUi);
 }
 
 TEST_F(Hud, BeforeTheKickLessonTheInteractButtonComesWithoutTheKick) {

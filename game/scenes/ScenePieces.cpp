@@ -192,10 +192,11 @@ HudPiece BuildHud(SceneContext& ctx) {
     // Touches and clicks reach the HUD through the scene's event system.
     if (!engine::FindObjectOfType<engine::EventSystem>(true)) Make("EventSystem").Add<engine::EventSystem>();
 
-    // The look zone lies under everything else on the canvas, so buttons and the stick take
-    // their own presses.
+    // The look zone lies under everything else on the canvas, also what other pieces put there
+    // first, so buttons, panels and the stick take their own presses.
     auto look = MakeUi("LookZone", ctx.hudRoot).Fill();
     look.AddImage(engine::Color::clear());
+    look.transform().SetAsFirstSibling();
     p.lookZone = look.Add<Player::CameraDragZone>();
 
     auto* hud = Make("UIManager", ctx.hudRoot).Add<Player::UIManager>();
