@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraNoise.h"
@@ -18,6 +20,7 @@
 #include "game/hub/PauseMenu.h"
 #include "game/player/CameraController.h"
 #include "game/player/CameraDragZone.h"
+#include "game/player/HandsAnimations.h"
 #include "game/player/PlayerController.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/FrameScene.h"
@@ -173,6 +176,45 @@ TEST_F(PlayerControls, OtherModesStopWalkingAndFreeTheMouse) {
     engine::InputFeed::ReleaseKey(engine::KeyCode::W);
     EXPECT_LT(walked, 1e-3f);
     EXPECT_TRUE(s.joystick->gameObject().activeSelf()) << "the stunned mode shows the controls";
+}
+
+TEST_F(PlayerControls, TheHandsWalkWhileTheBodyMovesAndStopWithIt) {
+    auto controller = std::make_shared<engine::AnimatorController>();
+    for (const char* name : {"IsRight", "LeftIsWalking", "LeftIsRunning", "RightIsWalking", "RightIsRunning"}) {
+        engine::AnimatorControllerParameter p;
+        p.name = name;
+        p.type = engine::AnimatorControllerParameterType::Bool;
+        controller->parameters.push_back(p);
+    }
+    engine::AnimatorStateData idle;
+    idle.name = "Idle";
+    controller->states.push_back(idle);
+    auto* left = engine::Make("LeftHand").Add<engine::Animator>();
+    auto* right = engine::Make("RightHand").Add<engine::Animator>();
+    left->SetController(controller);
+    right->SetController(controller);
+    s.handsAnimations->leftHandAnimator = left;
+    s.handsAnimations->rightHandAnimator = right;
+    s.handsAnimations->SetEnabled(false);
+    s.handsAnimations->SetEnabled(true);
+    EXPECT_TRUE(right->GetBool("IsRight"));
+    EXPECT_FALSE(left->GetBool("IsRight"));
+
+    engine::InputFeed::PressKey(engine::KeyCode::D);
+    world->StepFrames(3);
+    EXPECT_TRUE(left->GetBool("LeftIsWalking"));
+    EXPECT_TRUE(right->GetBool("RightIsWalking"));
+    EXPECT_FALSE(right->GetBool("RightIsRunning"));
+    engine::InputFeed::ReleaseKey(engine::KeyCode::D);
+    world->StepFrames(3);
+    EXPECT_FALSE(left->GetBool("LeftIsWalking"));
+    EXPECT_FALSE(right->GetBool("RightIsWalking"));
+
+    engine::InputFeed::PressKey(engine::KeyCode::D);
+    world->StepFrames(3);
+    s.stateController->ChangeState(Frame::States::StunnedState);
+    EXPECT_FALSE(right->GetBool("RightIsWalking")) << "leaving the regular mode stops the hands";
+    engine::InputFeed::ReleaseKey(engine::KeyCode::D);
 }
 
 TEST_F(PlayerControls, ShakeFollowsThePreferenceAndASecondShakeRestartsTheTiming) {
