@@ -15,6 +15,7 @@
 #include "engine/io/DataPath.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Cursor.h"
 #include "engine/platform/Screen.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/render/GLRenderer.h"
@@ -119,6 +120,13 @@ int RunWindowed(const Options& opt) {
                 else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window, *window);
             }
             if (quit || engine::Application::quitRequested()) break;
+
+            // The game asks for the cursor mode; the window keeps it while it has the focus.
+            const bool wantLocked = engine::Cursor::locked() && engine::Application::isFocused();
+            if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != wantLocked)
+                SDL_SetRelativeMouseMode(wantLocked ? SDL_TRUE : SDL_FALSE);
+            const int wantShown = engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
+            if (SDL_ShowCursor(SDL_QUERY) != wantShown) SDL_ShowCursor(wantShown);
 
             // The screenshot is of the last frame asked for.
             if (!opt.screenshot.empty() && opt.frames && frames == *opt.frames - 1) {

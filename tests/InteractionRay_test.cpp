@@ -11,10 +11,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/camera/Camera.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventData.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/StateController.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/MoneyManager.h"
+#include "game/player/UIManager.h"
 #include "game/scenes/FrameScene.h"
 
 namespace {
@@ -44,6 +49,23 @@ struct InteractionRay : testing::Test {
     PricedDevice* device = nullptr;
 
     ~InteractionRay() override { world.reset(); }
+
+    PricedDevice* AddDevice(const char* name, engine::Vector3 at, int cost, bool trigger = false) {
+        auto* go = engine::GameObject::Create(name);
+        go->SetLayer(Scenes::kInteractableLayer);
+        go->transform().SetPosition(at);
+        go->AddComponent<engine::BoxCollider>()->SetIsTrigger(trigger);
+        auto* d = go->AddComponent<PricedDevice>();
+        d->cost = cost;
+        d->money = s.moneyManager.get();
+        return d;
+    }
+    void PressInteractButton(bool down) {
+        engine::PointerEventData e;
+        auto* b = s.hud->interactButton.get();
+        if (down) b->OnPointerDown(e);
+        else b->OnPointerUp(e);
+    }
 
     void Build(int bag, bool hold) {
         engine::Prefs::SetInt("firstAddMoney", 1);
@@ -91,6 +113,16 @@ TEST_F(InteractionRay, ClickNeedsThePriceAndTakesNothing) {
         EXPECT_EQ(costAnimator->IsTriggerSet("NotEnoughMoney"), c.uses == 0) << "bag " << c.bag;
         EXPECT_EQ(Bag(), c.bag) << "a click takes nothing";
     }
+}
+
+TEST_F(InteractionRay, TheLeftMouseButtonClicksLikeTheInteractButton) {
+    Build(12, false);
+    engine::InputFeed::PressMouse(engine::MouseButton::Left);
+    world->StepFrames(2);
+    engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+    world->StepFrames(1);
+    EXPECT_EQ(device->uses, 1);
+    EXPECT_EQ(Bag(), 12);
 }
 
 TEST_F(InteractionRay, ClickIsIgnoredForHoldObjects) {
@@ -155,6 +187,50 @@ TEST_F(InteractionRay, LeavingTheRegularModeHidesTheCrosshairAndButtons) {
     EXPECT_FALSE(s.crosshair->enabled());
     EXPECT_FALSE(s.interactButton->activeSelf());
     EXPECT_FALSE(s.ray->IsCrosshairActive());
+}
+
+// Touch play: the HUD's interact button held down counts as E held for hold objects.
+TEST_F(InteractionRay, HoldingTheInteractButtonUsesAHoldObject) {
+    Build(40, true);
+    device->holdTime = 2.f;
+    device->cost = 0;
+    PressInteractButton(true);
+    world->StepSeconds(1.f);
+    PressInteractButton(false);
+    world->StepFrames(1);
+    EXPECT_EQ(device->uses, 0);
+    EXPECT_EQ(Fill(), 0.f) << "letting go at 1 s starts again";
+
+    PressInteractButton(true);
+    world->StepSeconds(2.05f);
+    PressInteractButton(false);
+    EXPECT_EQ(device->uses, 1);
+    EXPECT_LT(Fill(), 0.1f);
+    s.ray->Interact();
+    EXPECT_EQ(device->uses, 1) << "the button's click still ignores hold objects";
+}
+
+TEST_F(InteractionRay, AFreeObjectShowsNoPrice) {
+    Build(40, false);
+    ASSERT_EQ(s.interactCostLabel->text(), "10");
+    auto* free = AddDevice("Passenger", engine::Vector3(3.f, 1.7f, 0.f), 0);
+    s.player->transform().SetEulerAngles(engine::Vector3(0.f, 90.f, 0.f));
+    world->StepFrames(1);
+    ASSERT_EQ(s.ray->InteractableObject(), free);
+    EXPECT_EQ(s.interactCostLabel->text(), "");
+}
+
+// Queries report trigger colliders; only the masks decide what the ray sees.
+TEST_F(InteractionRay, TheRayHitsTriggersOnItsMask) {
+    Build(40, false);
+    device->gameObject().SetActive(false);
+    auto* sensor = AddDevice("Sensor", engine::Vector3(0.f, 1.7f, 2.f), 0, true);
+    world->StepFrames(2);
+    EXPECT_EQ(s.ray->InteractableObject(), sensor);
+    engine::RaycastHit hit;
+    const engine::Vector3 eye = s.camera->transform().position();
+    EXPECT_TRUE(engine::Physics::Raycast(eye, engine::Vector3(0.f, 0.f, 1.f), hit, 5.f, Scenes::kInteractableMask));
+    EXPECT_FALSE(engine::Physics::Raycast(eye, engine::Vector3(0.f, 0.f, 1.f), hit, 5.f, Layers::kObstaclesMask));
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ public:
     SelectionState currentSelectionState() const;
     bool IsHighlighted() const { return isPointerInside_; }
     bool IsPressed() const { return isPointerDown_ && isPointerInside_; }
+    /// Held down since a press on it, wherever the pointer is now.
+    bool IsPointerDown() const { return isPointerDown_; }
 
     RectTransform& rectTransform() const;
 

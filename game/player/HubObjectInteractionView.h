@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class VirtualCamera;
+class Transform;
 }
 namespace Hub {
 class InteractableHubObject;
@@ -20,7 +20,7 @@ class HubObjectInteractionView : public engine::Component {
 public:
     engine::Ref<CameraController> cameraController;
     /// The view camera.
-    engine::Ref<engine::VirtualCamera> regularVirtualCam;
+    engine::Ref<engine::Transform> regularVirtualCam;
     /// Per-second speeds of the glide and the turn.
     float transitionMovementSpeed = 0.f;
     float transitionRotationSpeed = 0.f;
@@ -34,6 +34,8 @@ public:
     /// Stores the object and tells it that the player now uses it.
     void SetActiveHubObject(Hub::InteractableHubObject* hubObject);
 
+    /// Turns toward the object's look-at point and glides to its stand location.
+    void Update() override;
     /// Forgets the object.
     void OnDisable() override;
 };

@@ -12,7 +12,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Button.h"
+#include "game/bus/BusUnit.h"
 #include "game/frame/IInteractable.h"
+#include "game/frame/Layers.h"
+#include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerRagdollController.h"
 #include "game/frame/SoundController.h"
 #include "game/hub/PauseMenu.h"
 #include "game/player/UIManager.h"
@@ -92,6 +97,30 @@ void InteractableRaycast::Update() {
         DeactivateCrosshair(true);
         interactableObject.reset();
     }
+    UpdateGrabButton();
+    if (interactAction && interactAction->WasPerformedThisFrame()) Interact();
+}
+
+bool InteractableRaycast::DoorsBlocked() const {
+    const auto* bus = busUnit.get();
+    return bus && bus->isBlock;
+}
+
+namespace {
+bool Ragdolled(const Passengers::Passenger& p) {
+    const auto* r = p.ragdollController.get();
+    return r && r->RagdollEnabled();
+}
+}  // namespace
+
+// No grab service is in the scene yet, so nothing holds a passenger and the button simply follows
+// the ragdolled passenger under the aim.
+void InteractableRaycast::UpdateGrabButton() {
+    auto* hud = UIManager::instance.get();
+    if (!hud) return;
+    const auto* p = passenger1.get();
+    if (p && Ragdolled(*p) && !DoorsBlocked()) hud->ShowGrabButton();
+    else hud->HideGrabButton();
 }
 
 void InteractableRaycast::ActivateCrosshair() {
@@ -100,12 +129,23 @@ void InteractableRaycast::ActivateCrosshair() {
     SetComponentEnabled(interactImage, true);
     if (auto* hud = UIManager::instance.get()) hud->ShowInteractButton();
     Frame::IInteractable* target = interactableObject.get();
-    if (target && target->InteractCost() > 0)
-        if (auto* l = interactCostTMP.get()) l->SetText(engine::ToString(target->InteractCost()));
-    if (currentType) {
-        auto it = typesSprites.find(*currentType);
-        if (it != typesSprites.end())
-            if (auto* icon = interactImage.get()) icon->sprite = it->second;
+    // A free object shows no price, not the price of the last one aimed at.
+    if (auto* l = interactCostTMP.get())
+        l->SetText(target && target->InteractCost() > 0 ? engine::ToString(target->InteractCost()) : std::string());
+    if (!currentType) return;
+    auto it = typesSprites.find(*currentType);
+    if (it == typesSprites.end()) return;
+    if (auto* icon = interactImage.get()) icon->sprite = it->second;
+    if (it->second != "GrabIcon") return;
+    auto* cam = mainCamera.get();
+    if (!cam) return;
+    engine::RaycastHit hit;
+    const engine::Transform& t = cam->transform();
+    if (engine::Physics::Raycast(t.position(), t.forward(), hit, 6.f, Layers::kRagdollBonesMask) && hit.collider) {
+        passenger1 = hit.collider->GetComponentInParent<Passengers::Passenger>();
+        const auto* p = passenger1.get();
+        if (p && !DoorsBlocked())
+            if (auto* hud = UIManager::instance.get()) hud->ShowGrabButton();
     }
 }
 
@@ -123,9 +163,17 @@ void InteractableRaycast::DeactivateCrosshair(bool reset) {
     }
 }
 
-// Holding works with the key E only; the price is taken after the use, with no check first.
+// E, or the HUD's interact button held down, so that hold objects work on touch screens too.
+bool InteractableRaycast::HoldHeld() const {
+    if (engine::Input::GetKey(engine::KeyCode::E)) return true;
+    const auto* hud = UIManager::instance.get();
+    const auto* button = hud ? hud->interactButton.get() : nullptr;
+    return button && button->isActiveAndEnabled() && button->IsPointerDown();
+}
+
+// The price is taken after the use, with no check first.
 void InteractableRaycast::HoldStep(Frame::IInteractable& target) {
-    if (!engine::Input::GetKey(engine::KeyCode::E)) {
+    if (!HoldHeld()) {
         currentObjTime = 0.f;
         SetFill(0.f);
         return;
@@ -158,7 +206,10 @@ void InteractableRaycast::Interact() {
     interactableObject.reset();
 }
 
-void InteractableRaycast::OnEnable() { SetComponentEnabled(crosshair, true); }
+void InteractableRaycast::OnEnable() {
+    SetComponentEnabled(crosshair, true);
+    if (interactAction) interactAction->Enable();
+}
 
 void InteractableRaycast::OnDisable() {
     isCrosshairActive = false;

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/RequiredReferences.h"
+#include "engine/input/InputActionReference.h"
 #include "game/frame/IMoneyManager.h"
 
 namespace engine {
@@ -27,6 +28,12 @@ class Label;
 }  // namespace engine
 namespace Frame {
 class IInteractable;
+}
+namespace Bus {
+class BusUnit;
+}
+namespace Passengers {
+class Passenger;
 }
 
 namespace Player {
@@ -94,6 +101,14 @@ public:
     /// Played when the bag holds less than the price.
     engine::Ref<engine::AudioSource> notEnoughMoneySound;
 
+    /// The main interaction (the left mouse button while the mouse turns the view): the same
+    /// as the HUD's interact button.
+    engine::InputActionReference interactAction;
+    /// The bus whose blocked doors keep the grab button hidden; optional.
+    engine::Ref<Bus::BusUnit> busUnit;
+    /// The ragdolled passenger the grab button acts on; cleared when it is thrown out.
+    engine::Ref<Passengers::Passenger> passenger1;
+
 private:
     bool crosshairAndInteractImageDisabled = false;
 
@@ -116,6 +131,9 @@ public:
 
 private:
     void ActivateCrosshair();
+    void UpdateGrabButton();
+    bool DoorsBlocked() const;
+    bool HoldHeld() const;
     void DeactivateCrosshair(bool reset);
     void HoldStep(Frame::IInteractable& target);
     void SetFill(float v);

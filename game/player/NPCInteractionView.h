@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class VirtualCamera;
+class Transform;
 }
 namespace Frame {
 class InteractableNPC;
@@ -18,7 +18,7 @@ namespace Player {
 class NPCInteractionView : public engine::Component {
 public:
     /// The view camera.
-    engine::Ref<engine::VirtualCamera> regularVirtualCam;
+    engine::Ref<engine::Transform> regularVirtualCam;
 
 private:
     engine::Ref<Frame::InteractableNPC> activeNPC;
@@ -42,6 +42,10 @@ public:
     float checkObstaclesHeight = 0.f;
     /// The navigation area of the bus floor.
     int busFloorAreaType = 0;
+    /// The static copy of the bus that carries the floor's navigation mesh. Floor queries map
+    /// bus-local points onto it and back, so the moving bus may be anywhere; without it the
+    /// points are queried as they are.
+    engine::Ref<engine::Transform> shadowBus;
 
     /// The NPC being talked to, or none.
     Frame::InteractableNPC* ActiveNpc() const { return activeNPC.get(); }
@@ -53,8 +57,14 @@ public:
 
     /// The next frame searches a spot afresh.
     void OnEnable() override;
-    /// Forgets the NPC and the spot.
+    void Update() override;
+    /// Forgets the NPC and the spot and puts the player back onto the bus floor.
     void OnDisable() override;
+
+private:
+    void FindDirectionForPlayer();
+    /// The bus-floor point within `range` of a bus-local point, bus-local again.
+    bool SnapToFloor(const engine::Vector3& local, float range, engine::Vector3& out) const;
 };
 
 }  // namespace Player

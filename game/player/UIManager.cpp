@@ -4,10 +4,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/OnScreenStick.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/SoundController.h"
+#include "game/hub/PauseMenu.h"
 #include "game/player/LegAttack.h"
+#include "game/player/StartShiftPanel.h"
 
 namespace Player {
 
@@ -16,9 +22,26 @@ template <class T>
 void SetShown(const engine::Ref<T>& r, bool on) {
     if (auto* c = r.get()) c->gameObject().SetActive(on);
 }
+void SetShown(const engine::Ref<engine::GameObject>& r, bool on) {
+    if (auto* go = r.get()) go->SetActive(on);
+}
+void SetShown(const engine::Ref<engine::Transform>& r, bool on) {
+    if (auto* t = r.get()) t->gameObject().SetActive(on);
+}
+void Click() {
+    if (auto* s = Utils::soundController::Instance.get()) s->PlayClickButton();
+}
+void Resume() {
+    if (auto* pm = engine::FindObjectOfType<Menus::PauseMenu>(true)) pm->ResumeGame();
+}
 }  // namespace
 
 void UIManager::Awake() { instance = this; }
+
+void UIManager::OnDestroy() {
+    popTween.Kill(false);
+    if (instance.get() == this) instance.reset();
+}
 
 void UIManager::Start() {
     if (auto* label = dayText.get())
@@ -43,6 +66,52 @@ void UIManager::HideInteractButton() {
 
 void UIManager::ShowGrabButton() { SetShown(grabButton, true); }
 void UIManager::HideGrabButton() { SetShown(grabButton, false); }
+void UIManager::ShowJoytick() { SetShown(joystick, true); }
+void UIManager::HideJoytick() { SetShown(joystick, false); }
+void UIManager::ShowTakeCashButton() { SetShown(takeCashButton, true); }
+void UIManager::HideTakeCashButton() { SetShown(takeCashButton, false); }
+void UIManager::ShowGiveCashButton() { SetShown(giveCashButton, true); }
+void UIManager::HideGiveCashButton() { SetShown(giveCashButton, false); }
+void UIManager::ShowTakeCardButton() { SetShown(takeCardButton, true); }
+void UIManager::HideTakeCardButton() { SetShown(takeCardButton, false); }
+void UIManager::HideSwipeCardButton() { SetShown(SwipeCardButton, false); }
+void UIManager::CheckTravellPassButton() { SetShown(checkTravelPass, true); }
+void UIManager::HideTravellPassButton() { SetShown(checkTravelPass, false); }
+
+void UIManager::ShowCheckTravellPass() {
+    for (auto* b : {deniedTravelPass.get(), AcceptTravelPass.get()})
+        if (b) b->SetInteractable(false);
+    Click();
+    HideTravellPassButton();
+    SetShown(deniedTravelPass, true);
+    SetShown(AcceptTravelPass, true);
+    // A pause against a tap that lands on the new buttons before the pass is seen.
+    engine::Tweens::DelayedCall(
+        1.f,
+        [this] {
+            for (auto* b : {deniedTravelPass.get(), AcceptTravelPass.get()})
+                if (b) b->SetInteractable(true);
+        },
+        this, true);
+}
+
+void UIManager::HideCheckTravellPass() {
+    Click();
+    SetShown(deniedTravelPass, false);
+    SetShown(AcceptTravelPass, false);
+}
+
+void UIManager::HideAllUI() {
+    if (auto* icon = interactImage.get()) icon->gameObject().SetActive(false);
+    for (auto* b : {interactButton.get(), grabButton.get(), kickButton.get(), takeCashButton.get(), giveCashButton.get(),
+                    checkTravelPass.get(), deniedTravelPass.get(), AcceptTravelPass.get(), takeCardButton.get(),
+                    SwipeCardButton.get()})
+        if (b) b->gameObject().SetActive(false);
+    HideJoytick();
+}
+
+void UIManager::ShowUIMove() { SetShown(moveUI, true); }
+void UIManager::HideUIMove() { SetShown(moveUI, false); }
 
 void UIManager::ShowDailyUI() {
     SetShown(rewardButton, true);
@@ -64,6 +133,50 @@ void UIManager::ChangeMoneyIndicatorForChange() {
 void UIManager::ChangeMoneyIndicatorForOrigin() {
     if (auto* m = moneyIndicator.get())
         if (auto* p = moneyIndicatorOriginPos.get()) m->SetLocalPosition(p->localPosition());
+}
+
+void UIManager::OpenStartShift() {
+    if (auto* p = startShiftPanel.get()) p->Open();
+}
+
+void UIManager::CloseStartShift() {
+    if (auto* p = startShiftPanel.get()) p->Close();
+}
+
+void UIManager::OpenMoreMoneyPanel() {
+    Click();
+    if (auto* pm = pauseMenu.get()) pm->PauseGame(false);
+    SetShown(moreMoneyPanel, true);
+}
+
+void UIManager::OpenMoreTicketPanel() { SetShown(moreTicketPanel, true); }
+
+void UIManager::CloseMoreTicketPanel() {
+    if (auto* pm = pauseMenu.get()) pm->ResumeGame();
+    else Resume();
+    SetShown(moreTicketPanel, false);
+}
+
+void UIManager::ClosePausePanel() {
+    Click();
+    if (auto* pm = pauseMenu.get()) pm->ResumeGame();
+    else Resume();
+}
+
+void UIManager::PopingButton(engine::Transform* button) {
+    if (popTween.IsActive() || !button) return;
+    popButton = button;
+    popTween = engine::Tweens::Scale(button, 1.2f, 0.5f)
+                   .SetLoops(-1, engine::LoopType::Yoyo)
+                   .SetEase(engine::Ease::InOutSine);
+}
+
+void UIManager::DisablePopingButton() {
+    if (!popTween.IsActive()) return;
+    popTween.Kill(false);
+    popTween = engine::Tween();
+    if (auto* b = popButton.get()) b->SetLocalScale(engine::Vector3(1.f));
+    popButton.reset();
 }
 
 }  // namespace Player

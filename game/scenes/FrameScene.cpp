@@ -23,6 +23,12 @@
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "engine/camera/Camera.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/ui/OnScreenStick.h"
+#include "game/player/CameraDragZone.h"
+#include "game/player/HandsAnimations.h"
+#include "game/player/StartShiftPanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/scenes/SceneContext.h"
@@ -69,8 +75,15 @@ FrameScene BuildFrameScene(const FrameSceneOptions& o) {
     s.balanceManager = BuildBalance(ctx);
     s.pauseMenu = BuildPauseMenu(ctx);
 
+    // A floor for the player to stand on.
+    if (o.withFloor)
+        engine::Make("Floor").Layer(Layers::kGround).At({0.f, -0.5f, 0.f}).Scale({40.f, 1.f, 40.f}).Box();
+
     HudPiece hud = BuildHud(ctx);
     s.hud = hud.hud;
+    s.joystick = hud.joystick;
+    s.lookZone = hud.lookZone;
+    s.startShiftPanel = hud.startShiftPanel;
     s.interactButton = hud.interactButton;
     s.kickButton = hud.kickButton;
     s.grabButton = hud.grabButton;
@@ -97,10 +110,17 @@ FrameScene BuildFrameScene(const FrameSceneOptions& o) {
     s.interactCostLabel = p.interactCostLabel;
     s.legAttack = p.legAttack;
     s.hands = p.hands;
+    s.handsAnimations = p.handsAnimations;
     s.handController = p.handController;
     s.routebar = p.routebar;
     s.shortRoutebar = p.shortRoutebar;
     s.discontentBar = p.discontentBar;
+
+    // The hand-held things (bag, paper bag, roll) stand at the origin; under the floor they
+    // are out of the walking body's way.
+    if (o.withFloor)
+        for (engine::Component* held : std::initializer_list<engine::Component*>{s.bag.get(), s.kuliok.get(), s.ticketRoll.get()})
+            if (held) held->transform().SetPosition(held->transform().position() + engine::Vector3(0.f, -5.f, 0.f));
 
     ConnectPieces(ctx);
     return s;

@@ -22,6 +22,7 @@ class Camera;
 class GameObject;
 class Image;
 class Label;
+class OnScreenStick;
 }  // namespace engine
 namespace Balance {
 class BalanceManager;
@@ -42,7 +43,10 @@ namespace Player {
 class BagPocket;
 class BagUnit;
 class CameraController;
+class CameraDragZone;
 class DialogueController;
+class HandsAnimations;
+class StartShiftPanel;
 class HandController;
 class HubObjectInteractionView;
 class InteractableRaycast;
@@ -73,6 +77,8 @@ struct FrameSceneOptions {
     int ticketCost = 5;
     int ticketRollInitialAmount = 20;
     int fewTicketsThreshold = 5;
+    /// A ground floor under the player, 40 by 40 units, its top at height 0.
+    bool withFloor = true;
 };
 
 /// What the builder made; every reference reads as empty once its object is gone.
@@ -125,6 +131,10 @@ struct FrameScene {
     engine::Ref<engine::GameObject> interactButton;
     engine::Ref<engine::GameObject> kickButton;
     engine::Ref<engine::GameObject> grabButton;
+    engine::Ref<engine::OnScreenStick> joystick;
+    engine::Ref<Player::CameraDragZone> lookZone;
+    engine::Ref<Player::StartShiftPanel> startShiftPanel;
+    engine::Ref<Player::HandsAnimations> handsAnimations;
 };
 
 /// Builds the scene into the current world's active scene; every creation step has run when

@@ -6,13 +6,20 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/InputActionAsset.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/UiBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/OnScreenStick.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frame/BalanceManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
@@ -24,6 +31,9 @@
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/CameraController.h"
+#include "game/player/CameraDragZone.h"
+#include "game/player/HandsAnimations.h"
+#include "game/player/StartShiftPanel.h"
 #include "game/player/DialogueController.h"
 #include "game/player/HandController.h"
 #include "game/player/HubObjectInteractionView.h"
@@ -71,7 +81,11 @@ engine::Image* HudImage(SceneContext& ctx, const char* name) { return MakeUi(nam
 }  // namespace
 
 engine::Transform* BuildHudCanvas(SceneContext& ctx) {
-    ctx.hudRoot = Make("HUD").With<engine::Canvas>().tr();
+    ctx.hudRoot = Make("HUD").With<engine::Canvas>().With<engine::CanvasScaler>([](engine::CanvasScaler& s) {
+        s.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+        s.referenceResolution = {1280.f, 720.f};
+        s.matchWidthOrHeight = 0.5f;
+    }).tr();
     return ctx.hudRoot;
 }
 
@@ -175,14 +189,64 @@ Menus::PauseMenu* BuildPauseMenu(SceneContext& ctx) {
 
 HudPiece BuildHud(SceneContext& ctx) {
     HudPiece p;
+    // Touches and clicks reach the HUD through the scene's event system.
+    if (!engine::FindObjectOfType<engine::EventSystem>(true)) Make("EventSystem").Add<engine::EventSystem>();
+
+    // The look zone lies under everything else on the canvas, also what other pieces put there
+    // first, so buttons, panels and the stick take their own presses.
+    auto look = MakeUi("LookZone", ctx.hudRoot).Fill();
+    look.AddImage(engine::Color::clear());
+    look.transform().SetAsFirstSibling();
+    p.lookZone = look.Add<Player::CameraDragZone>();
+
     auto* hud = Make("UIManager", ctx.hudRoot).Add<Player::UIManager>();
-    auto* interact = MakeUi("InteractButton", ctx.hudRoot).AddButton();
-    auto* kick = MakeUi("KickButton", ctx.hudRoot).AddButton();
-    auto* grab = MakeUi("GrabButton", ctx.hudRoot).AddButton();
-    for (auto* b : {interact, kick, grab}) b->gameObject().SetActive(false);
+    // Bottom right, from the corner inwards.
+    auto button = [&](const char* name, engine::Vector2 at) {
+        auto b = MakeUi(name, ctx.hudRoot);
+        b.Rect({1, 0}, {1, 0}, {0.5f, 0.5f}, at, {120, 120}).AddImage(engine::Color(1.f, 1.f, 1.f, 0.6f));
+        auto* btn = b.AddButton();
+        btn->gameObject().SetActive(false);
+        return btn;
+    };
+    auto* interact = button("InteractButton", {-100, 110});
+    auto* kick = button("KickButton", {-240, 80});
+    auto* grab = button("GrabButton", {-100, 250});
     hud->interactButton = interact;
     hud->kickButton = kick;
     hud->grabButton = grab;
+    hud->takeCashButton = button("TakeCashButton", {-100, 110});
+    hud->giveCashButton = button("GiveCashButton", {-100, 110});
+    hud->checkTravelPass = button("CheckTravelPassButton", {-100, 110});
+    hud->deniedTravelPass = button("DenyTravelPassButton", {-240, 110});
+    hud->AcceptTravelPass = button("AcceptTravelPassButton", {-100, 110});
+    hud->takeCardButton = button("TakeCardButton", {-100, 110});
+    hud->SwipeCardButton = button("SwipeCardButton", {-100, 110});
+
+    auto stickB = MakeUi("Joystick", ctx.hudRoot);
+    stickB.Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {170, 170}, {220, 220}).AddImage(engine::Color(1.f, 1.f, 1.f, 0.25f));
+    auto knob = MakeUi("Knob", &stickB.transform());
+    knob.At({0, 0}, {90, 90}).AddImage(engine::Color(1.f, 1.f, 1.f, 0.6f));
+    auto* stick = stickB.Add<engine::OnScreenStick>();
+    stick->movementRange = 80.f;
+    stick->handle = knob.rect();
+    stick->controlPath = "<Gamepad>/leftStick";
+    hud->joystick = stick;
+    p.joystick = stick;
+
+    auto moveHint = MakeUi("MoveHint", ctx.hudRoot);
+    moveHint.Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {170, 320}, {260, 60}).Active(false);
+    hud->moveUI = &moveHint.transform();
+
+    auto bannerB = MakeUi("StartShiftPanel", ctx.hudRoot);
+    bannerB.Rect({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 90});
+    bannerB.AddImage(engine::Color(0.05f, 0.07f, 0.12f, 0.8f));
+    auto* banner = bannerB.Add<Player::StartShiftPanel>();
+    banner->startShiftText =
+        MakeUi("Text", &bannerB.transform()).Fill(8.f).AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
+    banner->gameObject().SetActive(false);
+    hud->startShiftPanel = banner;
+    p.startShiftPanel = banner;
+
     hud->ticketImage = Make("TicketImage", ctx.hudRoot).tr();
     p.hud = hud;
     p.interactButton = &interact->gameObject();
@@ -194,8 +258,12 @@ HudPiece BuildHud(SceneContext& ctx) {
 
 PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     PlayerPiece p;
-    auto playerB = Make("Player");
+    auto playerB = Make("Player").Layer(Layers::kPlayer);
     p.player = playerB;
+    auto* body = playerB.Add<engine::CharacterController>();
+    body->SetRadius(0.3f);
+    body->SetHeight(1.8f);
+    body->SetCenter(engine::Vector3(0.f, 0.9f, 0.f));
     auto* state = playerB.Add<Frame::StateController>();
     p.stateController = state;
 
@@ -208,7 +276,19 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     auto* pc = playerB.Add<Player::PlayerController>();
     pc->stateController = state;
     pc->cameraController = p.cameraController;
-    pc->controlsUI = Make("ControlsUI", ctx.hudRoot).go();
+    pc->walkSpeed = o.walkSpeed;
+    pc->floorMask = Layers::kGroundMask;
+    pc->camTransform = camB.tr();
+    auto controls = engine::InputActionAsset::Load("controls");
+    pc->moveAction = engine::InputActionReference::Create(controls, "Player/Move");
+    // The joystick is the movement control the regular mode shows.
+    auto* hud = ctx.hud.get();
+    if (auto* stick = hud ? hud->joystick.get() : nullptr) {
+        pc->joystick = stick;
+        pc->controlsUI = &stick->gameObject();
+    } else {
+        pc->controlsUI = Make("ControlsUI", ctx.hudRoot).go();
+    }
     p.controlsUI = pc->controlsUI.get();
     p.playerController = pc;
 
@@ -238,6 +318,7 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     ray->mainCamera = p.camera;
     ray->maxDistance = 5;
     ray->interactableLayer = Layers::kInteractionRayMask;
+    ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
     p.crosshair = HudImage(ctx, "Crosshair");
     p.interactIcon = HudImage(ctx, "InteractIcon");
     p.interactIcon->gameObject().SetActive(false);
@@ -254,6 +335,19 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
 
     p.legAttack = Make("Leg", playerB.tr()).Add<Player::LegAttack>();
     p.hands = Make("Hands", camB.tr());
+    p.handsAnimations = Make("HandsAnimations", &p.hands->transform()).Add<Player::HandsAnimations>();
+    pc->handsAnimations = p.handsAnimations;
+
+    // The look: drags on the screen, the locked mouse and the right stick.
+    if (auto* zone = engine::FindObjectOfType<Player::CameraDragZone>(true)) {
+        zone->cameraTransform = camB.tr();
+        zone->playerTransform = playerB.tr();
+        zone->lookAction = engine::InputActionReference::Create(controls, "Player/Look");
+        zone->lookStickAction = engine::InputActionReference::Create(controls, "Player/LookStick");
+        p.lookZone = zone;
+    }
+    p.npcView->regularVirtualCam = camB.tr();
+    p.hubView->regularVirtualCam = camB.tr();
 
     if (o.withBars) {
         p.routebar = Make("Routebar", ctx.hudRoot);

@@ -14,6 +14,7 @@ class Camera;
 class GameObject;
 class Image;
 class Label;
+class OnScreenStick;
 class Transform;
 }  // namespace engine
 namespace Frame {
@@ -27,7 +28,10 @@ class HubObjectController;
 namespace Player {
 class BagPocket;
 class CameraController;
+class CameraDragZone;
+class HandsAnimations;
 class HubObjectInteractionView;
+class StartShiftPanel;
 class LegAttack;
 class NPCInteractionView;
 }  // namespace Player
@@ -79,9 +83,13 @@ Balance::BalanceManager* BuildBalance(SceneContext& ctx, const std::string& valu
 /// The pause menu and its hidden panel.
 Menus::PauseMenu* BuildPauseMenu(SceneContext& ctx);
 
-/// The HUD's manager, its interact, kick and grab buttons (hidden) and the ticket image.
+/// The HUD's manager, its touch buttons (hidden), the joystick, the look zone under them, the
+/// start-shift banner (hidden), the ticket image, and an event system when the scene has none.
 struct HudPiece {
     Player::UIManager* hud = nullptr;
+    engine::OnScreenStick* joystick = nullptr;
+    Player::CameraDragZone* lookZone = nullptr;
+    Player::StartShiftPanel* startShiftPanel = nullptr;
     engine::GameObject* interactButton = nullptr;
     engine::GameObject* kickButton = nullptr;
     engine::GameObject* grabButton = nullptr;
@@ -91,6 +99,8 @@ HudPiece BuildHud(SceneContext& ctx);
 struct PlayerOptions {
     /// Give the state machine route bars and a discontent bar.
     bool withBars = true;
+    /// Base walking speed in units per second.
+    float walkSpeed = 3.f;
 };
 /// The player: its state machine, camera, and every per-mode component and view, the
 /// interaction ray with its HUD images, the kick and the hands. The regular mode's parts are
@@ -115,6 +125,8 @@ struct PlayerPiece {
     engine::Label* interactCostLabel = nullptr;
     Player::LegAttack* legAttack = nullptr;
     engine::GameObject* hands = nullptr;
+    Player::HandsAnimations* handsAnimations = nullptr;
+    Player::CameraDragZone* lookZone = nullptr;
     Player::HandController* handController = nullptr;
     engine::GameObject* routebar = nullptr;
     engine::GameObject* shortRoutebar = nullptr;

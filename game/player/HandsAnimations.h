@@ -1,0 +1,33 @@
+#pragma once
+// The two first-person hand models: walking and the use of consumables.
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace Player {
+
+class HandsAnimations : public engine::Component {
+public:
+    engine::Ref<engine::Animator> leftHandAnimator;
+    engine::Ref<engine::Animator> rightHandAnimator;
+    /// Raised after the left hand's grenade throw starts.
+    engine::Event<> OnTicketsGrenadeAnimation;
+
+    void SetIsWalking();
+    void SetIsRunning();
+    void UnsetEverything();
+    void InspectorHammer();
+    void TicketsGrenade();
+    void Perfume();
+    void Mop(bool on);
+    void Wipe(bool on);
+
+    void OnEnable() override;
+};
+
+}  // namespace Player

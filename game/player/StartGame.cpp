@@ -1,0 +1,12 @@
+#include "game/player/StartGame.h"
+
+#include "game/frame/AsyncLoader.h"
+#include "game/scenes/BuildIndices.h"
+
+namespace Player {
+
+void StartGame::StartGameViaButton() {
+    if (auto* loader = asyncLoader.get()) loader->LoadScene(Scenes::kTestScene);
+}
+
+}  // namespace Player
