@@ -17,6 +17,7 @@
 #include "game/bus/Route.h"
 #include "game/frame/BalanceManager.h"
 #include "game/frame/GameManager.h"
+#include "game/player/UIManager.h"
 
 namespace Bus {
 
@@ -82,6 +83,7 @@ void RouteController::Start() {
     _nextStopIndex = 0;
     _currentStopIndex = -1;
 
+    if (auto* ui = Player::UIManager::instance.get()) ui->OpenStartShift();
     BusUnit* bus = busController.get();
     if (bus) bus->InitialStop();
     if (!route)
@@ -342,6 +344,8 @@ void RouteController::CreateLevel(bool nextday) {
     _subscribedToBus = false;
     RemoveOwnHandlers();
     if (gm) gm->shift = nextday ? Frame::shift::Day : Frame::shift::Night;
+    if (nextday)
+        if (auto* ui = Player::UIManager::instance.get()) ui->OpenStartShift();
     _madeLoop = false;
     _startRoutebarProgress = false;
     _distancePercentage = initialDistancePercentage;

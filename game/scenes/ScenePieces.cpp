@@ -241,6 +241,8 @@ HudPiece BuildHud(SceneContext& ctx) {
     bannerB.Rect({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 90});
     bannerB.AddImage(engine::Color(0.05f, 0.07f, 0.12f, 0.8f));
     auto* banner = bannerB.Add<Player::StartShiftPanel>();
+    // A tap on the banner closes it, as the scene's close button does.
+    bannerB.AddButton()->onClick.Add(banner, &Player::StartShiftPanel::Close);
     banner->startShiftText =
         MakeUi("Text", &bannerB.transform()).Fill(8.f).AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
     banner->gameObject().SetActive(false);

@@ -1,0 +1,43 @@
+// The start-shift banner of a route scene: opened by the route driver, closed by a tap.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/bus/GameEndManager.h"
+#include "game/player/StartShiftPanel.h"
+#include "game/player/UIManager.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/GameContent.h"
+#include "tests/support/RouteHarness.h"
+
+namespace {
+
+struct StartShiftBanner : testing::Test {
+    engine::ScopedDataFolder data;
+    engine::World world;
+    StartShiftBanner() {
+        Scenes::RegisterScenes();
+        Scenes::RegisterPrefabs();
+    }
+    ~StartShiftBanner() override { GameEnd::GameEndManager::IsGameEnd = false; }
+};
+
+TEST_F(StartShiftBanner, OpensAtTheStartOfTheShiftAndClosesOnATap) {
+    testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
+    h.StepFrames(2);
+    auto* ui = Player::UIManager::instance.get();
+    ASSERT_TRUE(ui);
+    Player::StartShiftPanel* banner = ui->startShiftPanel.get();
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(banner->gameObject().activeSelf());
+    EXPECT_EQ(banner->startShiftText->text(), "Day 1 - Morning");
+
+    engine::Time::timeScale = 0.f;
+    banner->GetComponent<engine::Button>()->onClick.Raise();
+    EXPECT_FALSE(banner->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+}
+
+}  // namespace
