@@ -10,10 +10,12 @@
 #include "engine/geom/Material.h"
 #include "engine/geom/Renderer.h"
 #include "game/frame/DataPersistanceManager.h"
+#include "game/frame/StaticUtils.h"
 #include "game/passengers/PassengerMaterial.h"
 #include "game/scenes/ContentCheck.h"
 #include "game/scenes/FrameScene.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/ScenePieces.h"
 
@@ -143,4 +145,17 @@ TEST(ContentCheck, FadeMaterialsHaveLowerColor) {
     EXPECT_TRUE(AnyLineHas(report, "scene Bad: Body / PassengerMaterial.defaultMat \"Opaque\"")) << Lines(report);
     EXPECT_TRUE(AnyLineHas(report, "scene Bad: Body / PassengerMaterial.meshRenderers[0] \"Skin\"")) << Lines(report);
     EXPECT_FALSE(AnyLineHas(report, "scene Good:", "_color")) << Lines(report);
+
+    // The real body passes and fades all the way.
+    engine::World world;
+    Scenes::RegisterPassengerPrefabs();
+    Scenes::PassengerHandle h = engine::Instantiate(*Scenes::PassengerPrefab("PassengerWoman"));
+    ASSERT_NE(h.material, nullptr);
+    world.StepFrames(1);
+    h.material->StartCoroutine(Utils::StaticUtils::ChangeRenderersTransparency(
+        h.material->meshRenderers, 0.2f, 0.3f, engine::Color(1.f, 1.f, 1.f, 1.f)));
+    for (int f = 0; f < 40; ++f) world.Step(1 / 60.f);
+    ASSERT_FALSE(h.material->meshRenderers.empty());
+    for (const auto& r : h.material->meshRenderers)
+        EXPECT_NEAR(r->material()->color().a, 0.2f, 1e-4f) << r->gameObject().name();
 }

@@ -23,7 +23,6 @@
 #include "game/passengers/CardFactory.h"
 #include "game/passengers/CardUnit.h"
 #include "game/frame/EnableWhenSeen.h"
-#include "game/frame/StaticUtils.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/passengers/PassengerHand.h"
 #include "game/passengers/PassengerIndicatorIcons.h"
@@ -254,16 +253,6 @@ TEST_F(PassengerPrefabsTest, EveryLookHasEveryPartWiredToItsPassenger) {
         EXPECT_EQ(h.stealTrigger->passenger.get(), h.passenger);
         EXPECT_GT(h.stealTrigger->maxAmountToSteal, h.stealTrigger->minAmountToSteal);
     }
-}
-
-TEST_F(PassengerPrefabsTest, TheBodyFadesToTheTransparencyItIsAskedFor) {
-    Scenes::PassengerHandle h = Spawn("PassengerWoman", Vector3(0, 0, 30));
-    world.StepFrames(1);
-    h.material->StartCoroutine(Utils::StaticUtils::ChangeRenderersTransparency(
-        h.material->meshRenderers, 0.2f, 0.3f, Color(1.f, 1.f, 1.f, 1.f)));
-    for (int f = 0; f < 40; ++f) world.Step(1 / 60.f);
-    for (const auto& r : h.material->meshRenderers)
-        EXPECT_NEAR(r->material()->color().a, 0.2f, 1e-4f) << r->gameObject().name();
 }
 
 TEST_F(PassengerPrefabsTest, AHitRaisesTheDiscontentOfTheRealPassenger) {
