@@ -36,6 +36,7 @@
 #include "game/scenes/AvatarPhotos.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/TravelPassCard.h"
+#include "tests/support/FakeMoneyManager.h"
 
 namespace {
 
@@ -286,6 +287,38 @@ TEST_F(PassengerPrefabsTest, AKnockOutInAFightFliesTheRealPassengerAndIsReported
     EXPECT_TRUE(h.particles->knockoutParticles->isPlaying());
     EXPECT_GT(h.passenger->Discontent(), before);
     EXPECT_TRUE(h.ragdoll->RagdollEnabled()) << "the knock-out blow throws the body";
+}
+
+// The steal ring rides along with the passenger on its own body: a player who steps out of it
+// in the dark loses money to this passenger, and the passenger itself stays in the bus.
+TEST_F(PassengerPrefabsTest, APlayerWalkingOutOfTheRealStealRingLosesMoney) {
+    auto money = Assets::Shared<Player::MoneyManagerSocket>();
+    auto* bag = GameObject::Create("Money")->AddComponent<testing_support::FakeMoneyManager>();
+    money->Instance = static_cast<Player::IMoneyManager*>(bag);
+    scene.crowd->stealInDarkChance = 1.f;
+    scene.crowd->unlit = true;
+    Scenes::PassengerHandle h = Spawn("PassengerMan", Vector3(100, 0.02f, 5));
+    h.stealTrigger->stealCooldown = 0.f;
+    h.stealTrigger->minAmountToSteal = 5;
+    h.stealTrigger->maxAmountToSteal = 6;
+    world.StepFrames(2);
+    h.passenger->transform().SetPosition(scene.bus->transform().TransformPoint(Vector3(0, 0.02f, 0)));
+    world.StepFrames(2);
+    ASSERT_TRUE(h.passenger->IsInBus());
+
+    GameObject* player = GameObject::Create("Player");
+    player->SetLayer(Layers::kPlayer);
+    player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    player->AddComponent<BoxCollider>()->SetSize(Vector3(0.4f));
+    player->transform().SetPosition(h.passenger->transform().TransformPoint(Vector3(0.6f, 1.f, 0)));
+    world.StepFrames(2);
+    EXPECT_EQ(bag->deducted, 0) << "nothing while the player stands next to it";
+    player->transform().SetPosition(h.passenger->transform().TransformPoint(Vector3(4.f, 1.f, 0)));
+    world.StepFrames(2);
+    EXPECT_EQ(bag->deducted, 5);
+    EXPECT_EQ(h.passenger->MoneyStolen(), 5);
+    EXPECT_TRUE(h.passenger->IsInBus());
+    money->Instance = nullptr;
 }
 
 }  // namespace
