@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/geom/Material.h"
 #include "engine/geom/Mesh.h"
+#include "engine/geom/MeshRenderer.h"
 #include "engine/geom/Outline.h"
 #include "engine/geom/Renderer.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -84,7 +85,6 @@ std::shared_ptr<const AnimatorController> ControllerFor(float size) {
     return bySize[size] = scaled;
 }
 
-
 // The body is drawn with one shared material, so the colours of skin, hair and clothes live in
 // the meshes' vertex colours; the material's main colour stays free for the status tints and the
 // fades. "_color" must be there: a fade and a material swap only reach materials that have it.
@@ -114,8 +114,10 @@ std::shared_ptr<Mesh> ColouredPrimitive(PrimitiveType type, const Color& color) 
 
 // A drawn part of the body, recorded for the material part.
 ObjectBuilder& BodyPart(ObjectBuilder& b, PrimitiveType type, const Color& color, PassengerHandle& h) {
-    b.Mesh(ColouredPrimitive(type, color)).Material(std::const_pointer_cast<Material>(BodyMaterial(false)));
-    h.bodyRenderers.push_back(b.go()->GetComponent<Renderer>());
+    b.Mesh(ColouredPrimitive(type, color));
+    auto* r = b.go()->GetOrAddComponent<MeshRenderer>();
+    r->SetSharedMaterial(BodyMaterial(false));
+    h.bodyRenderers.push_back(r);
     return b;
 }
 
@@ -380,8 +382,10 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     Transform* fxRoot = Make("Particles", root).tr();
     const Vector3 chest(0, 1.3f * k, 0), over(0, 1.95f * k, 0), feet(0, 0.1f, 0);
     h.particles = root.Add<PassengerParticles>([&](PassengerParticles& pp) {
-        pp.decreaseDiscontentParticles = Effect(fxRoot, "DecreaseDiscontent", over, Color(0.4f, 0.9f, 0.4f, 1), false, h);
-        pp.increaseDiscontentParticles = Effect(fxRoot, "IncreaseDiscontent", over, Color(0.95f, 0.25f, 0.2f, 1), false, h);
+        pp.decreaseDiscontentParticles =
+            Effect(fxRoot, "DecreaseDiscontent", over, Color(0.4f, 0.9f, 0.4f, 1), false, h);
+        pp.increaseDiscontentParticles =
+            Effect(fxRoot, "IncreaseDiscontent", over, Color(0.95f, 0.25f, 0.2f, 1), false, h);
         pp.knockoutParticles = Effect(fxRoot, "Knockout", over, Color(1.f, 0.9f, 0.3f, 1), true, h);
         pp.valuableItemParticles = Effect(fxRoot, "ValuableItem", chest, Color(1.f, 0.85f, 0.2f, 1), true, h);
         pp.stinkyParticles = Effect(fxRoot, "Stinky", chest, Color(0.55f, 0.6f, 0.2f, 0.8f), true, h);
@@ -468,10 +472,9 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     auto iconController = Assets::Load<AnimatorController>("animators/indicator_icon");
     auto icon = [&](const char* name, float x) {
         auto o = Make(name, icons).Local(Vector3(x, 0, 0)).Scale(0.18f).Mesh(PrimitiveType::Quad);
-        o.Material(std::const_pointer_cast<Material>(Flat("IconNo", Color(0.9f, 0.2f, 0.2f, 1))));
         o.Add<Animator>([&](Animator& a) { a.SetController(iconController); });
         o.Active(false);
-        return o.go()->GetComponent<Renderer>();
+        return static_cast<Renderer*>(o.go()->GetOrAddComponent<MeshRenderer>());
     };
     Renderer* paidIcon = icon("PaidIcon", -0.12f);
     Renderer* ticketIcon = icon("TicketIcon", 0.12f);
