@@ -7,10 +7,15 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/geom/Material.h"
+#include "engine/geom/Renderer.h"
 #include "game/frame/DataPersistanceManager.h"
+#include "game/frame/StaticUtils.h"
+#include "game/passengers/PassengerMaterial.h"
 #include "game/scenes/ContentCheck.h"
 #include "game/scenes/FrameScene.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/ScenePieces.h"
 
@@ -107,4 +112,50 @@ TEST(ContentCheck, ReportsSaveManagersThatDisagree) {
     EXPECT_TRUE(AnyLineHas(report, "scene B: DataPersistanceManager saves to \"other.dat\"")) << Lines(report);
     EXPECT_TRUE(AnyLineHas(report, "scene C: DataPersistanceManager", "encryption on")) << Lines(report);
     EXPECT_FALSE(AnyLineHas(report, "scene A: DataPersistanceManager")) << Lines(report);
+}
+
+// A fade and a material swap skip a material without "_color": such a body would stay opaque.
+TEST(ContentCheck, FadeMaterialsHaveLowerColor) {
+    engine::ScopedDataFolder data;
+    auto body = [](bool withLowerColor) {
+        return [=] {
+            engine::BuildScope scope;
+            auto material = [&](const char* name) {
+                auto m = std::make_shared<engine::Material>(name);
+                m->DefineColor("_BaseColor", engine::Color::white());
+                if (withLowerColor) m->DefineColor("_color", engine::Color::white());
+                return m;
+            };
+            auto limb = engine::Make("Limb").Mesh(engine::PrimitiveType::Capsule).Material(material("Skin"));
+            engine::Make("Body").With<Passengers::PassengerMaterial>([&](Passengers::PassengerMaterial& p) {
+                p.meshRenderers.emplace_back(limb.go()->GetComponent<engine::Renderer>());
+                p.defaultMat = material("Opaque");
+                p.translucentMat = material("SeeThrough");
+            });
+        };
+    };
+    Scenes::ContentCheckInput input;
+    input.everyRegisteredScene = false;
+    input.checkPrefabs = false;
+    input.checkAssets = false;
+    input.compositions = {{"Good", body(true)}, {"Bad", body(false)}};
+    auto report = Scenes::RunContentCheck(input, {});
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: Body / PassengerMaterial.translucentMat \"SeeThrough\" has no \"_color\""))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: Body / PassengerMaterial.defaultMat \"Opaque\"")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: Body / PassengerMaterial.meshRenderers[0] \"Skin\"")) << Lines(report);
+    EXPECT_FALSE(AnyLineHas(report, "scene Good:", "_color")) << Lines(report);
+
+    // The real body passes and fades all the way.
+    engine::World world;
+    Scenes::RegisterPassengerPrefabs();
+    Scenes::PassengerHandle h = engine::Instantiate(*Scenes::PassengerPrefab("PassengerWoman"));
+    ASSERT_NE(h.material, nullptr);
+    world.StepFrames(1);
+    h.material->StartCoroutine(Utils::StaticUtils::ChangeRenderersTransparency(
+        h.material->meshRenderers, 0.2f, 0.3f, engine::Color(1.f, 1.f, 1.f, 1.f)));
+    for (int f = 0; f < 40; ++f) world.Step(1 / 60.f);
+    ASSERT_FALSE(h.material->meshRenderers.empty());
+    for (const auto& r : h.material->meshRenderers)
+        EXPECT_NEAR(r->material()->color().a, 0.2f, 1e-4f) << r->gameObject().name();
 }

@@ -7,17 +7,36 @@
 #include <map>
 #include <set>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/ParticleSystemRenderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/geom/Material.h"
+#include "engine/geom/Mesh.h"
+#include "engine/geom/MeshFilter.h"
+#include "engine/geom/Renderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/frame/Layers.h"
 #include "game/passengers/CardFactory.h"
 #include "game/passengers/CardUnit.h"
+#include "game/frame/EnableWhenSeen.h"
+#include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengerHand.h"
+#include "game/passengers/PassengerIndicatorIcons.h"
+#include "game/passengers/PassengerMaterial.h"
+#include "game/passengers/PassengerParticles.h"
+#include "game/passengers/PassengerSounds.h"
+#include "game/passengers/PassengerStealTrigger.h"
 #include "game/passengers/PassengerTestScene.h"
 #include "game/passengers/TravelPassFactory.h"
 #include "game/passengers/TravelPassUnit.h"
 #include "game/scenes/AvatarPhotos.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/TravelPassCard.h"
+#include "tests/support/FakeMoneyManager.h"
 
 namespace {
 
@@ -41,6 +60,16 @@ protected:
         h.ai->SetShadowBus(&scene.shadowBus->gameObject());
         h.ai->SetPayingMethod(Passengers::PayingMethods::Wait);
         h.ai->SetDesireToSit(Passengers::DesireToSit::Stand);
+        return h;
+    }
+
+    // A passenger standing in the bus.
+    Scenes::PassengerHandle SpawnAboard(const std::string& prefab) {
+        Scenes::PassengerHandle h = Spawn(prefab, Vector3(100, 0.02f, 5));
+        world.StepFrames(2);
+        h.passenger->transform().SetPosition(scene.bus->transform().TransformPoint(Vector3(0, 0.02f, 0)));
+        world.StepFrames(2);
+        EXPECT_TRUE(h.passenger->IsInBus());
         return h;
     }
 
@@ -148,6 +177,148 @@ TEST_F(PassengerPrefabsTest, TheTravelPassCardShowsItsPassAndTheCardFactoryPutsI
     ASSERT_NE(dynamic_cast<Passengers::CardUnit*>(card), nullptr);
     EXPECT_EQ(card->transform().parent(), h.itemSpawnLocation);
     EXPECT_NEAR(glm::length(card->transform().position() - h.itemSpawnLocation->position()), 0.f, 1e-4f);
+}
+
+TEST_F(PassengerPrefabsTest, EveryLookHasEveryPartWiredToItsPassenger) {
+    for (const Scenes::PassengerLook& look : Scenes::PassengerLooks()) {
+        SCOPED_TRACE(look.prefabName);
+        Scenes::PassengerHandle h = Spawn(look.prefabName, Vector3(0, 0, 30));
+        ASSERT_NE(h.root, nullptr);
+        Passengers::Passenger& p = *h.passenger;
+        EXPECT_EQ(p.fightController.get(), h.fight);
+        EXPECT_EQ(p.materialController.get(), h.material);
+        EXPECT_EQ(p.particlesController.get(), h.particles);
+        EXPECT_EQ(p.indicatorIconsController.get(), h.indicatorIcons);
+        EXPECT_EQ(p.passengerHand.get(), h.hand);
+        EXPECT_EQ(h.ai->particlesController.get(), h.particles);
+        ASSERT_NE(h.fight, nullptr);
+        EXPECT_EQ(h.fight->soundsController.get(), h.sounds);
+        EXPECT_EQ(h.fight->materialController.get(), h.material);
+        EXPECT_EQ(h.fight->regularController.get(), h.passenger);
+
+        // Every drawn body part fades with the body and keeps its own colour in its mesh.
+        ASSERT_NE(h.material, nullptr);
+        EXPECT_GE(h.material->meshRenderers.size(), 13u);
+        std::set<std::tuple<float, float, float>> colours;
+        for (const auto& r : h.material->meshRenderers) {
+            ASSERT_TRUE(r);
+            EXPECT_TRUE(r->sharedMaterial()->HasProperty("_color")) << r->gameObject().name();
+            const auto& vc = r->gameObject().GetComponent<MeshFilter>()->sharedMesh()->colors();
+            ASSERT_FALSE(vc.empty()) << r->gameObject().name();
+            colours.insert({vc[0].r, vc[0].g, vc[0].b});
+        }
+        EXPECT_GE(colours.size(), 3u) << "skin, hair and clothes are told apart";
+        for (const auto* m : {h.material->defaultMat.get(), h.material->translucentMat.get()}) {
+            ASSERT_NE(m, nullptr);
+            EXPECT_TRUE(m->HasProperty("_color"));
+            EXPECT_TRUE(m->HasProperty("_Smoothness"));
+        }
+        EXPECT_FALSE(h.material->defaultMat->transparent);
+        EXPECT_TRUE(h.material->translucentMat->transparent);
+        EXPECT_EQ(h.material->particleSystemRenderers.size(), 11u);
+
+        // Every effect and every voice is there, the voices with clips of the clip list.
+        Passengers::PassengerParticles& fx = *h.particles;
+        for (const auto* ps : {&fx.decreaseDiscontentParticles, &fx.increaseDiscontentParticles, &fx.knockoutParticles,
+                               &fx.valuableItemParticles, &fx.stinkyParticles, &fx.sandyParticles,
+                               &fx.slipperyParticles, &fx.wetParticles, &fx.mouthwashedParticles,
+                               &fx.borschedParticles, &fx.teleportParticles})
+            EXPECT_TRUE(*ps);
+        Passengers::PassengerSounds& snd = *h.sounds;
+        for (const auto* src :
+             {&snd.stepSound, &snd.getHitSound, &snd.standUpSound, &snd.interactSound, &snd.interactFightSound,
+              &snd.wasServedSound, &snd.scammerWasServedSound, &snd.hmmSound, &snd.punchSound, &snd.blockSound,
+              &snd.getHitFightSound, &snd.hitWeakSound, &snd.hitMediumSound, &snd.hitStrongSound, &snd.pickedUpSound,
+              &snd.letGoSound, &snd.discontentIncreaseSound, &snd.discontentDecreaseSound, &snd.shrinkSound,
+              &snd.passOutSound, &h.stealTrigger->stealSound}) {
+            ASSERT_TRUE(*src);
+            EXPECT_NE((*src)->clip(), nullptr) << (*src)->gameObject().name();
+        }
+
+        // The icons bounce through their animator; the hand and the steal ring are triggers.
+        Passengers::PassengerIndicatorIcons& icons = *h.indicatorIcons;
+        for (Renderer* icon : {icons.paidIconRenderer.get(), icons.ticketIconRenderer.get()}) {
+            ASSERT_NE(icon, nullptr);
+            Animator* a = icon->gameObject().GetComponent<Animator>();
+            ASSERT_NE(a, nullptr);
+            ASSERT_NE(a->runtimeAnimatorController(), nullptr);
+            EXPECT_EQ(a->runtimeAnimatorController()->name, "indicator_icon");
+        }
+        EXPECT_EQ(icons.enableWhenSeen->objectsToEnable.size(), 2u);
+        ASSERT_TRUE(h.hand->boxCollider);
+        EXPECT_TRUE(h.hand->boxCollider->isTrigger());
+        EXPECT_FALSE(h.hand->boxCollider->enabled()) << "only on while handing";
+        Collider* ring = h.stealTrigger->gameObject().GetComponent<Collider>();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_TRUE(ring->isTrigger());
+        EXPECT_EQ(h.stealTrigger->passenger.get(), h.passenger);
+        EXPECT_GT(h.stealTrigger->maxAmountToSteal, h.stealTrigger->minAmountToSteal);
+    }
+}
+
+TEST_F(PassengerPrefabsTest, AHitRaisesTheDiscontentOfTheRealPassenger) {
+    Scenes::PassengerHandle h = SpawnAboard("PassengerMan");
+    ASSERT_FLOAT_EQ(h.passenger->Discontent(), 0.f);
+    h.ai->HandleGettingHit(Vector3(0, 50, 0), 1.f, ForceMode::Impulse);
+    EXPECT_NEAR(h.passenger->Discontent(), h.passenger->discontentIncrement, 1e-5f);
+    EXPECT_GT(h.passenger->Discontent(), 0.f);
+    EXPECT_LT(h.passenger->Discontent(), 1.f) << "one hit does not make a passenger furious";
+    EXPECT_GT(h.fight->Aggressiveness(), 0.f);
+}
+
+TEST_F(PassengerPrefabsTest, AKnockOutInAFightFliesTheRealPassengerAndIsReported) {
+    Scenes::PassengerHandle h = SpawnAboard("PassengerOldMan");
+    int reported = 0;
+    h.passenger->OnKnockedOut.Add([&](Passengers::Passenger* p) { reported += p == h.passenger; });
+    h.fight->SetMaxHealth(3);
+    h.fight->StartFightingStage();
+    ASSERT_TRUE(h.fight->InFight());
+    h.fight->TryTakeDamage(2, true);
+    EXPECT_EQ(h.fight->Health(), 1);
+    EXPECT_FALSE(h.fight->IsKnockedOut());
+    const float before = h.passenger->Discontent();
+    h.fight->TryTakeDamage(5, false);
+    EXPECT_EQ(h.fight->Health(), -4);
+    EXPECT_TRUE(h.fight->IsKnockedOut());
+    EXPECT_TRUE(h.fight->LostFight());
+    EXPECT_FALSE(h.fight->InFight());
+    EXPECT_TRUE(h.passenger->IsKnockedOut());
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(h.particles->knockoutParticles->isPlaying());
+    EXPECT_GT(h.passenger->Discontent(), before);
+    EXPECT_TRUE(h.ragdoll->RagdollEnabled()) << "the knock-out blow throws the body";
+}
+
+// The steal ring rides along with the passenger on its own body: a player who steps out of it
+// in the dark loses money to this passenger, and the passenger itself stays in the bus.
+TEST_F(PassengerPrefabsTest, APlayerWalkingOutOfTheRealStealRingLosesMoney) {
+    auto money = Assets::Shared<Player::MoneyManagerSocket>();
+    auto* bag = GameObject::Create("Money")->AddComponent<testing_support::FakeMoneyManager>();
+    money->Instance = static_cast<Player::IMoneyManager*>(bag);
+    scene.crowd->stealInDarkChance = 1.f;
+    scene.crowd->unlit = true;
+    Scenes::PassengerHandle h = Spawn("PassengerMan", Vector3(100, 0.02f, 5));
+    h.stealTrigger->stealCooldown = 0.f;
+    h.stealTrigger->minAmountToSteal = 5;
+    h.stealTrigger->maxAmountToSteal = 6;
+    world.StepFrames(2);
+    h.passenger->transform().SetPosition(scene.bus->transform().TransformPoint(Vector3(0, 0.02f, 0)));
+    world.StepFrames(2);
+    ASSERT_TRUE(h.passenger->IsInBus());
+
+    GameObject* player = GameObject::Create("Player");
+    player->SetLayer(Layers::kPlayer);
+    player->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    player->AddComponent<BoxCollider>()->SetSize(Vector3(0.4f));
+    player->transform().SetPosition(h.passenger->transform().TransformPoint(Vector3(0.6f, 1.f, 0)));
+    world.StepFrames(2);
+    EXPECT_EQ(bag->deducted, 0) << "nothing while the player stands next to it";
+    player->transform().SetPosition(h.passenger->transform().TransformPoint(Vector3(4.f, 1.f, 0)));
+    world.StepFrames(2);
+    EXPECT_EQ(bag->deducted, 5);
+    EXPECT_EQ(h.passenger->MoneyStolen(), 5);
+    EXPECT_TRUE(h.passenger->IsInBus());
+    money->Instance = nullptr;
 }
 
 }  // namespace

@@ -405,6 +405,11 @@ public:
         r.Need("rb", rb);
         r.Need("lookAtLevel", lookAtLevel);
         r.Need("itemSpawnLocation", itemSpawnLocation);
+        r.Need("indicatorIconsController", indicatorIconsController);
+        r.Need("materialController", materialController);
+        r.Need("fightController", fightController);
+        r.Need("particlesController", particlesController);
+        r.Need("passengerHand", passengerHand);
         r.Need("additionalItemSpawnLocation", additionalItemSpawnLocation);
     }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
@@ -77,6 +78,13 @@ public:
     bool TookDamage() const { return _tookDamage; }
     void SetTookDamage(bool v) { _tookDamage = v; }
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("regularController", regularController);
+        r.Need("animationsController", animationsController);
+        r.Need("materialController", materialController);
+        r.Need("aiController", aiController);
+        r.Need("soundsController", soundsController);
+    }
     void Start() override;
 
     void StartFightingStage();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Object.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IShopkeeperManager.h"
@@ -38,6 +39,18 @@ public:
     std::shared_ptr<const engine::Material> noTicketMat;
     engine::Ref<Utils::EnableWhenSeen> enableWhenSeen;
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("regularController", regularController);
+        r.Need("aiController", aiController);
+        r.Need("paidIconRenderer", paidIconRenderer);
+        r.Need("ticketIconRenderer", ticketIconRenderer);
+        r.Need("yesPaidMat", yesPaidMat);
+        r.Need("yesTicketMat", yesTicketMat);
+        r.Need("noPaidMat", noPaidMat);
+        r.Need("noTicketMat", noTicketMat);
+        r.Need("enableWhenSeen", enableWhenSeen);
+    }
     void SetPaidIcon(bool isOn);
     void SetTicketIcon(bool isOn);
     void Update() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -108,6 +109,12 @@ public:
     engine::Routine ChangeMatToTranslucent();
     engine::Routine ChangeMatToDefault();
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("regularController", regularController);
+        r.Need("defaultMat", defaultMat);
+        r.Need("translucentMat", translucentMat);
+    }
     void Start() override;
     void Update() override;
 

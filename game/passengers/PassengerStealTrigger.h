@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Object.h"
 #include "engine/physics/LayerMask.h"
 #include "game/frame/IMoneyManager.h"
@@ -37,6 +38,11 @@ private:
 public:
     engine::Ref<engine::AudioSource> stealSound;
 
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        r.Need("passenger", passenger);
+    }
     void Start() override;
     void OnTriggerExit(engine::Collider& other) override;
 };

@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/passengers/Passenger.h"
+#include "tests/support/FakeMoneyManager.h"
 #include "tests/support/FakePassengersManager.h"
 
 namespace Passengers {
@@ -18,39 +19,7 @@ using namespace engine;
 
 constexpr int kPlayerLayer = 8;
 
-struct Bag : Component, Player::IMoneyManager {
-    int total = 20;
-    int deducted = 0;
-    int flashes = 0;
-    std::map<int, Player::BillPtr> bills;
-    Player::BillCounts counts;
-    int TotalAmount() const override { return total; }
-    int TicketCost() const override { return 3; }
-    void SetTicketCost(int) override {}
-    const std::map<int, Player::BillPtr>& AllBills() const override { return bills; }
-    int MaxBillValue() const override { return 0; }
-    const Player::BillCounts& PlayerBills() const override { return counts; }
-    void SetInitialBillsAmounts() override {}
-    void SetMaxBillsAmounts() override {}
-    void AddBillsToBag(const Player::BillList&, const LocalizedString*, const std::vector<std::string>*) override {}
-    void EarnBillsToBag(const Player::BillList&, const LocalizedString*, const std::vector<std::string>*) override {}
-    int DeductAmountFromBag(int amount, const LocalizedString*, const std::vector<std::string>*) override {
-        const int paid = std::min(amount, total);
-        total -= paid;
-        deducted += paid;
-        return paid;
-    }
-    void AddMoneyEarned(int) override {}
-    void AddBillsToKuliok(const Player::BillList&) override {}
-    void DeductRuleViolatorsPenalty() override {}
-    Player::BillList GetBillsFromAmount(int, bool) const override { return {}; }
-    bool HasEnoughMoney(int amount) const override { return total >= amount; }
-    bool WasMoneyGoalAchieved() const override { return true; }
-    Routine PlayStealImageAnimation() override {
-        ++flashes;
-        co_return;
-    }
-};
+using Bag = testing_support::FakeMoneyManager;
 
 class StealTriggerTest : public ::testing::Test {
 protected:

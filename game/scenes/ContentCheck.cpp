@@ -13,7 +13,10 @@
 #include "engine/io/TextResources.h"
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/scene/ReferenceCheck.h"
+#include "engine/geom/Material.h"
+#include "engine/geom/Renderer.h"
 #include "game/frame/DataPersistanceManager.h"
+#include "game/passengers/PassengerMaterial.h"
 
 namespace Scenes {
 
@@ -35,6 +38,23 @@ struct SaveSettings {
     bool useEncryption = false;
 };
 
+// A body fade reaches only materials with "_color", and a material swap re-tints only those: a
+// passenger body whose material lacks it stays opaque and loses its status colour.
+void CheckFadeMaterials(engine::World& world, const std::string& where, Report& out) {
+    for (auto* part : world.FindObjectsOfType<Passengers::PassengerMaterial>(true)) {
+        const std::string owner = where + ": " + part->gameObject().name() + " / PassengerMaterial.";
+        auto check = [&](const std::string& field, const engine::Material* m) {
+            if (m && !m->HasProperty("_color"))
+                out.push_back(owner + field + " \"" + m->name + "\" has no \"_color\"");
+        };
+        check("defaultMat", part->defaultMat.get());
+        check("translucentMat", part->translucentMat.get());
+        for (std::size_t i = 0; i < part->meshRenderers.size(); ++i)
+            if (engine::Renderer* r = part->meshRenderers[i].get())
+                check("meshRenderers[" + std::to_string(i) + "]", r->sharedMaterial().get());
+    }
+}
+
 // Builds one scene in a world of its own, runs it a few frames and reports what it logged and
 // left unset.
 void CheckScene(const std::string& where, const std::function<void(engine::World&)>& build, int frames, Report& out,
@@ -44,6 +64,7 @@ void CheckScene(const std::string& where, const std::function<void(engine::World
     build(world);
     world.StepFrames(frames);
     Append(out, engine::FindUnsetReferences(where));
+    CheckFadeMaterials(world, where, out);
     for (auto* dpm : world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true))
         saves.push_back({where, dpm->fileName, dpm->useEncryption});
     AddErrors(log, where, out);
@@ -56,6 +77,7 @@ void CheckPrefab(const std::string& name, int frames, Report& out) {
     if (!engine::Instantiate(engine::Prefab::Named(name))) out.push_back(where + ": builds no object");
     world.StepFrames(frames);
     Append(out, engine::FindUnsetReferences(where));
+    CheckFadeMaterials(world, where, out);
     AddErrors(log, where, out);
 }
 

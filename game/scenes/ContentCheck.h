@@ -2,7 +2,8 @@
 // The content check: builds every registered scene and prefab headless, loads every asset,
 // and reports what is wrong with the content, one line a problem: each required reference
 // left unset, each asset that fails to load or logs an error while loading, each error a
-// scene logs while it is built and run for a few frames, and the content rules.
+// scene logs while it is built and run for a few frames, and the content rules (every
+// material a passenger body fade must reach has "_color").
 
 #include <functional>
 #include <string>

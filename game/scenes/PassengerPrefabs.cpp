@@ -1,11 +1,18 @@
 #include "game/scenes/PassengerPrefabs.h"
 
 #include <map>
+#include <tuple>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/ParticleSystemRenderer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/geom/Material.h"
+#include "engine/geom/Mesh.h"
+#include "engine/geom/MeshRenderer.h"
 #include "engine/geom/Outline.h"
 #include "engine/geom/Renderer.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -13,13 +20,16 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/UiBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frame/EnableWhenSeen.h"
 #include "game/frame/IMoneyManager.h"
+#include "game/frame/IShopkeeperManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/Layers.h"
 #include "game/frame/ShadowAgentTieToObject.h"
@@ -30,6 +40,13 @@
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerAnimations.h"
+#include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengerHand.h"
+#include "game/passengers/PassengerIndicatorIcons.h"
+#include "game/passengers/PassengerMaterial.h"
+#include "game/passengers/PassengerParticles.h"
+#include "game/passengers/PassengerSounds.h"
+#include "game/passengers/PassengerStealTrigger.h"
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/RagdollBone.h"
 #include "game/passengers/TravelPassFactory.h"
@@ -66,6 +83,78 @@ std::shared_ptr<const AnimatorController> ControllerFor(float size) {
             c.curve = AnimationCurve(std::move(keys));
         }
     return bySize[size] = scaled;
+}
+
+// The body is drawn with one shared material, so the colours of skin, hair and clothes live in
+// the meshes' vertex colours; the material's main colour stays free for the status tints and the
+// fades. "_color" must be there: a fade and a material swap only reach materials that have it.
+std::shared_ptr<const Material> BodyMaterial(bool translucent) {
+    static const auto make = [](bool t) {
+        auto m = std::make_shared<Material>(t ? "PassengerBodyTranslucent" : "PassengerBody", "Lit");
+        m->DefineColor("_BaseColor", Color::white());
+        m->DefineColor("_color", Color::white());
+        m->DefineFloat("_Smoothness", 0.f);
+        m->transparent = t;
+        return std::shared_ptr<const Material>(std::move(m));
+    };
+    static const auto opaque = make(false);
+    static const auto seeThrough = make(true);
+    return translucent ? seeThrough : opaque;
+}
+
+std::shared_ptr<Mesh> ColouredPrimitive(PrimitiveType type, const Color& color) {
+    static std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<Mesh>> made;
+    auto& m = made[{int(type), color.r, color.g, color.b, color.a}];
+    if (!m) {
+        m = std::make_shared<Mesh>(*Mesh::Primitive(type));
+        m->SetColors(std::vector<Color>(std::size_t(m->vertexCount()), color));
+    }
+    return m;
+}
+
+// A drawn part of the body, recorded for the material part.
+ObjectBuilder& BodyPart(ObjectBuilder& b, PrimitiveType type, const Color& color, PassengerHandle& h) {
+    b.Mesh(ColouredPrimitive(type, color));
+    auto* r = b.go()->GetOrAddComponent<MeshRenderer>();
+    r->SetSharedMaterial(BodyMaterial(false));
+    h.bodyRenderers.push_back(r);
+    return b;
+}
+
+std::shared_ptr<const Material> Flat(const char* name, const Color& color, const char* shader = "Unlit") {
+    auto m = std::make_shared<Material>(name, shader);
+    m->DefineColor("_BaseColor", color);
+    m->transparent = color.a < 1.f;
+    return m;
+}
+
+// One effect: looping for the status marks, a single burst for mood changes and teleports.
+ParticleSystem* Effect(Transform* parent, const char* name, const Vector3& at, const Color& color, bool loop,
+                       PassengerHandle& h) {
+    auto fx = Make(name, parent).Local(at);
+    auto* ps = fx.Add<ParticleSystem>([&](ParticleSystem& p) {
+        p.main.loop = loop;
+        p.main.duration = loop ? 2.f : 0.5f;
+        p.main.startLifetime = loop ? 1.5f : 0.8f;
+        p.main.startSpeed = 0.4f;
+        p.main.startSize = 0.08f;
+        p.main.startColor = color;
+        p.main.maxParticles = 60;
+        p.emission.rateOverTime = loop ? 8.f : 0.f;
+        if (!loop) p.emission.bursts = {{0.f, 12}};
+    });
+    h.particleRenderers.push_back(fx.Add<ParticleSystemRenderer>([&](ParticleSystemRenderer& r) {
+        r.SetSharedMaterial(Flat(name, color, "Particles"));
+    }));
+    return ps;
+}
+
+AudioSource* Voice(Transform* parent, const char* name, const char* clip, float volume = 1.f) {
+    return Make(name, parent).Add<AudioSource>([&](AudioSource& s) {
+        s.SetClip(AudioClips::Get(clip));
+        s.SetVolume(volume);
+        s.spatialBlend = 1.f;
+    });
 }
 
 struct Joint {
@@ -124,7 +213,8 @@ GameObject* Limb(const BoneSpec& s, Transform* parent, float k, const Color& col
     // The drawn limb: a capsule primitive is one unit wide and two long.
     const float w = 2.f * s.radius * k;
     const float l = s.length * k;
-    auto look = Make("Look", bone).Local(s.centre * k).Mesh(PrimitiveType::Capsule).Paint(color);
+    auto look = Make("Look", bone).Local(s.centre * k);
+    BodyPart(look, PrimitiveType::Capsule, color, h);
     if (s.direction == 0) look.Euler(Vector3(0, 0, 90)).Scale(Vector3(w, l / 2.f, w * 0.8f));
     else look.Scale(Vector3(w, l / 2.f, w * 0.8f));
     return bone;
@@ -180,13 +270,14 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     }
     h.hips = &made[0]->transform();
     GameObject* head = made[2];
-    Make("Hair", head).Local(Vector3(0, 0.19f, -0.02f) * k).Scale(Vector3(0.25f, 0.14f, 0.26f) * k)
-        .Mesh(PrimitiveType::Sphere).Paint(look.hair);
-    Make("Nose", head).Local(Vector3(0, 0.11f, 0.11f) * k).Scale(Vector3(0.04f, 0.05f, 0.05f) * k)
-        .Mesh(PrimitiveType::Cube).Paint(look.skin);
-    if (look.skirt)
-        Make("Skirt", made[0]).Local(Vector3(0, -0.14f, 0) * k).Scale(Vector3(0.4f * b, 0.14f, 0.3f) * k)
-            .Mesh(PrimitiveType::Cylinder).Paint(look.top);
+    auto hair = Make("Hair", head).Local(Vector3(0, 0.19f, -0.02f) * k).Scale(Vector3(0.25f, 0.14f, 0.26f) * k);
+    BodyPart(hair, PrimitiveType::Sphere, look.hair, h);
+    auto nose = Make("Nose", head).Local(Vector3(0, 0.11f, 0.11f) * k).Scale(Vector3(0.04f, 0.05f, 0.05f) * k);
+    BodyPart(nose, PrimitiveType::Cube, look.skin, h);
+    if (look.skirt) {
+        auto skirt = Make("Skirt", made[0]).Local(Vector3(0, -0.14f, 0) * k).Scale(Vector3(0.4f * b, 0.14f, 0.3f) * k);
+        BodyPart(skirt, PrimitiveType::Cylinder, look.top, h);
+    }
     auto lookAt = Make("LookAtLevel", head).Local(Vector3(0, 0.12f, 0) * k);
     auto itemPoint = Make("ItemSpawnLocation", made[6]).Local(Vector3(0, -0.32f, 0.05f) * k);
     auto extraPoint = Make("AdditionalItemSpawnLocation", made[4]).Local(Vector3(0, -0.32f, 0.05f) * k);
@@ -272,19 +363,190 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     p.sitInteractionDistance = 1.2f;
     p.itemSpawnLocation = itemPoint.tr();
     p.additionalItemSpawnLocation = extraPoint.tr();
+    // Discontent runs from 0 to 1: a few hits make a passenger furious, waiting drifts it slowly.
     p.discontentUpdateInterval = 1.f;
     p.discontentRadius = 1.5f;
-    p.discontentIncrement = 1.f;
-    p.discontentRelaxDecrement = 0.5f;
-    p.discontentRelaxIncrement = 0.25f;
-    p.discontentWasServedDecrement = 20.f;
-    p.discontentPhraseThreshold = 40.f;
+    p.discontentIncrement = 0.15f;
+    p.discontentRelaxDecrement = 0.02f;
+    p.discontentRelaxIncrement = 0.01f;
+    p.discontentWasServedDecrement = 0.3f;
+    p.discontentPhraseThreshold = 0.6f;
     p.discontentIncreaseBufferRefreshTime = 3.f;
-    p.discontentIncreaseBufferParticlesThreshold = 5.f;
+    p.discontentIncreaseBufferParticlesThreshold = 0.1f;
     p.discontentDecreaseBufferRefreshTime = 3.f;
-    p.discontentDecreaseBufferParticlesThreshold = 5.f;
+    p.discontentDecreaseBufferParticlesThreshold = 0.1f;
     p.stolenMoneyObj = stolen.go();
     p.quickOutline = root.Add<Outline>([](Outline& o) { o.SetEnabled(false); });
+
+    // Effects: the mood puffs and the status marks around the body, the knock-out stars over the head.
+    Transform* fxRoot = Make("Particles", root).tr();
+    const Vector3 chest(0, 1.3f * k, 0), over(0, 1.95f * k, 0), feet(0, 0.1f, 0);
+    h.particles = root.Add<PassengerParticles>([&](PassengerParticles& pp) {
+        pp.decreaseDiscontentParticles =
+            Effect(fxRoot, "DecreaseDiscontent", over, Color(0.4f, 0.9f, 0.4f, 1), false, h);
+        pp.increaseDiscontentParticles =
+            Effect(fxRoot, "IncreaseDiscontent", over, Color(0.95f, 0.25f, 0.2f, 1), false, h);
+        pp.knockoutParticles = Effect(fxRoot, "Knockout", over, Color(1.f, 0.9f, 0.3f, 1), true, h);
+        pp.valuableItemParticles = Effect(fxRoot, "ValuableItem", chest, Color(1.f, 0.85f, 0.2f, 1), true, h);
+        pp.stinkyParticles = Effect(fxRoot, "Stinky", chest, Color(0.55f, 0.6f, 0.2f, 0.8f), true, h);
+        pp.sandyParticles = Effect(fxRoot, "Sandy", chest, Color(0.9f, 0.8f, 0.5f, 1), true, h);
+        pp.slipperyParticles = Effect(fxRoot, "Slippery", feet, Color(0.9f, 0.95f, 1.f, 0.8f), true, h);
+        pp.wetParticles = Effect(fxRoot, "Wet", chest, Color(0.4f, 0.6f, 1.f, 0.8f), true, h);
+        pp.mouthwashedParticles = Effect(fxRoot, "Mouthwashed", over, Color(0.5f, 0.95f, 0.85f, 1), true, h);
+        pp.borschedParticles = Effect(fxRoot, "Borsched", chest, Color(0.75f, 0.15f, 0.25f, 1), true, h);
+        pp.teleportParticles = Effect(fxRoot, "Teleport", chest, Color(0.6f, 0.4f, 1.f, 1), false, h);
+    });
+
+    Transform* voices = Make("Sounds", root).Local(Vector3(0, 1.5f * k, 0)).tr();
+    h.sounds = root.Add<PassengerSounds>([&](PassengerSounds& snd) {
+        snd.stepSound = Voice(voices, "Step", "passengerStep", 0.6f);
+        snd.stepMinPitch = 0.9f;
+        snd.stepMaxPitch = 1.1f;
+        snd.stepVolumeRange = 0.1f;
+        snd.getHitSound = Voice(voices, "GetHit", "passengerGetHit");
+        snd.getHitMinPitch = 0.9f;
+        snd.getHitMaxPitch = 1.1f;
+        snd.standUpSound = Voice(voices, "StandUp", "passengerStandUp");
+        snd.standUpMinPitch = 0.95f;
+        snd.standUpMaxPitch = 1.05f;
+        snd.interactSound = Voice(voices, "Interact", "passengerInteract");
+        snd.interactFightSound = Voice(voices, "InteractFight", "passengerInteractFight");
+        snd.wasServedSound = Voice(voices, "WasServed", "passengerWasServed");
+        snd.scammerWasServedSound = Voice(voices, "ScammerWasServed", "passengerScammerWasServed");
+        snd.hmmSound = Voice(voices, "Hmm", "passengerHmm");
+        snd.hmmMinPitch = 0.85f;
+        snd.hmmMaxPitch = 1.15f;
+        snd.punchSound = Voice(voices, "Punch", "passengerPunch");
+        snd.blockSound = Voice(voices, "Block", "passengerBlock");
+        snd.getHitFightSound = Voice(voices, "GetHitFight", "passengerGetHitFight");
+        snd.hitWeakSound = Voice(voices, "HitWeak", "ragdollHitWeak", 0.5f);
+        snd.hitMediumSound = Voice(voices, "HitMedium", "ragdollHitMedium", 0.7f);
+        snd.hitStrongSound = Voice(voices, "HitStrong", "ragdollHitStrong");
+        snd.playingHitSoundsLimit = 3;
+        snd.pickedUpSound = Voice(voices, "PickedUp", "passengerPickedUp");
+        snd.letGoSound = Voice(voices, "LetGo", "passengerLetGo");
+        snd.discontentIncreaseSound = Voice(voices, "DiscontentIncrease", "discontentIncrease");
+        snd.discontentDecreaseSound = Voice(voices, "DiscontentDecrease", "discontentDecrease");
+        snd.shrinkSound = Voice(voices, "Shrink", "passengerShrink");
+        snd.passOutSound = Voice(voices, "PassOut", "passengerPassOut");
+    });
+
+    h.material = root.Add<PassengerMaterial>([&](PassengerMaterial& m) {
+        m.passengersManagerSocket = passengers;
+        m.regularController = h.passenger;
+        for (Renderer* r : h.bodyRenderers) m.meshRenderers.emplace_back(r);
+        for (ParticleSystemRenderer* r : h.particleRenderers) m.particleSystemRenderers.emplace_back(r);
+        m.defaultMat = BodyMaterial(false);
+        m.translucentMat = BodyMaterial(true);
+        m.timeToTransparent = 0.3f;
+        m.timeToOpaque = 0.3f;
+        m.maxTransparency = 0.2f;
+        m.hideDistance = 2.5f;
+        m.getHitColor = Color(1.f, 0.35f, 0.35f, 1);
+        m.getHitSmoothness = 0.8f;
+        m.getHitDurationToTarget = 0.08f;
+        m.getHitDurationToOriginal = 0.25f;
+        m.xrayPositiveColor = Color(0.35f, 1.f, 0.45f, 1);
+        m.xrayNegativeColor = Color(1.f, 0.3f, 0.3f, 1);
+        m.sandyColor = Color(0.95f, 0.85f, 0.6f, 1);
+        m.mouthwashedColor = Color(0.65f, 0.95f, 0.9f, 1);
+        m.borschedColor = Color(0.9f, 0.45f, 0.5f, 1);
+        m.slipperySmoothness = 0.9f;
+        m.wetSmoothness = 0.7f;
+    });
+
+    h.fight = root.Add<PassengerFight>([&](PassengerFight& f) {
+        f.regularController = h.passenger;
+        f.animationsController = h.animations;
+        f.materialController = h.material;
+        f.aiController = h.ai;
+        f.soundsController = h.sounds;
+        // Health and threshold are the type's, given at generation.
+        f.aggressivenessIncrement = 1.f;
+        f.getHitStunTime = 0.3f;
+        f.deathFlyOutPower = 8.f;
+    });
+
+    // The paid and ticket icons float over the head, hidden until the camera looks at the passenger.
+    auto icons = Make("IndicatorIcons", root).Local(Vector3(0, 2.05f * k, 0));
+    auto iconController = Assets::Load<AnimatorController>("animators/indicator_icon");
+    auto icon = [&](const char* name, float x) {
+        auto o = Make(name, icons).Local(Vector3(x, 0, 0)).Scale(0.18f).Mesh(PrimitiveType::Quad);
+        o.Add<Animator>([&](Animator& a) { a.SetController(iconController); });
+        o.Active(false);
+        return static_cast<Renderer*>(o.go()->GetOrAddComponent<MeshRenderer>());
+    };
+    Renderer* paidIcon = icon("PaidIcon", -0.12f);
+    Renderer* ticketIcon = icon("TicketIcon", 0.12f);
+    auto* seen = icons.Add<Utils::EnableWhenSeen>([&](Utils::EnableWhenSeen& e) {
+        e.showIndicatorAngle = 60.f;
+        e.showDistance = 4.f;
+        e.timeToEnable = 0.2f;
+        e.timeToDisable = 0.4f;
+        e.objectsToEnable = {&paidIcon->gameObject(), &ticketIcon->gameObject()};
+    });
+    h.indicatorIcons = root.Add<PassengerIndicatorIcons>([&](PassengerIndicatorIcons& ic) {
+        ic.passengersManagerSocket = passengers;
+        ic.shopkeeperManagerSocket = Assets::Shared<Shopkeepers::ShopkeeperManagerSocket>();
+        ic.regularController = h.passenger;
+        ic.aiController = h.ai;
+        ic.paidIconRenderer = paidIcon;
+        ic.ticketIconRenderer = ticketIcon;
+        static const auto yesPaid = Flat("IconYesPaid", Color(0.25f, 0.85f, 0.3f, 1));
+        static const auto yesTicket = Flat("IconYesTicket", Color(0.25f, 0.85f, 0.3f, 1));
+        static const auto noPaid = Flat("IconNoPaid", Color(0.9f, 0.2f, 0.2f, 1));
+        static const auto noTicket = Flat("IconNoTicket", Color(0.9f, 0.2f, 0.2f, 1));
+        ic.yesPaidMat = yesPaid;
+        ic.yesTicketMat = yesTicket;
+        ic.noPaidMat = noPaid;
+        ic.noTicketMat = noTicket;
+        ic.enableWhenSeen = seen;
+    });
+    paidIcon->SetSharedMaterial(h.indicatorIcons->noPaidMat);
+    ticketIcon->SetSharedMaterial(h.indicatorIcons->noTicketMat);
+
+    // The open hand the ticket and the change are dropped on, where the held-out hand reaches; on
+    // only while handing. Outside the ragdoll, which switches every collider under the hips, and
+    // on a kinematic body of its own, so that its trigger events are not the passenger's.
+    auto hand = Make("Hand", root).Local(Vector3(0.12f, 1.f, 0.38f) * k).Layer(Layers::kInteractable);
+    hand.Add<Rigidbody>([](Rigidbody& r) {
+        r.SetIsKinematic(true);
+        r.SetUseGravity(false);
+    });
+    auto* handBox = hand.Add<BoxCollider>([&](BoxCollider& c) {
+        c.SetSize(Vector3(0.14f, 0.05f, 0.16f) * k);
+        c.SetIsTrigger(true);
+        c.SetEnabled(false);
+    });
+    h.hand = hand.Add<PassengerHand>([&](PassengerHand& ph) { ph.boxCollider = handBox; });
+
+    // A ring around the passenger; its own kinematic body keeps its events off the passenger's.
+    auto steal = Make("StealTrigger", root).Local(Vector3(0, 0.9f * k, 0)).Layer(Layers::kIgnoreRaycast);
+    steal.Add<Rigidbody>([](Rigidbody& r) {
+        r.SetIsKinematic(true);
+        r.SetUseGravity(false);
+    });
+    steal.Add<SphereCollider>([](SphereCollider& c) {
+        c.SetRadius(1.1f);
+        c.SetIsTrigger(true);
+    });
+    h.stealTrigger = steal.Add<PassengerStealTrigger>([&](PassengerStealTrigger& st) {
+        st.passengersManagerSocket = passengers;
+        st.moneyManagerSocket = Assets::Shared<Player::MoneyManagerSocket>();
+        st.passenger = h.passenger;
+        st.playerMask = Layers::kPlayerMask;
+        st.minAmountToSteal = 5;
+        st.maxAmountToSteal = 21;
+        st.stealCooldown = 30.f;
+        st.stealSound = Voice(steal.tr(), "StealSound", "passengerSteal");
+    });
+
+    p.particlesController = h.particles;
+    p.materialController = h.material;
+    p.fightController = h.fight;
+    p.indicatorIconsController = h.indicatorIcons;
+    p.passengerHand = h.hand;
+    ai.particlesController = h.particles;
     return h;
 }
 

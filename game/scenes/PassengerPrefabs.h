@@ -16,6 +16,8 @@ class GameObject;
 class Image;
 class Label;
 class NavMeshAgent;
+class ParticleSystemRenderer;
+class Renderer;
 class Rigidbody;
 class Transform;
 }  // namespace engine
@@ -30,6 +32,13 @@ class CashUnit;
 class Passenger;
 class PassengerAI;
 class PassengerAnimations;
+class PassengerFight;
+class PassengerHand;
+class PassengerIndicatorIcons;
+class PassengerMaterial;
+class PassengerParticles;
+class PassengerSounds;
+class PassengerStealTrigger;
 class PassengerRagdollController;
 class RagdollBone;
 class TravelPassFactory;
@@ -58,6 +67,16 @@ struct PassengerHandle {
     std::vector<Passengers::RagdollBone*> bones;
     engine::Transform* itemSpawnLocation = nullptr;
     engine::Transform* additionalItemSpawnLocation = nullptr;
+    Passengers::PassengerFight* fight = nullptr;
+    Passengers::PassengerMaterial* material = nullptr;
+    Passengers::PassengerSounds* sounds = nullptr;
+    Passengers::PassengerParticles* particles = nullptr;
+    Passengers::PassengerIndicatorIcons* indicatorIcons = nullptr;
+    Passengers::PassengerHand* hand = nullptr;
+    Passengers::PassengerStealTrigger* stealTrigger = nullptr;
+    /// The body's drawn parts, which fade and take the status tints, and its effects' renderers.
+    std::vector<engine::Renderer*> bodyRenderers;
+    std::vector<engine::ParticleSystemRenderer*> particleRenderers;
 };
 
 /// How one kind of passenger looks: its size against a grown man and its colours.
