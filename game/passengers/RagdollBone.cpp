@@ -8,9 +8,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/hub/PauseMenu.h"
+#include "game/passengers/PassengerSounds.h"
 
 namespace Passengers {
 
@@ -19,6 +21,7 @@ using namespace engine;
 void RagdollBone::FindReferences() {
     if (!_rb) _rb = GetComponent<Rigidbody>();
     if (!_mainCam) _mainCam = Camera::main();
+    if (!_soundsController) _soundsController = gameObject().GetComponentInParent<PassengerSounds>();
 }
 
 Rigidbody* RagdollBone::Body() {
@@ -41,6 +44,7 @@ void RagdollBone::Interact(GameObject*) {
         rb->SetIsKinematic(true);
         rb->SetUseGravity(false);
     }
+    if (auto* sounds = _soundsController.get()) sounds->PlayPickedUpSound();
 }
 
 void RagdollBone::SetLocationToCopy(Transform* location) {
@@ -79,7 +83,24 @@ void RagdollBone::StopInteraction() {
     rb->SetIsKinematic(false);
     rb->SetUseGravity(true);
     _isInteracted = false;
+    if (auto* sounds = _soundsController.get()) sounds->PlayLetGoSound();
     OnStopInteracted.Raise();
+}
+
+void RagdollBone::OnCollisionEnter(const Collision& collision) {
+    if (_ragdollBoneHitSoundCooldownTimer > 0.f || _forbidHitSounds) return;
+    if (!collision.gameObject || !_collisionSoundMask.Contains(collision.gameObject->layer())) return;
+    auto* sounds = _soundsController.get();
+    if (!sounds) return;
+    const float v = glm::length(collision.relativeVelocity);
+    if (v < _hitWeakSoundThreshold) return;
+    if (v < _hitMediumSoundThreshold)
+        sounds->PlayRagdollBoneHitWeakSound();
+    else if (v < _hitStrongSoundThreshold)
+        sounds->PlayRagdollBoneHitMediumSound();
+    else
+        sounds->PlayRagdollBoneHitStrongSound();
+    _ragdollBoneHitSoundCooldownTimer = _ragdollBoneHitSoundCooldown;
 }
 
 void RagdollBone::FixedUpdate() {

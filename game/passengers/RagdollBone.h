@@ -100,6 +100,8 @@ public:
     void LateUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    /// A hard enough contact with a sound layer plays a ragdoll hit sound by its speed.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     void FindReferences();
