@@ -105,7 +105,7 @@ TEST_F(RouteSceneTest, NavigationHasStopGroundsPavementsAndTheShadowBusFloor) {
         SCOPED_TRACE(st.gameObject().name());
         EXPECT_TRUE(on(st.position(), Layers::busStopAreaType));
         // Further along the pavement it is plain walkable ground.
-        EXPECT_TRUE(on(st.position() + st.forward() * 12.f, Layers::kWalkableArea));
+        EXPECT_TRUE(on(st.position() + st.right() * 12.f, Layers::kWalkableArea));
         // Two links from the kerb, one for each entrance of the bus.
         EXPECT_EQ(s->_links.size(), h.bus()->EntrancesLocations().size());
     }
