@@ -256,7 +256,7 @@ void BuildWorldNav(const RouteLayout& layout, const std::vector<Bus::Stops::BusS
         const float groundHeight = i < layout.stops.size() ? layout.stops[i].groundHeight : 0.f;
         const Vector3 busMiddle = st.position() + st.forward() * kerbOffset +
                                   Vector3(0.f, BusShape::kFloorHeight - groundHeight, 0.f);
-        auto* landing = engine::NavFloor(nav.tr(), busMiddle, BusShape::kWidth - 0.2f, BusShape::kLength - 1.f);
+        auto* landing = engine::NavFloor(nav.tr(), busMiddle, BusShape::kWidth - 0.2f, BusShape::kLength + 4.f);
         landing->transform().SetRotation(alongTrack);
     }
 }
