@@ -153,7 +153,7 @@ TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops)
         }
     }
     for (int i = 0; i + 1 < stopCount; ++i) EXPECT_TRUE(startStops.count(i)) << "nobody at stop " << i;
-    EXPECT_GE(boarded * 2, static_cast<int>(seen.size())) << boarded << " of " << seen.size() << " boarded";
+    EXPECT_GE(boarded * 10, static_cast<int>(seen.size()) * 8) << boarded << " of " << seen.size() << " boarded";
     EXPECT_GT(alighted, 0);
     EXPECT_GT(sat, 0) << "somebody takes a seat";
     EXPECT_GT(conductor.served(), 0);
