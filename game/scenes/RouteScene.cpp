@@ -19,6 +19,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
@@ -86,13 +87,15 @@ Passengers::DiscontentBar* BuildDiscontentBar(engine::GameObject* barObject) {
     rect->SetAnchoredPosition({0.f, -22.f});
     rect->SetSizeDelta({320.f, 26.f});
     engine::MakeUi("Track", barObject).Fill().AddImage(Color(0.1f, 0.1f, 0.12f, 0.75f));
-    auto fill = engine::MakeUi("Fill", barObject).Fill(3.f);
+    // Inset top and bottom only, so an empty bar shows no red at all.
+    auto fill = engine::MakeUi("Fill", barObject).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, -6.f});
     fill.AddImage(Color(0.85f, 0.25f, 0.15f, 1.f));
     auto slider = engine::MakeUi("Slider", barObject).Fill();
     auto* s = slider.Add<engine::Slider>();
     s->fillRect = fill.rect();
     s->SetMinValue(0.f);
     s->SetMaxValue(1.f);
+    for (const char* sprite : kDiscontentFaces) engine::Sprites::Register(sprite, {40.f, 40.f});
     auto* face = engine::MakeUi("Face", barObject)
                      .Rect({0.f, 0.5f}, {0.f, 0.5f}, {1.f, 0.5f}, {-8.f, 0.f}, {40.f, 40.f})
                      .AddImage(Color::white(), kDiscontentFaces[0]);
