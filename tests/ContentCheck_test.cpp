@@ -69,6 +69,9 @@ TEST(ContentCheck, ReportsAnUnsetReferenceAndABadAsset) {
     const auto root = data.path() / "assets";
     std::filesystem::create_directories(root / "data" / "money");
     engine::ScopedDataFolder::WriteFile(root / "data" / "money" / "bill_5.json", R"({"value": "five"})");
+    // A sprite that is no picture.
+    std::filesystem::create_directories(root / "sprites");
+    engine::ScopedDataFolder::WriteFile(root / "sprites" / "Face.png", "not a picture");
     std::vector<std::string> report;
     {
         ScopedAssetRoot assets(root);
@@ -83,6 +86,7 @@ TEST(ContentCheck, ReportsAnUnsetReferenceAndABadAsset) {
     EXPECT_TRUE(AnyLineHas(report, "scene 98 Broken: TicketRoll / TicketRoll.handController is unset")) << Lines(report);
     EXPECT_FALSE(AnyLineHas(report, "TicketRoll.amountTMP")) << "the piece sets its own label\n" << Lines(report);
     EXPECT_TRUE(AnyLineHas(report, "data/money/bill_5.json")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "sprites/Face.png: not a PNG picture")) << Lines(report);
 }
 
 TEST(ContentCheck, ReportsSaveManagersThatDisagree) {

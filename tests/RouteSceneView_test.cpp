@@ -15,6 +15,10 @@
 #include "game/bus/BusStop.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
+#include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengersManager.h"
+#include "tests/support/ScriptedConductor.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
@@ -69,6 +73,52 @@ TEST(RouteSceneView, BusAtTheFirstStopSeenFromThePavementAhead) {
         EXPECT_GT(mid.r, 0.6f);
         EXPECT_GT(mid.g, 0.4f);
         EXPECT_LT(mid.b, 0.35f);
+        GameEnd::GameEndManager::IsGameEnd = false;
+    }
+}
+
+// Inside the bus as it drives on from its third stop: the conductor turns from the front door
+// to look down the saloon, where passengers sit and stand.
+TEST(RouteSceneView, PassengersSeatedAndStandingSeenFromTheConductorsPlace) {
+    engine::WindowOptions o;
+    o.offscreen = true;
+    o.hidden = true;
+    o.width = kW;
+    o.height = kH;
+    std::string reason;
+    auto window = engine::Window::Open(o, reason);
+    if (!window) GTEST_SKIP() << "no OpenGL: " << reason;
+    engine::ScopedDataFolder data;
+    {
+        engine::World world;
+        auto& renderer = world.GetSystem<engine::GLRenderer>();
+        ASSERT_TRUE(renderer.AttachOffscreen({kW, kH}));
+        Scenes::RegisterScenes();
+        Scenes::RegisterPrefabs();
+        testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
+        ASSERT_TRUE(h.loaded());
+        auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
+        ASSERT_NE(crowd, nullptr);
+        ASSERT_TRUE(h.RunUntil([&] { return h.report().stops.size() >= 3; }, 120.0));
+        ASSERT_TRUE(h.RunUntil([&] { return !h.bus()->IsStopped(); }, 30.0));
+        h.StepFrames(90);
+
+        int sitting = 0, standing = 0;
+        for (Passengers::Passenger* p : crowd->PassengersInBusList())
+            if (auto* ai = p->aiController.get()) (ai->IsSitting() ? sitting : standing) += 1;
+        EXPECT_GT(sitting, 0);
+        EXPECT_GT(standing, 0);
+
+        engine::Camera* eye = engine::Camera::main();
+        ASSERT_NE(eye, nullptr);
+        engine::Transform& bus = h.bus()->transform();
+        const engine::Vector3 from = eye->transform().position();
+        const engine::Vector3 aim = bus.TransformPoint({-0.3f, 1.f, -5.f});
+        eye->transform().SetRotation(engine::Quat::LookRotation(aim - from));
+        world.Step(0.f);
+        const std::string path = testing::TempDir() + "busfare_suburbs_inside.png";
+        ASSERT_TRUE(renderer.CaptureNow(path));
+        EXPECT_FALSE(renderer.ReadPixels().empty());
         GameEnd::GameEndManager::IsGameEnd = false;
     }
 }

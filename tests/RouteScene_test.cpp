@@ -105,7 +105,7 @@ TEST_F(RouteSceneTest, NavigationHasStopGroundsPavementsAndTheShadowBusFloor) {
         SCOPED_TRACE(st.gameObject().name());
         EXPECT_TRUE(on(st.position(), Layers::busStopAreaType));
         // Further along the pavement it is plain walkable ground.
-        EXPECT_TRUE(on(st.position() + st.forward() * 12.f, Layers::kWalkableArea));
+        EXPECT_TRUE(on(st.position() + st.right() * 12.f, Layers::kWalkableArea));
         // Two links from the kerb, one for each entrance of the bus.
         EXPECT_EQ(s->_links.size(), h.bus()->EntrancesLocations().size());
     }
@@ -187,12 +187,18 @@ TEST(RouteSceneRules, ContentCheckNamesTheSceneAndTheRule) {
         int stops;
         int fixed;
         const char* expected;
+        const char* crowd = "";
     };
     const Case cases[] = {
         {"fewer stops than percentages", R"(["A", "B", "C"])", 2, 0, "fewer stops (2) than stop percentages (3)"},
         {"a route without names", "[]", 3, 0, "the route names 0 of its 3 stops"},
         {"more fixed passengers than spawn locations", R"(["A", "B", "C"])", 3, 3,
          "stop 0 has more fixed passengers (3) than spawn locations (2)"},
+        {"a month that is none", R"(["A", "B", "C"])", 3, 0, "the crowd's current month (13) is not 1 to 12",
+         R"("crowd": {"ageGroupsWeights": {"PremadeEntries": [{"weight": 1, "item": 2}]},
+             "maxImmediatePaymentPassengers": 1, "discontentUpdateInterval": 1, "someoneKickedOutDiscontentIncrease": 0,
+             "stealInDarkChance": 0, "currentDay": 1, "currentMonth": 13, "currentYear": 2024}, )"},
+        {"a crowd with nothing to draw by", R"(["A", "B", "C"])", 3, 0, "the crowd has no weights to draw its passengers by"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +221,7 @@ TEST(RouteSceneRules, ContentCheckNamesTheSceneAndTheRule) {
         }
         engine::ScopedDataFolder::WriteFile(
             root / "data" / "layouts" / "l.json",
-            R"({"route": "routes/r", "trackKnots": [{"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 100}], "stops": [)" +
+            std::string("{") + c.crowd + R"("route": "routes/r", "trackKnots": [{"x": 0, "y": 0, "z": 0}, {"x": 0, "y": 0, "z": 100}], "stops": [)" +
                 stops + "]}");
         engine::SceneManager::Register(kScene, "BrokenRoute", [] { Scenes::BuildRouteScene("layouts/l"); });
         std::vector<std::string> report;

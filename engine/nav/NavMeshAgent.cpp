@@ -320,7 +320,7 @@ bool NavMeshAgent::TryPlace(const Vector3& p, bool logFailure) {
 }
 
 void NavMeshAgent::Detach() {
-    if (placed()) data_->crowd()->removeAgent(idx_);
+    if (placed()) data_->ReleaseAgent(idx_);
     data_ = nullptr;
     idx_ = -1;
 }

@@ -119,6 +119,7 @@ bool NavMeshData::Init(NavTiledMesh mesh, std::string& error) {
         error = "query init failed";
         return false;
     }
+    parked_.clear();
     crowd_ = dtAllocCrowd();
     if (!crowd_ || !crowd_->init(kMaxAgents, kMaxAgentRadius, nav_)) {
         error = "crowd init failed";
@@ -429,6 +430,35 @@ void NavMeshData::AppendTriangulation(NavMeshTriangulation& out) const {
             }
         }
     }
+}
+
+void NavMeshData::ReleaseAgent(int idx) {
+    if (!crowd_ || idx < 0) return;
+    const dtCrowdAgent* ag = crowd_->getAgent(idx);
+    if (!ag || !ag->active) return;
+    if (ag->state != DT_CROWDAGENT_STATE_OFFMESH) {
+        crowd_->removeAgent(idx);
+        return;
+    }
+    // Out of everyone's way while the crossing runs out.
+    dtCrowdAgentParams params = ag->params;
+    params.collisionQueryRange = 0.f;
+    params.separationWeight = 0.f;
+    params.updateFlags = 0;
+    params.userData = nullptr;
+    crowd_->updateAgentParameters(idx, &params);
+    crowd_->resetMoveTarget(idx);
+    parked_.push_back(idx);
+}
+
+void NavMeshData::RemoveFinishedCrossings() {
+    if (!crowd_) return;
+    std::erase_if(parked_, [this](int idx) {
+        const dtCrowdAgent* ag = crowd_->getAgent(idx);
+        if (ag && ag->active && ag->state == DT_CROWDAGENT_STATE_OFFMESH) return false;
+        if (ag && ag->active) crowd_->removeAgent(idx);
+        return true;
+    });
 }
 
 }  // namespace engine

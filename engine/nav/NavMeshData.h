@@ -86,6 +86,11 @@ public:
     dtNavMeshQuery* query() const { return query_; }
     /// The crowd that moves this surface's agents.
     dtCrowd* crowd() const { return crowd_; }
+    /// Takes an agent out of the crowd. One crossing a link is parked until the crossing ends:
+    /// Detour keeps a crossing with its slot, and the next agent given the slot would finish it.
+    void ReleaseAgent(int idx);
+    /// Removes the parked agents whose crossing has ended; run after each crowd update.
+    void RemoveFinishedCrossings();
     /// The step height the surface was built for.
     float walkableClimb() const { return mesh_.walkableClimb; }
     /// The agent height the surface was built for.
@@ -109,6 +114,7 @@ private:
     dtNavMesh* nav_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
+    std::vector<int> parked_;  // released agents still crossing a link
     std::vector<std::uint32_t> tileRefs_;  // per tile of mesh_
     std::map<std::pair<int, int>, std::size_t> tileAt_;
     std::vector<std::vector<NavLinkBake>> tileLinks_;  // links starting in each tile, by id

@@ -169,6 +169,25 @@ TEST_F(NavMeshLinkTest, AWalkerHeadingForALinkSwitchedOffStopsShort) {
     EXPECT_GT(agent->transform().position().x, 3.5f);
 }
 
+// A walker switched off half way over a link (it boarded) leaves no crossing behind for the
+// next agent to finish: the next one stays where it was placed.
+TEST_F(NavMeshLinkTest, AnAgentSwitchedOffOnTheLinkLeavesNoCrossingToTheNext) {
+    NavMeshAgent* boarder = Agent(Vector3(-4, 0, 0), "Boarder");
+    ASSERT_TRUE(boarder->SetDestination(Vector3(4, 0, 0)));
+    ASSERT_TRUE(StepUntil(world, [&] { return boarder->isOnOffMeshLink(); }, 10.f));
+    boarder->SetEnabled(false);
+    NavMeshAgent* next = Agent(Vector3(-4, 0, 2), "Next");
+    world.StepSeconds(2.f);
+    EXPECT_LT(Vec3::Distance(next->transform().position(), Vector3(-4, 0, 2)), 0.1f)
+        << "at " << next->transform().position().x << ", " << next->transform().position().z;
+    EXPECT_FALSE(next->isOnOffMeshLink());
+    // Switched on again it is an agent like any other.
+    boarder->SetEnabled(true);
+    ASSERT_TRUE(boarder->SetDestination(Vector3(4, 0, -2)));
+    ASSERT_TRUE(StepUntil(world, [&] { return !boarder->pathPending() && boarder->remainingDistance() == 0.f; }, 15.f));
+    EXPECT_GT(boarder->transform().position().x, 3.5f);
+}
+
 // Re-aiming links every frame (a stop follows its bus) leaves walkers elsewhere undisturbed.
 TEST_F(NavMeshLinkTest, ReAimingEveryFrameKeepsOtherWalkersOnCourse) {
     NavMeshAgent* agent = Agent(Vector3(2, 0, -2.5f), "Walker", 1.f);

@@ -261,7 +261,10 @@ void NavMeshSystem::OnAfterUpdate() {
     const float dt = Time::deltaTime;
     if (dt > 0.f)
         for (SurfaceEntry& s : surfaces_)
-            if (NavMeshData* d = s.surface ? s.surface->data() : nullptr) d->crowd()->update(dt, nullptr);
+            if (NavMeshData* d = s.surface ? s.surface->data() : nullptr) {
+                d->crowd()->update(dt, nullptr);
+                d->RemoveFinishedCrossings();
+            }
 
     for (const auto& r : agents)
         if (NavMeshAgent* a = r.get()) a->PostStep(dt);

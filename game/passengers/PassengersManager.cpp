@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/io/TextResources.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Label.h"
 #include "game/bus/BusStop.h"
@@ -271,6 +272,9 @@ Passenger* PassengersManager::CreateListed(const PassengerData& type, std::optio
         Destroy(go);
         return nullptr;
     }
+    // It walks from its stop to the bus on its own agent.
+    if (PassengerAI* ai = passenger->aiController.get())
+        if (NavMeshAgent* own = ai->OwnAgent()) own->SetEnabled(true);
     _passengers.emplace_back(passenger);
     return passenger;
 }

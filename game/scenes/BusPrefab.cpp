@@ -154,7 +154,7 @@ BusParts BuildBus() {
         engine::Assets::Load<engine::AnimatorController>("animators/bus_door_right")};
     for (int k = 0; k < 2; ++k) {
         const float z = BusShape::kEntranceZ[k];
-        parts.entrances.push_back(Make("Entrance " + std::to_string(k), root).Local({kHalfW + 0.4f, 0.f, z}).tr());
+        parts.entrances.push_back(Make("Entrance " + std::to_string(k), root).Local({kHalfW - 0.5f, 0.f, z}).tr());
         std::vector<Bus::Doors::BusDoor*> pair;
         for (int leaf = 0; leaf < 2; ++leaf) {
             const float dz = (leaf == 0 ? -1.f : 1.f) * BusShape::kDoorWidth / 4.f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/core/Assets.h"
@@ -95,6 +96,13 @@ void CheckSaveSettings(const std::vector<SaveSettings>& saves, Report& out) {
 
 std::string Generic(const fs::path& p) { return p.generic_string(); }
 
+bool IsPng(const fs::path& file) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[8] = {};
+    return in.read(reinterpret_cast<char*>(head), 8) && std::equal(head, head + 8, kSignature);
+}
+
 void CheckDataAsset(const std::string& file, const engine::AssetKinds& kinds, Report& out) {
     // "data/money/bill_5.json" -> "money/bill_5"
     std::string path = file.substr(5, file.size() - 5 - 5);
@@ -175,6 +183,9 @@ void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
         if (file.rfind("data/", 0) == 0) {
             if (file.size() > 10 && file.ends_with(".json")) CheckDataAsset(file, kinds, out);
             else out.push_back(file + ": not a JSON data asset");
+        } else if (file.rfind("sprites/", 0) == 0) {
+            // Pictures the HUD draws by sprite name.
+            if (!file.ends_with(".png") || !IsPng(root / file)) out.push_back(file + ": not a PNG picture");
         } else if (file.rfind("locales/", 0) != 0 && file.rfind("input/", 0) != 0 &&
                    file.rfind("text/", 0) != 0) {
             out.push_back(file + ": no loader reads this kind of asset");

@@ -1,5 +1,6 @@
 #include "game/scenes/RouteLayout.h"
 
+#include "engine/platform/DateTime.h"
 #include "game/bus/Route.h"
 
 namespace Scenes {
@@ -35,6 +36,13 @@ std::vector<std::string> RouteLayout::Check(const RouteLayout& layout, const Rou
             out.push_back("the stop percentages are not in track order");
             break;
         }
+    const CrowdLayout& c = layout.crowd;
+    if (c.currentMonth < 1 || c.currentMonth > 12)
+        out.push_back("the crowd's current month (" + std::to_string(c.currentMonth) + ") is not 1 to 12");
+    else if (c.currentDay > engine::DateTime::DaysInMonth(c.currentYear, c.currentMonth))
+        out.push_back("the crowd's current date has no day " + std::to_string(c.currentDay));
+    if (c.spawnByAgeGroup ? c.ageGroupsWeights.PremadeEntries.empty() : c.passengerTypesWeights.PremadeEntries.empty())
+        out.push_back("the crowd has no weights to draw its passengers by");
     if (layout.trackKnots.size() < 2) out.push_back("the track has fewer than two knots");
     return out;
 }

@@ -10,6 +10,8 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Math.h"
 #include "game/frame/PassengerKinds.h"
+#include "game/frame/WeightedRandomBag.h"
+#include "game/passengers/PassengerData.h"
 
 namespace Routes {
 class Route;
@@ -112,6 +114,36 @@ struct LampLayout {
     }
 };
 
+/// The crowd service's scene values.
+struct CrowdLayout {
+    Utils::WeightedRandomBag<Passengers::AgeGroups> ageGroupsWeights;
+    Utils::WeightedRandomBag<Passengers::PassengerTypes> passengerTypesWeights;
+    bool spawnByAgeGroup = true;
+    int maxImmediatePaymentPassengers = 2;
+    float discontentUpdateInterval = 0.5f;
+    float someoneKickedOutDiscontentIncrease = 0.1f;
+    bool resetBusBehaviourOccasionally = false;
+    float stealInDarkChance = 0.f;
+    /// Today's date of the game world.
+    int currentDay = 1, currentMonth = 1, currentYear = 2000;
+
+    template <class F>
+    void Fields(F& f) {
+        using engine::kOptionalField;
+        f("ageGroupsWeights", ageGroupsWeights);
+        f("passengerTypesWeights", passengerTypesWeights, kOptionalField);
+        f("spawnByAgeGroup", spawnByAgeGroup, kOptionalField);
+        f("maxImmediatePaymentPassengers", maxImmediatePaymentPassengers, engine::FieldRange(0, 100));
+        f("discontentUpdateInterval", discontentUpdateInterval, engine::FieldRange(0, 60, true));
+        f("someoneKickedOutDiscontentIncrease", someoneKickedOutDiscontentIncrease, engine::FieldRange(0, 1, true));
+        f("resetBusBehaviourOccasionally", resetBusBehaviourOccasionally, kOptionalField);
+        f("stealInDarkChance", stealInDarkChance, engine::FieldRange(0, 1, true));
+        f("currentDay", currentDay, engine::FieldRange(1, 31));
+        f("currentMonth", currentMonth);
+        f("currentYear", currentYear, engine::FieldRange(1, 9999));
+    }
+};
+
 class RouteLayout {
 public:
     /// The route asset (assets/data/<route>.json).
@@ -135,6 +167,7 @@ public:
     std::vector<StopLayout> stops;
     std::vector<BoxLayout> boxes;
     std::vector<LampLayout> lamps;
+    CrowdLayout crowd;
     // The inspector's and the seller's discontent thresholds.
     int stopsWithoutNPCs = 1;
     float controllerInitialDiscontentThreshold = 0.8f, controllerLowerDiscontentThreshold = 0.5f,
@@ -160,6 +193,7 @@ public:
         f("stops", stops);
         f("boxes", boxes, kOptionalField);
         f("lamps", lamps, kOptionalField);
+        f("crowd", crowd);
         f("stopsWithoutNPCs", stopsWithoutNPCs, engine::FieldRange(0, 1000, true));
         f("controllerInitialDiscontentThreshold", controllerInitialDiscontentThreshold, engine::FieldRange(0, 1, true));
         f("controllerLowerDiscontentThreshold", controllerLowerDiscontentThreshold, engine::FieldRange(0, 1, true));

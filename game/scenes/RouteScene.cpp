@@ -18,6 +18,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Sprites.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
@@ -25,6 +27,10 @@
 #include "game/bus/RouteController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
+#include "game/frame/StateController.h"
+#include "game/passengers/DiscontentBar.h"
+#include "game/passengers/PassengersManager.h"
+#include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/ShiftLog.h"
 
@@ -65,6 +71,42 @@ engine::BoxCollider* TriggerOn(engine::GameObject* stop, const Vector3& worldCen
     c->SetSize(size);
     c->SetIsTrigger(true);
     return c;
+}
+
+// The faces of the discontent bar, calm to furious, and the values they show from.
+constexpr const char* kDiscontentFaces[] = {"DiscontentFaceCalm", "DiscontentFaceCross", "DiscontentFaceFurious"};
+constexpr float kDiscontentFaceThresholds[] = {0.f, 0.5f, 0.8f};
+
+// The bar across the top of the HUD: a dark track, the red fill the slider stretches, the face
+// at its left end.
+Passengers::DiscontentBar* BuildDiscontentBar(engine::GameObject* barObject) {
+    if (!barObject) return nullptr;
+    auto* rect = barObject->GetOrAddComponent<engine::RectTransform>();
+    rect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    rect->SetPivot({0.5f, 1.f});
+    rect->SetAnchoredPosition({0.f, -22.f});
+    rect->SetSizeDelta({320.f, 26.f});
+    engine::MakeUi("Track", barObject).Fill().AddImage(Color(0.1f, 0.1f, 0.12f, 0.75f));
+    // Inset top and bottom only, so an empty bar shows no red at all.
+    auto fill = engine::MakeUi("Fill", barObject).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, -6.f});
+    fill.AddImage(Color(0.85f, 0.25f, 0.15f, 1.f));
+    auto slider = engine::MakeUi("Slider", barObject).Fill();
+    auto* s = slider.Add<engine::Slider>();
+    s->fillRect = fill.rect();
+    s->SetMinValue(0.f);
+    s->SetMaxValue(1.f);
+    for (const char* sprite : kDiscontentFaces) engine::Sprites::Register(sprite, {40.f, 40.f});
+    auto* face = engine::MakeUi("Face", barObject)
+                     .Rect({0.f, 0.5f}, {0.f, 0.5f}, {1.f, 0.5f}, {-8.f, 0.f}, {40.f, 40.f})
+                     .AddImage(Color::white(), kDiscontentFaces[0]);
+    auto* bar = barObject->AddComponent<Passengers::DiscontentBar>();
+    bar->discontentSlider = s;
+    bar->discontentFace = face;
+    bar->facesSprites.assign(std::begin(kDiscontentFaces), std::end(kDiscontentFaces));
+    bar->facesThresholds.assign(std::begin(kDiscontentFaceThresholds), std::end(kDiscontentFaceThresholds));
+    bar->discontentAnimationDuration = 0.4f;
+    bar->fillRectTransform = fill.rect();
+    return bar;
 }
 
 }  // namespace
@@ -124,10 +166,12 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
         const Vector3 forward = Flat(track.EvaluateTangent(p));
         const Vector3 right = glm::cross(Vector3(0.f, 1.f, 0.f), forward);
         const std::string name = i < route->busStopsNames.size() ? route->busStopsNames[i] : "Stop " + std::to_string(i);
+        // The stop's own x runs along the track and its z towards the road: the stop lines up
+        // its links with the doors along its x. The layout's points (x away from the road, z
+        // along the track) live under `frame`.
         auto stopB = Make("BusStop " + name, stops.tr())
                          .At(onTrack + right * s.kerbOffset + Vector3(0.f, s.groundHeight, 0.f))
-                         .Rotation(engine::Quat::LookRotation(forward));
-        engine::Transform* st = stopB.tr();
+                         .Rotation(engine::Quat::LookRotation(-right));
         auto* stop = stopB.Add<Bus::Stops::BusStop>([&](Bus::Stops::BusStop& b) {
             b.SetIndex(static_cast<int>(i));
             b.route = route;
@@ -142,6 +186,7 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
                 b.passengersToSpawn.push_back({f.type, f.payingMethod, f.desireToSit, f.paymentType,
                                                f.additionalItemsFactory, f.valuable});
         });
+        engine::Transform* st = Make("Layout", stopB.tr()).Rotation(engine::Quat::LookRotation(forward)).tr();
 
         // The shelter: a back wall, a roof and a bench, set back from the kerb.
         Make("Shelter", st).Local({1.6f, 1.25f, 0.f}).Scale({0.1f, 2.5f, 3.6f}).Layer(Layers::kObstacle)
@@ -167,23 +212,24 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
                 Make("SpawnLocation " + std::to_string(k), st).Local(s.spawnLocations[k]).tr());
         for (const Vector3& kerb : s.kerbLinkEnds) {
             // The door end follows the bus's entrance each time the bus stops here.
-            auto* link = engine::NavLink(st, kerb, kerb + Vector3(-1.f, 0.f, 0.f), 1.f, true, Layers::kWalkableArea,
-                                         "DoorLink");
+            const Vector3 start(kerb.z, kerb.y, -kerb.x);
+            auto* link = engine::NavLink(stopB.tr(), start, start + Vector3(0.f, 0.f, 1.f), 1.f, true,
+                                         Layers::kWalkableArea, "DoorLink");
             stop->_links.push_back(link);
         }
 
-        // The triggers lie on the track, where the bus's inside passes: the spawn trigger ahead
+        // The triggers lie across the track (the stop's x runs along it), where the bus's inside passes: the spawn trigger ahead
         // of the stop, the stop trigger where the bus's front is once its middle is at the stop,
         // and the reset trigger beyond.
         const float at = p * length;
         auto onTrackAt = [&](float metres) {
             return track.EvaluatePosition(AtDistance(metres, length)) + Vector3(0.f, BusShape::kHeight / 2.f, 0.f);
         };
-        stop->spawnTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf - s.spawnLead), {8.f, 5.f, 2.f});
+        stop->spawnTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf - s.spawnLead), {2.f, 5.f, 8.f});
         const bool endOfRoute = i + 1 == route->busStopsPercentages.size();
         if (!endOfRoute) {
-            stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 0.5f), {4.f, 5.f, 1.f});
-            stop->resetTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 15.f), {4.f, 5.f, 1.f});
+            stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 0.5f), {1.f, 5.f, 4.f});
+            stop->resetTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 15.f), {1.f, 5.f, 4.f});
         }
         out.push_back(stop);
     }
@@ -200,10 +246,21 @@ void BuildWorldNav(const RouteLayout& layout, const std::vector<Bus::Stops::BusS
         }
     for (auto* stop : stops) {
         // The stop's ground, a little above the pavement so it wins where they overlap.
+        // The stop's z points at the road, its x along it.
         engine::Transform& st = stop->transform();
+        const engine::Quaternion alongTrack = engine::Quat::LookRotation(st.right());
         auto* ground = engine::NavFloor(nav.tr(), st.position() + Vector3(0.f, 0.02f, 0.f), 3.f, 12.f,
                                         Layers::busStopAreaType);
-        ground->transform().SetRotation(st.rotation());
+        ground->transform().SetRotation(alongTrack);
+        // Where the bus's floor is while it stands here: the door links end on it, so riders
+        // walk in over the kerb and out again. Nothing else joins it.
+        const std::size_t i = static_cast<std::size_t>(stop->Index());
+        const float kerbOffset = i < layout.stops.size() ? layout.stops[i].kerbOffset : 0.f;
+        const float groundHeight = i < layout.stops.size() ? layout.stops[i].groundHeight : 0.f;
+        const Vector3 busMiddle = st.position() + st.forward() * kerbOffset +
+                                  Vector3(0.f, BusShape::kFloorHeight - groundHeight, 0.f);
+        auto* landing = engine::NavFloor(nav.tr(), busMiddle, BusShape::kWidth - 0.2f, BusShape::kLength + 4.f);
+        landing->transform().SetRotation(alongTrack);
     }
 }
 
@@ -275,11 +332,47 @@ GameEnd::GameEndManager* BuildGameEnd(SceneContext& ctx) {
 }
 
 engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs) {
-    (void)ctx;
-    (void)inputs;
-    const engine::Prefab crowd = engine::Prefab::Named("PassengersManager");
-    if (!crowd) return nullptr;
-    return engine::Instantiate(crowd);
+    const CrowdLayout crowdValues = inputs.layout ? inputs.layout->crowd : CrowdLayout{};
+    Passengers::DiscontentBar* bar = BuildDiscontentBar(inputs.player ? inputs.player->discontentBar : nullptr);
+    engine::Label* counter = engine::MakeUi("PassengersOnBoard", ctx.hudRoot)
+                                 .Rect({0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {24.f, -70.f}, {200.f, 44.f})
+                                 .AddLabel("", 36.f);
+    auto crowd = Make("PassengersManager");
+    crowd.Add<Passengers::PassengersManager>([&](Passengers::PassengersManager& m) {
+        m.passengersManagerSocket = ctx.passengersManagerSocket;
+        m.balanceManagerSocket = ctx.balanceManagerSocket;
+        m.statsManagerSocket = ctx.statsManagerSocket;
+        m.localizationManagerSocket = ctx.localizationManagerSocket;
+        for (auto* stop : inputs.stops)
+            for (auto& point : stop->spawnLocations) m.passengersSpawnLocations.push_back(point);
+        m.spawnByAgeGroup = crowdValues.spawnByAgeGroup;
+        m.ageGroupsWeightedBag.PremadeEntries = crowdValues.ageGroupsWeights.PremadeEntries;
+        m.passengerTypesWeightedBag.PremadeEntries = crowdValues.passengerTypesWeights.PremadeEntries;
+        m.maxImmediatePaymentPassengers = crowdValues.maxImmediatePaymentPassengers;
+        m.discontentBar = bar;
+        m.discontentUpdateInterval = crowdValues.discontentUpdateInterval;
+        if (inputs.player) m.stateController = inputs.player->stateController;
+        if (inputs.bus) m.seats = inputs.bus->bus.seats;
+        m.currentDay = crowdValues.currentDay;
+        m.currentMonth = crowdValues.currentMonth;
+        m.currentYear = crowdValues.currentYear;
+        m.route = inputs.route;
+        if (inputs.bus) m.routeController = inputs.bus->driver;
+        if (inputs.shadowBus) m.shadowBus = inputs.shadowBus->root;
+        // The bus's floor is at its own y 0.
+        m.busStandOnYPos = 0.f;
+        m.someoneKickedOutDiscontentIncrease = crowdValues.someoneKickedOutDiscontentIncrease;
+        m.totalPassengersAmountTMP = counter;
+        m.cashFactory = CashFactoryAsset();
+        m.travelPassFactory = TravelPassFactoryAsset();
+        m.cardFactory = CardFactoryAsset();
+        m.resetBusBehaviourOccasionally = crowdValues.resetBusBehaviourOccasionally;
+        m.stealInDarkChance = crowdValues.stealInDarkChance;
+        m.isHub = false;
+        m.isEndless = false;
+        if (auto* gm = ctx.gameManager.get()) gm->passengersManager = &m;
+    });
+    return crowd.go();
 }
 
 RouteScene BuildRouteScene(const std::string& layoutPath) {
@@ -343,7 +436,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     scene.player = player.player;
     scene.camera = player.camera;
 
-    scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route});
+    scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, stops});
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;

@@ -12,6 +12,7 @@
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/SceneContext.h"
+#include "game/scenes/ScenePieces.h"
 
 namespace engine {
 class Camera;
@@ -74,10 +75,12 @@ struct CrowdInputs {
     const RouteBusPiece* bus = nullptr;
     const ShadowBusParts* shadowBus = nullptr;
     std::shared_ptr<const Routes::Route> route;
+    const RouteLayout* layout = nullptr;
+    const PlayerPiece* player = nullptr;
+    std::vector<Bus::Stops::BusStop*> stops;
 };
-/// The crowd: the one place that makes and wires the crowd service. It builds the prefab
-/// registered as "PassengersManager" when there is one; without it the route runs with
-/// nobody at the stops. Returns the crowd's root (nullptr without one).
+/// The crowd: the one place that makes and wires the crowd service, with the discontent bar
+/// and the on-board counter on the HUD. Returns the crowd's root.
 engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs);
 
 struct RouteScene {

@@ -1,5 +1,6 @@
 #include "game/scenes/ShiftLog.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/RequiredReferences.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
@@ -30,6 +31,7 @@ void ShiftLog::Start() {
         // The driver announces the first stop with no current stop when a shift begins.
         if (current < 0) {
             _stopsReached = 0;
+            _carried.clear();
             if (auto* gm = gameManager.get()) _shiftAtStart = gm->shift;
             return;
         }
@@ -37,9 +39,11 @@ void ShiftLog::Start() {
     });
 }
 
-int ShiftLog::PassengersCarried() const {
+void ShiftLog::LateUpdate() {
     auto* crowd = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
-    return crowd ? crowd->PassengersServedOnRoute() : 0;
+    if (!crowd) return;
+    for (engine::GameObject* p : crowd->PassengersInBus())
+        if (p) _carried.insert(p->GetInstanceID());
 }
 
 ShiftResult ShiftLog::Result() const {

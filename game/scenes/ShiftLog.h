@@ -2,6 +2,8 @@
 // What a route's shift has come to so far: the stops reached, the passengers carried and
 // whether the shift was won, lost or still goes on. Read by the headless run's summary.
 
+#include <cstdint>
+#include <set>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -29,10 +31,12 @@ public:
 
     void DeclareRequiredReferences(engine::RequiredReferences& refs) const override;
     void Start() override;
+    void LateUpdate() override;
 
     /// Stops reached in this shift (the end of the route counts as one).
     int StopsReached() const { return _stopsReached; }
-    int PassengersCarried() const;
+    /// Passengers who rode the bus in this shift, each counted once.
+    int PassengersCarried() const { return static_cast<int>(_carried.size()); }
     /// Going until the scene's first frame.
     ShiftResult Result() const;
 
@@ -40,6 +44,7 @@ private:
     bool _started = false;
     int _stopsReached = 0;
     Frame::shift _shiftAtStart = Frame::shift::Day;
+    std::set<std::uint64_t> _carried;
 };
 
 }  // namespace Scenes
