@@ -27,15 +27,25 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 
+// One offscreen window for the whole run, kept open until the process ends: Mesa's driver
+// leaks a little when its context is torn down, which the sanitizer runs' leak checker reports.
+engine::Window* OffscreenWindow(std::string& reason) {
+    static std::string failure;
+    static engine::Window* window = [] {
+        engine::WindowOptions o;
+        o.offscreen = true;
+        o.hidden = true;
+        o.width = kW;
+        o.height = kH;
+        return engine::Window::Open(o, failure).release();
+    }();
+    reason = failure;
+    return window;
+}
+
 TEST(RouteSceneView, BusAtTheFirstStopSeenFromThePavementAhead) {
-    engine::WindowOptions o;
-    o.offscreen = true;
-    o.hidden = true;
-    o.width = kW;
-    o.height = kH;
     std::string reason;
-    auto window = engine::Window::Open(o, reason);
-    if (!window) GTEST_SKIP() << "no OpenGL: " << reason;
+    if (!OffscreenWindow(reason)) GTEST_SKIP() << "no OpenGL: " << reason;
     engine::ScopedDataFolder data;
     {
         engine::World world;
@@ -80,14 +90,8 @@ TEST(RouteSceneView, BusAtTheFirstStopSeenFromThePavementAhead) {
 // Inside the bus as it drives on from its third stop: the conductor turns from the front door
 // to look down the saloon, where passengers sit and stand.
 TEST(RouteSceneView, PassengersSeatedAndStandingSeenFromTheConductorsPlace) {
-    engine::WindowOptions o;
-    o.offscreen = true;
-    o.hidden = true;
-    o.width = kW;
-    o.height = kH;
     std::string reason;
-    auto window = engine::Window::Open(o, reason);
-    if (!window) GTEST_SKIP() << "no OpenGL: " << reason;
+    if (!OffscreenWindow(reason)) GTEST_SKIP() << "no OpenGL: " << reason;
     engine::ScopedDataFolder data;
     {
         engine::World world;
