@@ -30,6 +30,7 @@
 #include "game/frame/StateController.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengersManager.h"
+#include "game/player/KuliokUnit.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/ShiftLog.h"
@@ -404,6 +405,8 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
     PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
     PlaceOnHud(roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
+    // The paper bag's total sits with the money, not in the middle of the view.
+    if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
     BuildBalance(ctx);
     BuildPauseMenu(ctx);
     BuildHud(ctx);
