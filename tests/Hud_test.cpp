@@ -52,12 +52,13 @@ struct Hud : testing::Test {
 
 TEST_F(Hud, HideAllUILeavesNoServingButtonOnScreen) {
     Build();
-    using Show = void (Player::UIManager::*)();
-    for (Show show : {&Player::UIManager::ShowInteractButton, &Player::UIManager::ShowGrabButton,
-                      &Player::UIManager::ShowTakeCashButton, &Player::UIManager::ShowGiveCashButton,
-                      &Player::UIManager::ShowTakeCardButton, &Player::UIManager::CheckTravellPassButton,
-                      &Player::UIManager::ShowCheckTravellPass})
-        (hud->*show)();
+    hud->ShowInteractButton();
+    hud->ShowGrabButton();
+    hud->ShowTakeCashButton();
+    hud->ShowGiveCashButton();
+    hud->ShowTakeCardButton();
+    hud->CheckTravellPassButton();
+    hud->ShowCheckTravellPass();
     ASSERT_TRUE(Shown(hud->takeCashButton));
     ASSERT_TRUE(Shown(hud->AcceptTravelPass));
     hud->HideAllUI();
