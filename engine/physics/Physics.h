@@ -22,7 +22,7 @@ public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    /// Gravity of the world (default (0, -9.81, 0)); it stays across scene loads.
+    /// Gravity of the world (default (0, -9.81, 0)); loading a scene puts the default back.
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);
 

@@ -141,6 +141,8 @@ PhysicsSystem::~PhysicsSystem() {
 
 // ---- settings --------------------------------------------------------------------------------
 
+void PhysicsSystem::OnSceneUnloaded() { SetGravity(Vector3(0.f, -9.81f, 0.f)); }
+
 void PhysicsSystem::SetGravity(const Vector3& g) {
     gravity_ = g;
     world_->setGravity(ToBt(g));

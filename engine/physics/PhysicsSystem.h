@@ -55,6 +55,8 @@ public:
     // ---- settings ----
     const Vector3& gravity() const { return gravity_; }
     void SetGravity(const Vector3& g);
+    /// A scene that changed the gravity does not hand it to the next one.
+    void OnSceneUnloaded() override;
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
     void SetLayersCollide(int a, int b, bool collide);

@@ -283,6 +283,18 @@ TEST_F(RulesTest, WeakerGravityMovesEachAxisTowardZeroByItsShare) {
     Physics::SetGravity({0.f, -9.81f, 0.f});
 }
 
+// A weaker gravity lasts for the rest of its scene only; the next scene starts from the default.
+TEST_F(RulesTest, GravityResetOnSceneLoad) {
+    auto rule = std::dynamic_pointer_cast<Rules::RuleWeakerGravity>(Made("RuleWeakerGravity"));
+    rule->minPercentageChange = rule->maxPercentageChange = 0.3f;
+    rule->Apply();
+    ASSERT_NEAR(Physics::gravity().y, -6.867f, 1e-4f);
+    SceneManager::Register(990, "Next", [] {});
+    world.LoadSceneNow(990);
+    SceneManager::Unregister(990);
+    EXPECT_EQ(Physics::gravity(), Vector3(0.f, -9.81f, 0.f));
+}
+
 struct Money : Component, Player::IMoneyManager {
     int cost = 5;
     std::map<int, Player::BillPtr> bills;

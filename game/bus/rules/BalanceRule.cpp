@@ -7,10 +7,15 @@ namespace SuddenRules::Rules {
 
 BalanceRule::BalanceRule() { balanceManagerSocket = engine::Assets::Shared<Balance::BalanceManagerSocket>(); }
 
-void BalanceRule::Apply() {
+float PercentageRule::DrawPercentage() {
     _newPercentage = engine::Random::Range(minPercentageChange, maxPercentageChange);
+    return _newPercentage;
+}
+
+void BalanceRule::Apply() {
+    const float p = DrawPercentage();
     if (Balance::IBalanceManager* balance = balanceManagerSocket ? balanceManagerSocket->Instance.get() : nullptr)
-        Change(*balance, _newPercentage);
+        Change(*balance, p);
 }
 
 }  // namespace SuddenRules::Rules

@@ -9,11 +9,9 @@
 
 namespace SuddenRules::Rules {
 
-class BalanceRule : public SuddenRule {
+/// A rule that draws a share of change between its two bounds and shows it as a percentage.
+class PercentageRule : public SuddenRule {
 public:
-    BalanceRule();
-
-    std::shared_ptr<Balance::BalanceManagerSocket> balanceManagerSocket;
     /// Fractions: 0.25 is 25 %; both ends can be drawn.
     float minPercentageChange = 0.f;
     float maxPercentageChange = 0.f;
@@ -27,7 +25,6 @@ public:
     void ReadFields(engine::FieldReader& f) override { Fields(f); }
 
     void FillSceneFields() override {}
-    void Apply() override;
     int GetRuleViolatorsAmount() override { return 0; }
     int GetFineForRuleViolators() override { return 0; }
     std::string TryGetNumber() override { return PercentageText(_newPercentage); }
@@ -36,10 +33,24 @@ public:
     float NewPercentage() const { return _newPercentage; }
 
 protected:
-    virtual void Change(Balance::IBalanceManager& balance, float p) = 0;
+    /// Draws the share in force and keeps it for the number shown.
+    float DrawPercentage();
 
 private:
     float _newPercentage = 0.f;
+};
+
+/// Changes one of the balance values by the drawn percentage.
+class BalanceRule : public PercentageRule {
+public:
+    BalanceRule();
+
+    std::shared_ptr<Balance::BalanceManagerSocket> balanceManagerSocket;
+
+    void Apply() override;
+
+protected:
+    virtual void Change(Balance::IBalanceManager& balance, float p) = 0;
 };
 
 class RuleMoreSandy final : public BalanceRule {
