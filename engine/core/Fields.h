@@ -179,7 +179,7 @@ private:
         why = "is out of range";
         return false;
     }
-    // An integer, also written with a fraction of zero ("2.0"), within the spec's bounds.
+    // An integer, also written with a fraction of zero ("2.0"), within the field's bounds.
     static bool ReadInteger(const Json& j, double& out, const FieldSpec& spec, std::string& why) {
         if (!j.is_number()) return Check(false, why, "is not a number");
         const double d = j.get<double>();
