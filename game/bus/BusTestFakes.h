@@ -20,6 +20,7 @@
 #include "game/frame/IStatsManager.h"
 #include "game/frame/IStopRiders.h"
 #include "tests/support/FakePassengersManager.h"
+#include "tests/support/FakeStatsManager.h"
 
 namespace BusTest {
 
@@ -113,27 +114,6 @@ struct FakeSellers : engine::Component, Shopkeepers::IShopkeeperManager {
     }
 };
 
-#define BUS_TEST_STAT(Name)                          \
-    int Name() const override { return Get(#Name); } \
-    void Set##Name(int v) override { values[#Name] = v; }
-
-struct FakeStats : engine::Component, Stats::IStatsManager {
-    std::map<std::string, int> values;
-    int Get(const std::string& k) const {
-        auto it = values.find(k);
-        return it == values.end() ? 0 : it->second;
-    }
-    BUS_TEST_STAT(RoutesCompleted) BUS_TEST_STAT(StopsVisited) BUS_TEST_STAT(PassengersServed)
-    BUS_TEST_STAT(MoneyEarned) BUS_TEST_STAT(TicketsIssued) BUS_TEST_STAT(TicketsIssuedToScammers)
-    BUS_TEST_STAT(TicketInspectorsMet) BUS_TEST_STAT(TicketInspectorsSentAway) BUS_TEST_STAT(GoodsBought)
-    BUS_TEST_STAT(FightsStarted) BUS_TEST_STAT(FightsWon) BUS_TEST_STAT(PassengersEjected)
-    BUS_TEST_STAT(InnocentPassengersEjected) BUS_TEST_STAT(ValuablesStolen) BUS_TEST_STAT(MaxPassengersOnBoard)
-    BUS_TEST_STAT(MostMoneyEarnedOnARoute) BUS_TEST_STAT(MostMoneyHeld) BUS_TEST_STAT(SodaBottlesCaught)
-    BUS_TEST_STAT(ChickensCaught) BUS_TEST_STAT(PicklesCollected) BUS_TEST_STAT(PassengersPerfumed)
-    BUS_TEST_STAT(SpillsCleaned) BUS_TEST_STAT(PassengersWiped) BUS_TEST_STAT(BeachBallsCollected)
-    BUS_TEST_STAT(HotCornsCollected) BUS_TEST_STAT(PassengersUnpierced)
-};
-
-#undef BUS_TEST_STAT
+using FakeStats = testing_support::FakeStatsManager;
 
 }  // namespace BusTest

@@ -34,6 +34,7 @@
 #include "game/passengers/CashUnit.h"
 #include "game/passengers/CardUnit.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/FakeStatsManager.h"
 
 using namespace engine;
 using namespace Passengers;
@@ -698,29 +699,8 @@ TEST_F(CrowdFixture, TakenItemsRaiseTheirOwnEventOnly) {
     EXPECT_EQ(cash + passes, 2);
 }
 
-#define STAT(Name)                                          \
-    int Name() const override { return Get(#Name); }        \
-    void Set##Name(int v) override { values[#Name] = v; }
-#define RECORD(Name)                                        \
-    int Name() const override { return Get(#Name); }        \
-    void Set##Name(int v) override { values[#Name] = std::max(Get(#Name), v); }
+using FakeStats = testing_support::FakeStatsManager;
 
-struct FakeStats : Component, Stats::IStatsManager {
-    std::map<std::string, int> values;
-    int Get(const std::string& k) const {
-        auto it = values.find(k);
-        return it == values.end() ? 0 : it->second;
-    }
-    STAT(RoutesCompleted) STAT(StopsVisited) STAT(PassengersServed) STAT(MoneyEarned) STAT(TicketsIssued)
-    STAT(TicketsIssuedToScammers) STAT(TicketInspectorsMet) STAT(TicketInspectorsSentAway) STAT(GoodsBought)
-    STAT(FightsStarted) STAT(FightsWon) STAT(PassengersEjected) STAT(InnocentPassengersEjected)
-    STAT(ValuablesStolen) RECORD(MaxPassengersOnBoard) RECORD(MostMoneyEarnedOnARoute) RECORD(MostMoneyHeld)
-    STAT(SodaBottlesCaught) STAT(ChickensCaught) STAT(PicklesCollected) STAT(PassengersPerfumed)
-    STAT(SpillsCleaned) STAT(PassengersWiped) STAT(BeachBallsCollected) STAT(HotCornsCollected)
-    STAT(PassengersUnpierced)
-};
-#undef STAT
-#undef RECORD
 
 TEST_F(CrowdFixture, PassengerEventsCountInTheStatistics) {
     Build(6);

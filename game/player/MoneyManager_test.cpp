@@ -17,6 +17,7 @@
 #include "game/player/MoneyManager.h"
 #include "game/scenes/FrameScene.h"
 #include "tests/support/FakePassengersManager.h"
+#include "tests/support/FakeStatsManager.h"
 
 using Player::BillList;
 using Player::BillPtr;
@@ -42,27 +43,7 @@ struct FakeRules : engine::Component, SuddenRules::ISuddenRulesManager {
     bool IsPassengerRuleViolator(const Passengers::Passenger&) override { return false; }
 };
 
-#define STAT(Name)                                                      \
-    int Name() const override { return Get(#Name); }                    \
-    void Set##Name(int v) override { values[#Name] = v; }
-#define RECORD(Name)                                                    \
-    int Name() const override { return Get(#Name); }                    \
-    void Set##Name(int v) override { values[#Name] = std::max(Get(#Name), v); }
-
-struct FakeStats : engine::Component, Stats::IStatsManager {
-    std::map<std::string, int> values;
-    int Get(const std::string& k) const {
-        auto it = values.find(k);
-        return it == values.end() ? 0 : it->second;
-    }
-    STAT(RoutesCompleted) STAT(StopsVisited) STAT(PassengersServed) STAT(MoneyEarned) STAT(TicketsIssued)
-    STAT(TicketsIssuedToScammers) STAT(TicketInspectorsMet) STAT(TicketInspectorsSentAway) STAT(GoodsBought)
-    STAT(FightsStarted) STAT(FightsWon) STAT(PassengersEjected) STAT(InnocentPassengersEjected)
-    STAT(ValuablesStolen) RECORD(MaxPassengersOnBoard) RECORD(MostMoneyEarnedOnARoute) RECORD(MostMoneyHeld)
-    STAT(SodaBottlesCaught) STAT(ChickensCaught) STAT(PicklesCollected) STAT(PassengersPerfumed)
-    STAT(SpillsCleaned) STAT(PassengersWiped) STAT(BeachBallsCollected) STAT(HotCornsCollected)
-    STAT(PassengersUnpierced)
-};
+using FakeStats = testing_support::FakeStatsManager;
 
 // ---- fixture ------------------------------------------------------------------------------------
 
