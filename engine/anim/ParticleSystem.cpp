@@ -5,6 +5,7 @@
 
 #include "engine/anim/ParticleSystemUpdater.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 
@@ -71,7 +72,15 @@ void ParticleSystem::Spawn(int count) {
     for (int i = 0; i < count; ++i) {
         Particle p;
         p.position = origin;
-        p.velocity = dir * main.startSpeed;
+        Vector3 heading = dir;
+        if (shape.radius > 0.f) p.position += Random::insideUnitSphere() * shape.radius;
+        if (shape.spread > 0.f) {
+            heading = dir + Random::insideUnitSphere() * shape.spread;
+            if (glm::dot(heading, dir) < 0.f) heading -= dir * (2.f * glm::dot(heading, dir));
+            const float len = glm::length(heading);
+            heading = len > 1e-5f ? heading / len : dir;
+        }
+        p.velocity = heading * main.startSpeed;
         p.color = main.startColor;
         p.size = main.startSize;
         p.lifetime = std::max(1e-4f, main.startLifetime);

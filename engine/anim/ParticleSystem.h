@@ -38,6 +38,13 @@ struct ParticleBurst {
     int count = 0;
 };
 
+/// Where particles start: within `radius` of the object, heading along its forward turned
+/// at random by up to `spread` (0 straight on, 1 any way in the forward half).
+struct ParticleSystemShape {
+    float radius = 0.f;
+    float spread = 0.f;
+};
+
 struct ParticleSystemEmission {
     bool enabled = true;
     /// Particles per second while emitting.
@@ -58,6 +65,7 @@ class ParticleSystem final : public Component {
 public:
     ParticleSystemMain main;
     ParticleSystemEmission emission;
+    ParticleSystemShape shape;
     /// Raised when the system has stopped and its particles are gone (stop action Callback).
     Event<> stopped;
 

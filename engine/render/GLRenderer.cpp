@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/DebugDraw.h"
@@ -18,6 +19,7 @@
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshShaders.h"
+#include "engine/render/ParticleBatch.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderProgram.h"
@@ -42,6 +44,9 @@ struct GLRenderer::Impl {
     ShaderProgram outline;
     ShaderProgram lines;
     GLuint lineVao = 0, lineVbo = 0;
+    ShaderProgram particleDots;
+    GLuint particleVao = 0, particleVbo = 0;
+    ParticleBatch particles;
     GpuMeshCache meshes;
     TextureCache textures;
     RenderList list;
@@ -54,6 +59,8 @@ struct GLRenderer::Impl {
         ui.reset();
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
+        if (particleVbo) glDeleteBuffers(1, &particleVbo);
+        if (particleVao) glDeleteVertexArrays(1, &particleVao);
         if (fbo) glDeleteFramebuffers(1, &fbo);
         if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
         if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
@@ -63,6 +70,7 @@ struct GLRenderer::Impl {
         if (!mesh.Build("Lit", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
         if (!outline.Build("Outline", shaders::kOutlineVertex, shaders::kOutlineFragment)) return false;
         if (!lines.Build("DebugLines", shaders::kLineVertex, shaders::kLineFragment)) return false;
+        if (!particleDots.Build("Particles", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
         ui = std::make_unique<UiRenderer>(textures);
         if (!ui->Init()) return false;
         ready = true;
@@ -119,6 +127,7 @@ struct GLRenderer::Impl {
         const Matrix4x4 vp = view.viewProjection();
         mesh.Use();
         glUniform1i(mesh.Uniform("uTexture"), 0);
+        glUniform3fv(mesh.Uniform("uViewPosition"), 1, &view.position.x);
         glActiveTexture(GL_TEXTURE0);
         bool blending = false;
         glDisable(GL_BLEND);
@@ -141,6 +150,7 @@ struct GLRenderer::Impl {
             glUniform4f(mesh.Uniform("uColor"), c.r, c.g, c.b, c.a);
             glUniform3f(mesh.Uniform("uEmission"), item.emission.r, item.emission.g, item.emission.b);
             glUniform1i(mesh.Uniform("uUnlit"), item.unlit ? 1 : 0);
+            glUniform1f(mesh.Uniform("uSmoothness"), item.smoothness);
             const TextureCache::Texture* tex = item.texture.empty() ? nullptr : &textures.Get(item.texture);
             glUniform1i(mesh.Uniform("uTextured"), tex && tex->id ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex ? tex->id : 0);
@@ -222,6 +232,46 @@ struct GLRenderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // After the meshes, blended and tested against their depth without writing it.
+    void DrawParticles(const RendererSet* renderers) {
+        particles.Build(renderers, view);
+        const auto& vertices = particles.vertices();
+        stats.particles = particles.particleCount();
+        if (vertices.empty()) return;
+        using Vertex = ParticleBatch::Vertex;
+        if (!particleVao) {
+            glGenVertexArrays(1, &particleVao);
+            glGenBuffers(1, &particleVbo);
+            glBindVertexArray(particleVao);
+            glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, corner)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  reinterpret_cast<const void*>(offsetof(Vertex, color)));
+        }
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        particleDots.Use();
+        const Matrix4x4 vp = view.viewProjection();
+        glUniformMatrix4fv(particleDots.Uniform("uViewProjection"), 1, GL_FALSE, &vp[0][0]);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glBindVertexArray(0);
+    }
+
     // Debug shapes over everything, so outlines inside solid meshes still show.
     void DrawDebugLines(const DebugDraw& draw) {
         if (draw.lines().empty()) return;
@@ -299,6 +349,7 @@ struct GLRenderer::Impl {
         list.Build(world->FindSystem<RendererSet>(), view.position, view.cullingMask);
         SetLighting(SceneLighting::Gather(world->FindSystem<LightSet>(), view.position));
         DrawMeshes();
+        DrawParticles(world->FindSystem<RendererSet>());
         DrawOutlines(*world);
         const DebugDraw* debug = world->FindSystem<DebugDraw>();
         if (debug && debug->enabled()) DrawDebugLines(*debug);

@@ -27,6 +27,8 @@ public:
         int meshDraws = 0;
         int transparentDraws = 0;
         int outlines = 0;
+        /// Particles drawn as dots.
+        int particles = 0;
         int uiElements = 0;
     };
 

@@ -1,7 +1,8 @@
 #pragma once
 // GLSL sources of the mesh shader: one directional light, a few point and spot lights and
-// ambient light on the material colour (optionally textured), plus emission. "Unlit" skips the
-// lighting. Also the flat shader that draws outlines.
+// ambient light on the material colour (optionally textured), plus emission; a smooth material
+// ("_Smoothness" above 0) gets a sharp highlight and a bright rim, so it reads as wet. "Unlit"
+// skips the lighting. Also the flat shader that draws outlines and the particles' soft dots.
 
 namespace engine::shaders {
 
@@ -51,12 +52,15 @@ uniform float uLocalRange[8];
 uniform vec3 uLocalDirection[8];
 uniform float uLocalCosHalfAngle[8];
 uniform bool uLocalSpot[8];
+uniform float uSmoothness;
+uniform vec3 uViewPosition;
 void main() {
     vec4 base = uColor * vColor;
     if (uTextured) base *= texture(uTexture, vUv);
     vec3 rgb = base.rgb;
     if (!uUnlit) {
         vec3 light = uAmbient;
+        vec3 gloss = vec3(0.0);
         float len = length(vNormal);
         if (len < 1e-4) {
             // No normals: lit as if facing the sun.
@@ -78,8 +82,15 @@ void main() {
                 }
                 light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
             }
+            if (uSmoothness > 0.0) {
+                vec3 v = normalize(uViewPosition - vWorldPos);
+                vec3 h = normalize(v - uSunDirection);
+                float shine = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness));
+                float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+                gloss = (uSunColor * shine * 1.5 + vec3(0.8, 0.9, 1.0) * rim * 0.7) * uSmoothness;
+            }
         }
-        rgb *= light;
+        rgb = rgb * light + gloss;
     }
     fragColor = vec4(rgb + uEmission, base.a);
 }
@@ -122,6 +133,32 @@ inline constexpr const char* kLineFragment = R"(#version 330 core
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
+)";
+
+// Particles: camera-facing quads, each drawn as a round dot that fades to its edge.
+inline constexpr const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float d = dot(vCorner, vCorner);
+    if (d > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - d) * (1.0 - d));
+}
 )";
 
 }  // namespace engine::shaders

@@ -56,6 +56,7 @@ void RenderList::Build(const RendererSet* renderers, const Vector3& viewer, std:
             item.unlit = mat->shader == "Unlit";
             item.color = HasValue(*mat, mat->mainColorProperty()) ? mat->color() : Color::white();
             item.emission = mat->emissionColor();
+            item.smoothness = std::clamp(mat->GetFloat("_Smoothness"), 0.f, 1.f);
             item.texture = mat->mainTexture();
             item.viewDistanceSq = distSq;
             item.material = std::move(mat);

@@ -32,6 +32,8 @@ struct DrawItem {
     Color color = Color::white();
     /// Added after lighting; black unless the material's "_EMISSION" keyword is on.
     Color emission = Color::black();
+    /// The material's "_Smoothness" (0 when it has none): how wet or polished it looks.
+    float smoothness = 0.f;
     /// Main texture's asset path, "" when none.
     std::string texture;
     /// Squared distance from the viewer to the centre of the renderer's bounds.

@@ -15,7 +15,9 @@
 #include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/IGrabManager.h"
 #include "game/frame/SoundController.h"
+#include "game/frame/StateController.h"
 #include "game/frame/StaticUtils.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/CashUnit.h"
@@ -27,8 +29,11 @@
 #include "game/passengers/PassengerItemsFactory.h"
 #include "game/passengers/PassengerMaterial.h"
 #include "game/passengers/PassengerParticles.h"
+#include "game/passengers/PassengerPhrase.h"
+#include "game/passengers/PassengersManager.h"
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/RagdollBone.h"
+#include "game/player/InteractableRaycast.h"
 #include "game/player/UIManager.h"
 
 namespace Passengers {
@@ -153,7 +158,11 @@ void Passenger::SetMoneyStolen(std::int32_t value) {
     if (GameObject* go = stolenMoneyObj.get()) go->SetActive(value != 0);
 }
 
-void Passenger::HandleWasServed(Passenger*) { _wasServedInvoked = true; }
+void Passenger::HandleWasServed(Passenger*) {
+    _wasServedInvoked = true;
+    if (PassengerPhrase* phrase = phraseController.get()) phrase->SetAlreadyGotEverythingPhrase();
+    DecreaseDiscontent(discontentWasServedDecrement, false);
+}
 
 void Passenger::HandleScammerWasServed(Passenger*) { _wasServedInvoked = true; }
 
@@ -163,6 +172,11 @@ void Passenger::HandleAIGettingHit() {
         if (IPassengersManager* m = passengersManagerSocket->Instance.get()) m->ActivateRegularState(true);
     if (_inHandingStage) StopHandingStage();
     OnGettingHit.Raise();
+}
+
+void Passenger::RaiseStartFight() {
+    if (PassengerPhrase* phrase = phraseController.get()) phrase->SetStartFightPhrase();
+    OnStartFight.Raise(this);
 }
 
 void Passenger::HandleFightKnockedOut() {
@@ -177,6 +191,7 @@ void Passenger::HandleFightKnockedOut() {
 void Passenger::HandleValuableTaken(float amount) {
     IncreaseDiscontent(amount);
     _valuableTaken = true;
+    if (PassengerPhrase* phrase = phraseController.get()) phrase->SetComplainValuableTakenPhrase();
     OnValuableTaken.Raise();
 }
 
@@ -336,7 +351,7 @@ void Passenger::ActivateInteraction(GameObject* interactor) {
     }
 }
 
-void Passenger::DeactivateInteraction(bool) {
+void Passenger::DeactivateInteraction(bool setBufferPhrase) {
     _interactor.reset();
     _inInteraction = false;
     RemoveBodyLocks(_interactionLocks);
@@ -345,12 +360,15 @@ void Passenger::DeactivateInteraction(bool) {
         if (own && own->enabled() && !IsKnockedOut()) ai->TurnOnOwnAgent();
         if (!_isSitting && !IsKnockedOut() && !ai->IsFlying()) ai->TurnOnTieToShadowAgent();
     }
+    if (setBufferPhrase)
+        if (PassengerPhrase* phrase = phraseController.get()) phrase->SetBufferPhrase();
     OnInteractionEnd.Raise();
 }
 
 void Passenger::TryStopDialogue() {
     if (!_inInteraction || !_gotTicket || !_gotChange) return;
     if (_dontCancelInteractionIfAdditionalItemActive && _additionalItem) return;
+    if (PassengerPhrase* phrase = phraseController.get()) phrase->SetAlreadyGotEverythingPhrase();
     if (IPassengersManager* m = Crowd()) m->ActivateRegularState(true);
 }
 
@@ -431,6 +449,8 @@ void Passenger::StopHandingStage() {
     _inHandingStage = false;
     if (PassengerItem* item = _item.get()) item->HideItem({}, true);
     if (PassengerAnimations* a = animationsController.get()) a->RetractHand();
+    if ((_hasPaid || _hasPaidFake || _showedTravelPass) && (!_gotTicket || !_gotChange))
+        if (PassengerPhrase* phrase = phraseController.get()) phrase->SetComplainingPhrase(_gotTicket, _gotChange);
     if (_handingEnded) OnEndHanding.Raise();
     _handingEnded = true;
 }
@@ -471,12 +491,14 @@ void Passenger::SetWinFight() {
     OnWonFight.Raise();
     UnsetReadyToFight();
     if (PassengerAI* ai = aiController.get()) ai->StopFollowing();
+    if (PassengerPhrase* phrase = phraseController.get()) phrase->SetWonFightPhrase();
 }
 
 // Start-up, boarding and leaving.
 
 void Passenger::Start() {
     if (Rigidbody* body = rb.get()) _defaultConstraints = body->constraints();
+    if (PassengerPhrase* phrase = phraseController.get()) phrase->SetInitialPhrase(_paymentType);
     if (PassengerAI* ai = aiController.get()) {
         ai->OnGettingHit.Add(this, &Passenger::HandleAIGettingHit);
     }
@@ -545,6 +567,13 @@ Bus::BusUnit* SceneBus() {
     return route ? route->busController.get() : nullptr;
 }
 
+/// The player's interaction ray, through the crowd service's state controller.
+Player::InteractableRaycast* SceneRay(IPassengersManager* service) {
+    auto* crowd = dynamic_cast<PassengersManager*>(service);
+    Frame::StateController* states = crowd ? crowd->stateController.get() : nullptr;
+    return states ? states->interactableRaycast.get() : nullptr;
+}
+
 /// `from` turned toward `to` by at most `maxRadians`; lengths are those of `from`.
 Vector3 RotateTowardsVector(const Vector3& from, const Vector3& to, float maxRadians) {
     const float lf = glm::length(from), lt = glm::length(to);
@@ -594,7 +623,9 @@ void Passenger::Update() {
         Bus::BusUnit* bus = SceneBus();
         const bool doorBlocked = bus && !bus->Doors().empty() && bus->Doors()[0] && bus->Doors()[0]->CantBeOpened();
         if (!doorBlocked) {
+            if (Frame::IGrabManager* grab = Frame::IGrabManager::instance.get()) grab->ReleasePassenger();
             if (Player::UIManager* ui = Player::UIManager::instance.get()) ui->HideGrabButton();
+            if (Player::InteractableRaycast* ray = SceneRay(Crowd())) ray->passenger1.reset();
             GetKickedOutOfBus();
         }
     }
@@ -643,6 +674,8 @@ void Passenger::UpdateMinDiscontent() {
 void Passenger::IncreaseDiscontent(float value) {
     if (!_isInBus || IsScammer() || IsSuddenRuleViolator()) return;
     _discontent = std::clamp(_discontent + value, 0.f, 1.f);
+    if (_discontent >= discontentPhraseThreshold)
+        if (PassengerPhrase* phrase = phraseController.get()) phrase->SetComplainDiscontentPhrase();
     _discontentIncreaseBuffer += value;
     if (_discontentIncreaseBuffer >= discontentIncreaseBufferParticlesThreshold) {
         if (PassengerParticles* p = particlesController.get()) p->PlayIncreaseDiscontentParticles();

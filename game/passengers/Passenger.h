@@ -40,7 +40,6 @@ namespace Passengers {
 class PassengerAI;
 class PassengerAnimations;
 class PassengerRagdollController;
-// Parts built later: phrases, icons, material, fight values, particles, the hand, the items.
 class PassengerPhrase;
 class PassengerIndicatorIcons;
 class PassengerMaterial;
@@ -444,7 +443,7 @@ private:
     void HandleAIGettingHit();
     void HandleValuableTaken(float amount);
     void RaiseKnockedOut() { OnKnockedOut.Raise(this); }
-    void RaiseStartFight() { OnStartFight.Raise(this); }
+    void RaiseStartFight();
     void HandleFightKnockedOut();
     void AddBodyLocks(engine::RigidbodyConstraints& added);
     void RemoveBodyLocks(engine::RigidbodyConstraints& added);

@@ -45,6 +45,7 @@
 #include "game/passengers/PassengerIndicatorIcons.h"
 #include "game/passengers/PassengerMaterial.h"
 #include "game/passengers/PassengerParticles.h"
+#include "game/passengers/PassengerPhrase.h"
 #include "game/passengers/PassengerSounds.h"
 #include "game/passengers/PassengerStealTrigger.h"
 #include "game/passengers/PassengerRagdollController.h"
@@ -131,17 +132,19 @@ std::shared_ptr<const Material> Flat(const char* name, const Color& color, const
 // One effect: looping for the status marks, a single burst for mood changes and teleports.
 ParticleSystem* Effect(Transform* parent, const char* name, const Vector3& at, const Color& color, bool loop,
                        PassengerHandle& h) {
-    auto fx = Make(name, parent).Local(at);
+    // Pointing up, so the dots rise off the body; the colour is the renderer's, which fades.
+    auto fx = Make(name, parent).Local(at).Euler({-90.f, 0.f, 0.f});
     auto* ps = fx.Add<ParticleSystem>([&](ParticleSystem& p) {
         p.main.loop = loop;
         p.main.duration = loop ? 2.f : 0.5f;
         p.main.startLifetime = loop ? 1.5f : 0.8f;
-        p.main.startSpeed = 0.4f;
-        p.main.startSize = 0.08f;
-        p.main.startColor = color;
+        p.main.startSpeed = loop ? 0.35f : 1.2f;
+        p.main.startSize = loop ? 0.1f : 0.08f;
         p.main.maxParticles = 60;
-        p.emission.rateOverTime = loop ? 8.f : 0.f;
+        p.emission.rateOverTime = loop ? 14.f : 0.f;
         if (!loop) p.emission.bursts = {{0.f, 12}};
+        p.shape.radius = 0.18f;
+        p.shape.spread = loop ? 0.35f : 0.8f;
     });
     h.particleRenderers.push_back(fx.Add<ParticleSystemRenderer>([&](ParticleSystemRenderer& r) {
         r.SetSharedMaterial(Flat(name, color, "Particles"));
@@ -388,7 +391,7 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
             Effect(fxRoot, "IncreaseDiscontent", over, Color(0.95f, 0.25f, 0.2f, 1), false, h);
         pp.knockoutParticles = Effect(fxRoot, "Knockout", over, Color(1.f, 0.9f, 0.3f, 1), true, h);
         pp.valuableItemParticles = Effect(fxRoot, "ValuableItem", chest, Color(1.f, 0.85f, 0.2f, 1), true, h);
-        pp.stinkyParticles = Effect(fxRoot, "Stinky", chest, Color(0.55f, 0.6f, 0.2f, 0.8f), true, h);
+        pp.stinkyParticles = Effect(fxRoot, "Stinky", chest, Color(0.45f, 0.8f, 0.15f, 0.85f), true, h);
         pp.sandyParticles = Effect(fxRoot, "Sandy", chest, Color(0.9f, 0.8f, 0.5f, 1), true, h);
         pp.slipperyParticles = Effect(fxRoot, "Slippery", feet, Color(0.9f, 0.95f, 1.f, 0.8f), true, h);
         pp.wetParticles = Effect(fxRoot, "Wet", chest, Color(0.4f, 0.6f, 1.f, 0.8f), true, h);
@@ -541,6 +544,10 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
         st.stealSound = Voice(steal.tr(), "StealSound", "passengerSteal");
     });
 
+    h.phrase = root.Add<PassengerPhrase>([](PassengerPhrase& ph) {
+        ph.localizationManagerSocket = Assets::Shared<Localization::LocalizationManagerSocket>();
+    });
+    p.phraseController = h.phrase;
     p.particlesController = h.particles;
     p.materialController = h.material;
     p.fightController = h.fight;

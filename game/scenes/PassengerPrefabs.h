@@ -39,6 +39,7 @@ class PassengerMaterial;
 class PassengerParticles;
 class PassengerSounds;
 class PassengerStealTrigger;
+class PassengerPhrase;
 class PassengerRagdollController;
 class RagdollBone;
 class TravelPassFactory;
@@ -74,6 +75,7 @@ struct PassengerHandle {
     Passengers::PassengerIndicatorIcons* indicatorIcons = nullptr;
     Passengers::PassengerHand* hand = nullptr;
     Passengers::PassengerStealTrigger* stealTrigger = nullptr;
+    Passengers::PassengerPhrase* phrase = nullptr;
     /// The body's drawn parts, which fade and take the status tints, and its effects' renderers.
     std::vector<engine::Renderer*> bodyRenderers;
     std::vector<engine::ParticleSystemRenderer*> particleRenderers;

@@ -31,6 +31,7 @@
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/KuliokUnit.h"
+#include "game/scenes/LocalizationPiece.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/ShiftLog.h"
@@ -408,6 +409,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     // The paper bag's total sits with the money, not in the middle of the view.
     if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
     BuildBalance(ctx);
+    BuildLocalization(ctx);
     BuildPauseMenu(ctx);
     BuildHud(ctx);
     PlayerPiece player = BuildPlayer(ctx);
