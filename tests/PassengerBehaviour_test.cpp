@@ -199,6 +199,7 @@ TEST_P(PassengerThrowOut, PaysByKindRaisesItsEventsOnceAndLetsTheGrabGoOnce) {
     // Ragdolled and carried out through the side wall, well clear of the bus.
     a->aiController->canStandUp = false;
     a->ragdollController->EnableRagdoll(true);
+    h->StepFrames(5);
     Transform* root = a->RagdollRoot();
     ASSERT_NE(root, nullptr);
     const Vector3 side = h->bus()->transform().right();
@@ -259,7 +260,9 @@ TEST_F(PassengerBehaviour, EndedHandingStagesMakeItReadyToFightAndItsHealthTakes
         a->StartHandingStage();
         a->StopHandingStage();
         ++stages;
-        if (fight->Aggressiveness() < fight->AggressivenessThreshold()) EXPECT_FALSE(fight->ReadyToFight());
+        if (fight->Aggressiveness() < fight->AggressivenessThreshold()) {
+            EXPECT_FALSE(fight->ReadyToFight());
+        }
     }
     ASSERT_TRUE(fight->ReadyToFight());
     EXPECT_GE(fight->Aggressiveness(), fight->AggressivenessThreshold());
