@@ -157,7 +157,7 @@ out vec4 fragColor;
 void main() {
     float d = dot(vCorner, vCorner);
     if (d > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - d) * (1.0 - d));
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - d * d));
 }
 )";
 

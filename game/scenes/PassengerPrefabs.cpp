@@ -32,6 +32,7 @@
 #include "game/frame/IShopkeeperManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/Layers.h"
+#include "game/frame/RotateTowardsCamera.h"
 #include "game/frame/ShadowAgentTieToObject.h"
 #include "game/passengers/CardFactory.h"
 #include "game/passengers/CardUnit.h"
@@ -139,7 +140,7 @@ ParticleSystem* Effect(Transform* parent, const char* name, const Vector3& at, c
         p.main.duration = loop ? 2.f : 0.5f;
         p.main.startLifetime = loop ? 1.5f : 0.8f;
         p.main.startSpeed = loop ? 0.35f : 1.2f;
-        p.main.startSize = loop ? 0.1f : 0.08f;
+        p.main.startSize = loop ? 0.13f : 0.1f;
         p.main.maxParticles = 60;
         p.emission.rateOverTime = loop ? 14.f : 0.f;
         if (!loop) p.emission.bursts = {{0.f, 12}};
@@ -391,10 +392,10 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
             Effect(fxRoot, "IncreaseDiscontent", over, Color(0.95f, 0.25f, 0.2f, 1), false, h);
         pp.knockoutParticles = Effect(fxRoot, "Knockout", over, Color(1.f, 0.9f, 0.3f, 1), true, h);
         pp.valuableItemParticles = Effect(fxRoot, "ValuableItem", chest, Color(1.f, 0.85f, 0.2f, 1), true, h);
-        pp.stinkyParticles = Effect(fxRoot, "Stinky", chest, Color(0.45f, 0.8f, 0.15f, 0.85f), true, h);
+        pp.stinkyParticles = Effect(fxRoot, "Stinky", chest, Color(0.4f, 0.75f, 0.1f, 0.9f), true, h);
         pp.sandyParticles = Effect(fxRoot, "Sandy", chest, Color(0.9f, 0.8f, 0.5f, 1), true, h);
         pp.slipperyParticles = Effect(fxRoot, "Slippery", feet, Color(0.9f, 0.95f, 1.f, 0.8f), true, h);
-        pp.wetParticles = Effect(fxRoot, "Wet", chest, Color(0.4f, 0.6f, 1.f, 0.8f), true, h);
+        pp.wetParticles = Effect(fxRoot, "Wet", chest, Color(0.15f, 0.4f, 1.f, 0.9f), true, h);
         pp.mouthwashedParticles = Effect(fxRoot, "Mouthwashed", over, Color(0.5f, 0.95f, 0.85f, 1), true, h);
         pp.borschedParticles = Effect(fxRoot, "Borsched", chest, Color(0.75f, 0.15f, 0.25f, 1), true, h);
         pp.teleportParticles = Effect(fxRoot, "Teleport", chest, Color(0.6f, 0.4f, 1.f, 1), false, h);
@@ -473,14 +474,19 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     // The paid and ticket icons float over the head, hidden until the camera looks at the passenger.
     auto icons = Make("IndicatorIcons", root).Local(Vector3(0, 2.05f * k, 0));
     auto iconController = Assets::Load<AnimatorController>("animators/indicator_icon");
+    // The pair turns to the camera; a quad shows its face against its forward, so each is turned round.
+    auto billboard = Make("Billboard", icons);
+    billboard.Add<Utils::RotateTowardsCamera>();
     auto icon = [&](const char* name, float x) {
-        auto o = Make(name, icons).Local(Vector3(x, 0, 0)).Scale(0.18f).Mesh(PrimitiveType::Quad);
+        auto o = Make(name, billboard).Local(Vector3(x, 0, 0)).Euler({0.f, 180.f, 0.f}).Scale(0.18f)
+                     .Mesh(PrimitiveType::Quad);
         o.Add<Animator>([&](Animator& a) { a.SetController(iconController); });
         o.Active(false);
         return static_cast<Renderer*>(o.go()->GetOrAddComponent<MeshRenderer>());
     };
-    Renderer* paidIcon = icon("PaidIcon", -0.12f);
-    Renderer* ticketIcon = icon("TicketIcon", 0.12f);
+    // Seen from the camera the paid icon is on the left: the pair's right is the viewer's left.
+    Renderer* paidIcon = icon("PaidIcon", 0.12f);
+    Renderer* ticketIcon = icon("TicketIcon", -0.12f);
     auto* seen = icons.Add<Utils::EnableWhenSeen>([&](Utils::EnableWhenSeen& e) {
         e.showIndicatorAngle = 60.f;
         e.showDistance = 4.f;
