@@ -323,8 +323,9 @@ TEST_F(PassengerBehaviour, HandingWithoutAPaymentItemFactoryServesThroughTheCard
     a->SetGotTicket(true);
     a->SetHasPaid(true);
     EXPECT_EQ(served, 1);
+    // Served, its ticks relax it: down by the relax step, but never below its crowded floor.
     auto [before, after] = NextTick(a);
-    EXPECT_LE(after, before) << "a served passenger relaxes";
+    EXPECT_NEAR(after, std::max(a->MinDiscontent(), before - a->discontentRelaxDecrement), 1e-5f);
 }
 
 TEST_F(PassengerBehaviour, AnInspectorHearsWhetherItHoldsATicketAndHoldsItStillMeanwhile) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/ParticleSystemRenderer.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/geom/Material.h"
@@ -125,6 +128,36 @@ TEST_F(GLRendererTest, EmissionShowsInTheDarkOnlyWithItsKeyword) {
     ExpectPixel(Frame(), kW / 2, kH / 2, Color::black());
     r->material()->EnableKeyword("_EMISSION");
     ExpectPixel(Frame(), kW / 2, kH / 2, Color(0, 1, 0));
+}
+
+TEST_F(GLRendererTest, SmoothSurfacesShineWhereTheSunMeetsTheView) {
+    // The sun from behind the camera onto the quad, straight back into the view.
+    Sun({0, 0, 0}, 0.5f);
+    MeshRenderer* r = Quad(0.f, Mat({0.8f, 0.4f, 0.2f, 1}));
+    r->material()->DefineFloat("_Smoothness", 0.f);
+    ExpectPixel(Frame(), kW / 2, kH / 2, Color(0.8f, 0.4f, 0.2f) * 0.7f);
+    r->material()->SetFloat("_Smoothness", 0.5f);
+    ExpectPixel(Frame(), kW / 2, kH / 2, Color(0.8f, 0.4f, 0.2f) * 0.7f + Color(0.375f, 0.375f, 0.375f, 0.f),
+                4.f / 255.f);
+}
+
+TEST_F(GLRendererTest, ParticlesAreRoundDotsInTheirRenderersColour) {
+    GameObject* go = GameObject::Create("fx");
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->main.startSpeed = 0.f;
+    ps->main.startSize = 2.f;
+    ps->main.startLifetime = 10.f;
+    auto* pr = go->AddComponent<ParticleSystemRenderer>();
+    pr->SetSharedMaterial(Mat({1.f, 0.f, 0.f, 1}, "Particles"));
+    ps->Emit(1);
+    const Bitmap img = Frame();
+    EXPECT_EQ(renderer->stats().particles, 1);
+    ExpectPixel(img, kW / 2, kH / 2, Color(1.f, 0.f, 0.f), 8.f / 255.f);
+    // Round: the corner of its square stays background.
+    const int halfSide = static_cast<int>(kH / 2 / std::tan(30.f * Mathf::Deg2Rad) / 5.f) - 2;
+    ExpectPixel(img, kW / 2 + halfSide, kH / 2 + halfSide, Color::black());
+    pr->SetEnabled(false);
+    ExpectPixel(Frame(), kW / 2, kH / 2, Color::black());
 }
 
 TEST_F(GLRendererTest, UnlitSurfacesKeepTheirColour) {
