@@ -131,6 +131,8 @@ public:
     engine::Animator* PriceLabelAnimator() const { return priceLabelAnimator.get(); }
     const std::vector<std::string>& NumbersToPutIntoInfoTag() const { return numbersToPutIntoInfoTag; }
 
+    /// The base price starts at the template's price; a kind's record replaces it.
+    void Awake() override { price = initialPrice; }
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -1,5 +1,6 @@
 #include "game/shop/ShopkeeperPresentation.h"
 
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
@@ -27,6 +28,10 @@ void ShopkeeperAnimations::Update() {
     const Shopkeeper* s = regularController.get();
     const ShopkeeperAI* ai = aiController.get();
     a->SetFloat("Speed", (s && s->InInteraction()) || !ai ? 0.f : ai->GetVelocity());
+}
+
+void ShopkeeperSounds::Awake() {
+    engine::AnimationEventReceiver::Of(gameObject()).Register("PlayStepSound", this, &ShopkeeperSounds::PlayStepSound);
 }
 
 void ShopkeeperSounds::Start() {

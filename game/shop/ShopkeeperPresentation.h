@@ -51,6 +51,7 @@ public:
     engine::Ref<engine::AudioSource> hmmSound;
     engine::Ref<engine::AudioSource> shrinkSound;
 
+    void Awake() override;
     void Start() override;
     /// An animation event on the walking clip.
     void PlayStepSound();
