@@ -39,7 +39,7 @@ public:
     engine::Ref<engine::Rigidbody> rb;
     float forceToApply = 6.f;
     float explosionRadius = 2.5f;
-    float discontentDecrease = 30.f;
+    float discontentDecrease = 0.3f;
     engine::Ref<engine::AudioSource> hitSound;
 
 private:
