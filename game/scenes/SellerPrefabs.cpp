@@ -181,11 +181,11 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         });
         root.With<CapsuleCollider>([](CapsuleCollider& c) {
             c.SetCenter({0.f, 0.9f, 0.f});
-            c.SetRadius(0.3f);
+            c.SetRadius(0.26f);
             c.SetHeight(1.8f);
         });
         auto* own = root.Add<NavMeshAgent>([](NavMeshAgent& a) {
-            a.SetRadius(0.3f);
+            a.SetRadius(0.26f);
             a.SetHeight(1.8f);
             a.SetSpeed(1.3f);
             a.SetAcceleration(8.f);

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/geom/Renderer.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -171,6 +172,8 @@ engine::GameObject* ShopkeeperManager::SpawnShopkeeper(std::optional<Vector3> sp
     seller->SetSellableItemsFactories(offers);
     seller->SpawnSellableItems();
     if (ai) {
+        // It walks from its stop to the bus on its own agent.
+        if (engine::NavMeshAgent* own = ai->OwnAgent()) own->SetEnabled(true);
         ai->SetShadowBus(shadowBus.get());
         OnShopActivate.Add(ai, &ShopkeeperAI::PauseWaitCoroutine);
         OnShopDeactivate.Add(ai, &ShopkeeperAI::ResumeWaitCoroutine);
