@@ -55,7 +55,7 @@ Renderer* Part(ObjectBuilder b, PrimitiveType type, const Color& color) {
 
 // A price tag floating over a goods object: a small world canvas with the price.
 Label* PriceTag(ObjectBuilder& item, Goods::SellableItem& goods, float above) {
-    auto tag = Make("PriceLabel", item).Local({0.f, above, 0.f}).Scale(0.0025f);
+    auto tag = Make("PriceLabel", item).Local({0.f, above, 0.f}).Rotation(Quat::Euler(0.f, 180.f, 0.f)).Scale(0.0019f);
     tag.Add<Canvas>()->renderMode = RenderMode::WorldSpace;
     tag.go()->GetOrAddComponent<RectTransform>()->SetSizeDelta({90, 44});
     MakeUi("Back", tag).Fill().AddImage(Color(1.f, 0.93f, 0.55f, 1.f));
@@ -74,7 +74,7 @@ G* BuildGoods(const std::string& name, const char* tag, const Vector3& size, Pri
     auto look = Make("Look", item).Scale(size);
     Renderer* r = Part(look, shape, color);
     item.With<BoxCollider>([&](BoxCollider& c) { c.SetSize(size + Vector3(0.02f)); });
-    G* goods = item.Add<G>([&](G& g) { g.initialPrice = price; });
+    G* goods = item.Add<G>([&](G& g) { g.SetInitialPrice(price); });
     goods->itemRenderer = r;
     goods->animationTime = 0.2f;
     goods->isRenewable = renewable;
@@ -87,7 +87,7 @@ G* BuildGoods(const std::string& name, const char* tag, const Vector3& size, Pri
 }
 
 Label* NumberBadge(Goods::SellableItem* goods, const Color& color) {
-    auto badge = Make("Badge", &goods->transform()).Local({0.f, 0.f, -0.08f}).Scale(0.002f);
+    auto badge = Make("Badge", &goods->transform()).Local({0.f, 0.f, 0.08f}).Rotation(Quat::Euler(0.f, 180.f, 0.f)).Scale(0.002f);
     badge.Add<Canvas>()->renderMode = RenderMode::WorldSpace;
     badge.go()->GetOrAddComponent<RectTransform>()->SetSizeDelta({60, 40});
     Label* l = MakeUi("Number", badge).Fill().AddLabel("", 32.f, TextAnchor::MiddleCenter);
@@ -291,7 +291,7 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         seller->TurnOffKuliokReceiveCollider();
 
         // The info panel over the counter: the goods' name, level line and description.
-        auto info = Make("ItemInfo", root).Local({0.f, 1.75f, 0.55f}).Rotation(Quat::Euler(0.f, 180.f, 0.f)).Scale(0.002f);
+        auto info = Make("ItemInfo", root).Local({0.75f, 1.6f, 0.45f}).Rotation(Quat::Euler(0.f, 160.f, 0.f)).Scale(0.0014f);
         info.Add<Canvas>()->renderMode = RenderMode::WorldSpace;
         info.go()->GetOrAddComponent<RectTransform>()->SetSizeDelta({420, 220});
         MakeUi("Back", info).Fill().AddImage(Color(0.08f, 0.1f, 0.16f, 0.9f));

@@ -131,8 +131,11 @@ public:
     engine::Animator* PriceLabelAnimator() const { return priceLabelAnimator.get(); }
     const std::vector<std::string>& NumbersToPutIntoInfoTag() const { return numbersToPutIntoInfoTag; }
 
-    /// The base price starts at the template's price; a kind's record replaces it.
-    void Awake() override { price = initialPrice; }
+    /// The template's price, which is also the base price until a kind's record replaces it.
+    void SetInitialPrice(int value) {
+        initialPrice = value;
+        price = value;
+    }
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/geom/Renderer.h"
+#include "engine/locale/LocalizedString.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,7 +95,10 @@ void Shopkeeper::ShowItemInfoObj(SellableItem* item, const std::string& nameTag,
     if (auto* label = itemInfoTMP.get())
         label->alignment = alignToLeft ? engine::TextAnchor::UpperLeft : engine::TextAnchor::UpperCenter;
     auto* loc = localizationManagerSocket ? localizationManagerSocket->Instance.get() : nullptr;
-    auto text = [&](const std::string& key) { return loc ? loc->GetSellableItemsString(key).GetLocalizedString() : key; };
+    // Without the scene's localization service the table is read directly.
+    auto text = [&](const std::string& key) {
+        return (loc ? loc->GetSellableItemsString(key) : engine::LocalizedString{"SellableItems", key}).GetLocalizedString();
+    };
     if (auto* name = itemNameTMP.get()) name->SetText(text(nameTag));
     if (auto* info = itemInfoTMP.get()) info->SetText(text(infoTag));
     if (auto* level = levelTMP.get()) level->SetText(text("LevelLine"));
