@@ -177,6 +177,7 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         auto root = Make("Seller").Layer(Layers::kInteractable);
         auto* body = root.Add<Rigidbody>([](Rigidbody& r) {
             r.SetMass(70.f);
+            r.SetIsKinematic(true);
             r.SetConstraints(RigidbodyConstraints::FreezeRotation);
         });
         root.With<CapsuleCollider>([](CapsuleCollider& c) {
