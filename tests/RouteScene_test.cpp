@@ -52,10 +52,13 @@ struct RouteSceneTest : testing::Test {
         EXPECT_EQ(r.doorsClosed, static_cast<int>(4 * (n - 1)));
         // The first departure is the start; each stop before the last is left after its wait.
         ASSERT_EQ(r.departures.size(), n);
+        // A seller's stop waits the seller service's stop time instead.
+        const auto* sellers = h.driver()->shopkeeperManagerSocket ? h.driver()->shopkeeperManagerSocket->Instance.get() : nullptr;
         for (std::size_t i = 0; i + 1 < n; ++i) {
             SCOPED_TRACE("stop " + std::to_string(i));
-            EXPECT_GE(r.departures[i + 1] - r.stops[i].time, stopTime + 1.f - 0.05f);
-            EXPECT_LT(r.departures[i + 1] - r.stops[i].time, stopTime + 1.f + 0.5f);
+            const float wait = r.stops[i].sellerStop && sellers ? sellers->BusStopTime() : stopTime;
+            EXPECT_GE(r.departures[i + 1] - r.stops[i].time, wait + 1.f - 0.05f);
+            EXPECT_LT(r.departures[i + 1] - r.stops[i].time, wait + 1.f + 0.5f);
         }
     }
 };

@@ -9,7 +9,7 @@
 #include "game/frame/StaticUtils.h"
 #include "game/hub/PauseMenu.h"
 #include "game/player/HandController.h"
-#include "game/visitors/SellableTicketsFactory.h"
+#include "game/shop/SellableGoods.h"
 
 namespace Player {
 

@@ -11,7 +11,7 @@
 #include "game/player/HandController.h"
 #include "game/player/TicketRoll.h"
 #include "game/scenes/FrameScene.h"
-#include "game/visitors/SellableTicketsFactory.h"
+#include "game/shop/SellableGoods.h"
 
 using Player::TicketRoll;
 

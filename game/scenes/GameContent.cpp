@@ -18,6 +18,8 @@
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
+#include "game/scenes/SellerPrefabs.h"
+#include "game/shop/SellableGoods.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace Scenes {
@@ -38,6 +40,7 @@ void RegisterPrefabs() {
     MoneyActionLinePrefab();
     RegisterPassengerPrefabs();
     BusPrefab();
+    RegisterSellerPrefabs();
 }
 
 namespace {
@@ -89,6 +92,11 @@ engine::AssetKinds MakeKinds() {
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
     k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);
+    k.Add("goods/leg", "LegLevelStrategy", Through<Utils::LegLevelStrategy>());
+    k.Add("goods/seller", "SellableItemsFactory", [](const std::string& path) {
+        return Handing::Shop::SellableItems::LoadSellableItemsFactory(path) != nullptr;
+    });
+    k.Add("goods/tickets", "SellableAmountStrategy", Through<Handing::Shop::SellableItems::SellableAmountStrategy>());
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);

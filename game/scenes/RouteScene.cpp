@@ -1,4 +1,6 @@
 #include "game/scenes/RouteScene.h"
+#include "game/scenes/SellerPiece.h"
+#include "game/shop/ShopkeeperManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -442,6 +444,12 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     scene.camera = player.camera;
 
     scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, stops});
+    {
+        SellerInputs sellerInputs{&player, bus.driver, bus.bus.root, shadow.root, roll.roll, {}, false};
+        for (auto* stop : stops)
+            for (auto& point : stop->spawnLocations) sellerInputs.spawnLocations.push_back(point.get());
+        scene.sellers = BuildSeller(ctx, sellerInputs).sellers;
+    }
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;

@@ -31,6 +31,10 @@ namespace GameEnd {
 class GameEndManager;
 }
 
+namespace Shopkeepers {
+class ShopkeeperManager;
+}
+
 namespace Scenes {
 
 class ShiftLog;
@@ -97,6 +101,7 @@ struct RouteScene {
     engine::Ref<engine::Camera> camera;
     engine::Ref<ShiftLog> shiftLog;
     engine::Ref<engine::GameObject> crowd;
+    engine::Ref<Shopkeepers::ShopkeeperManager> sellers;
 };
 
 /// Builds the route scene of the layout asset into the active scene. A layout or route that

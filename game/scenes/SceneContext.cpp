@@ -13,7 +13,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
-#include "game/visitors/SellableTicketsFactory.h"
+#include "game/shop/SellableGoods.h"
 
 namespace Scenes {
 

@@ -40,9 +40,13 @@ RouteHarness::RouteHarness(engine::World& world, int buildIndex, float frameTime
     d->OnIncrementStop.Add([this](int, std::string next, int current) {
         if (current < 0) return;
         Bus::BusUnit* b = bus();
+        const auto& stops = driver()->BusStops();
+        Bus::Stops::BusStop* stop =
+            current < static_cast<int>(stops.size()) ? stops[static_cast<std::size_t>(current)].get() : nullptr;
         report_.stops.push_back({current, std::move(next), engine::Time::time,
                                  engine::Time::realtimeSinceStartup - loadRealtime_,
-                                 b ? b->transform().position() : engine::Vector3(0.f)});
+                                 b ? b->transform().position() : engine::Vector3(0.f),
+                                 stop && stop->addShopkeeper});
     });
     if (Bus::BusUnit* b = bus()) b->OnStartMoving.Add([this] { report_.departures.push_back(engine::Time::time); });
     if (auto socket = d->gameEndManagerSocket) {

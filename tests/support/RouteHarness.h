@@ -35,6 +35,8 @@ struct RouteReport {
         double realtime = 0.0;
         /// Where the bus stood.
         engine::Vector3 busPosition{0.f};
+        /// The stop brought the travelling seller (the bus then waits the seller's stop time).
+        bool sellerStop = false;
     };
     std::vector<StopReached> stops;
     /// Game time of each time the bus moved off (the first start included).

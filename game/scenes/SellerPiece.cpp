@@ -1,0 +1,162 @@
+#include "game/scenes/SellerPiece.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/geom/Material.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/StateController.h"
+#include "game/player/HandsAnimations.h"
+#include "game/player/TicketRoll.h"
+#include "game/player/LegAttack.h"
+#include "game/shop/Shopkeeper.h"
+#include "game/scenes/SceneContext.h"
+#include "game/scenes/ScenePieces.h"
+#include "game/scenes/SellerPrefabs.h"
+#include "game/shop/ConsumablesManager.h"
+#include "game/shop/SellableGoods.h"
+#include "game/shop/ShopkeeperManager.h"
+
+namespace Scenes {
+
+using namespace engine;
+namespace Goods = Handing::Shop::SellableItems;
+
+namespace {
+
+// Every kind of goods the seller can bring, in the order its offers are laid out.
+const char* const kFactoryAssets[] = {
+    "goods/seller/tickets",         "goods/seller/leg_upgrade",     "goods/seller/lucky_charm_upgrade",
+    "goods/seller/xray_glasses",    "goods/seller/inspector_hammer", "goods/seller/tickets_grenade",
+    "goods/seller/perfume",         "goods/seller/mop",             "goods/seller/wipe",
+    "goods/seller/quantum_tape",
+};
+
+std::shared_ptr<Material> Grayscale() {
+    auto m = std::make_shared<Material>("SpriteGrayscale", "UIGrayscale");
+    m->DefineColor("_BaseColor", Color(0.5f, 0.5f, 0.5f, 1.f));
+    return m;
+}
+
+Image* Icon(GameObject* parent, const char* name, const Vector2& at, float size) {
+    return MakeUi(name, parent).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {size, size})
+        .AddImage(Color(1.f, 1.f, 1.f, 1.f));
+}
+
+}  // namespace
+
+SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
+    SellerPiece piece;
+    Player::LegAttack* leg = in.player ? in.player->legAttack : nullptr;
+    // The kick starts at the first level the seller's upgrade knows.
+    if (leg && !leg->LevelStrategy()) leg->SetLevelStrategy(Assets::Load<Utils::LegLevelStrategy>("goods/leg/leg_1"));
+
+    const Goods::FactoryContext fc{ctx.shopkeeperManagerSocket, ctx.balanceManagerSocket, in.ticketRoll, leg};
+    std::vector<std::shared_ptr<Goods::SellableItemsFactory>> factories;
+    for (const char* path : kFactoryAssets) {
+        auto loaded = Goods::LoadSellableItemsFactory(path);
+        if (!loaded) continue;
+        // The roll registers with the scene's tickets factory; that one carries the pack data.
+        if (auto* tickets = dynamic_cast<Goods::SellableTicketsFactory*>(loaded.get()); tickets && ctx.ticketsFactory) {
+            Goods::SellableTicketsFactory& scene = *ctx.ticketsFactory;
+            scene.itemPrefab = tickets->itemPrefab;
+            scene.isOptionalToSell = tickets->isOptionalToSell;
+            scene.isOptionalToSellInEndless = tickets->isOptionalToSellInEndless;
+            scene.ticketsStrategies = tickets->ticketsStrategies;
+            Goods::Connect(scene, fc);
+            factories.push_back(ctx.ticketsFactory);
+            continue;
+        }
+        Goods::Connect(*loaded, fc);
+        factories.push_back(loaded);
+    }
+
+    // HUD: the seller's panel and remaining time top middle, the edge arrow at mid height.
+    auto panel = MakeUi("ShopkeeperUI", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {96.f, 96.f});
+    panel.AddImage(Color(0.85f, 0.15f, 0.15f, 0.85f));
+    auto timeLabel = MakeUi("ShopkeeperTime", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -116.f}, {140.f, 44.f});
+    Label* timeTMP = MakeUi("Time", timeLabel.go()).Fill().AddLabel("", 36.f, TextAnchor::MiddleCenter);
+    auto arrow = MakeUi("ShopkeeperArrow", ctx.hudRoot).Rect({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {80.f, 80.f});
+    auto head = MakeUi("Head", arrow.go()).Fill();
+    head.AddImage(Color(1.f, 1.f, 1.f, 1.f))->sprite = "shopkeeperArrow";
+    panel.go()->SetActive(false);
+    timeLabel.go()->SetActive(false);
+    arrow.go()->SetActive(false);
+
+    auto jingle = Make("ShopkeeperJingle").Add<AudioSource>([](AudioSource& s) { s.SetClip(AudioClips::Get("shopkeeperJingle")); });
+
+    std::vector<Ref<Transform>> targets;
+    if (in.bus)
+        for (float z : {1.f, -2.f})
+            targets.emplace_back(Make("ShopkeeperTarget", in.bus).Local({0.f, 0.f, z}).tr());
+    std::vector<Ref<Transform>> spawns;
+    for (Transform* t : in.spawnLocations) spawns.emplace_back(t);
+
+    piece.sellers = Make("ShopkeeperManager").Add<Shopkeepers::ShopkeeperManager>([&](Shopkeepers::ShopkeeperManager& m) {
+        m.shopkeeperPrefab = SellerPrefab().untyped();
+        m.shopkeeperManagerSocket = ctx.shopkeeperManagerSocket;
+        m.consumablesManagerSocket = ctx.consumablesManagerSocket;
+        m.routeController = in.driver;
+        if (in.player) m.stateController = in.player->stateController;
+        m.busStopTime = 12.f;
+        m.shopkeeperStayTime = 45.f;
+        m.shopkeeperSpawnLocations = spawns;
+        m.shopkeeperTargetLocations = targets;
+        m.busStandOnYPos = 0.f;
+        m.shadowBus = in.shadowBus;
+        m.spriteGrayscaleMaterial = Grayscale();
+        m.sellableItemsSlots = 3;
+        m.sellableItemFactories = factories;
+        m.shopkeeperUI = panel.go();
+        m.shopkeeperArrowRectTransform = arrow.go()->GetComponent<RectTransform>();
+        m.shopkeeperArrowSensitivity = 300.f;
+        m.shopkeeperArrowHeadIcon = head.go();
+        m.timeLabel = timeLabel.go();
+        m.timeTMP = timeTMP;
+        m.isEndless = in.isEndless;
+        m.enterBusJingle = jingle;
+    });
+
+    // The consumables' carousel bottom right: the active icon with the previous and next beside it.
+    auto carousel = MakeUi("ConsumablesControl", ctx.hudRoot).Rect({1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {260.f, 120.f});
+    GameObject* c = carousel.go();
+    piece.consumables = Make("ConsumablesManager").Add<Shop::Consumables::ConsumablesManager>([&](Shop::Consumables::ConsumablesManager& m) {
+        m.consumablesManagerSocket = ctx.consumablesManagerSocket;
+        m.passengersManagerSocket = ctx.passengersManagerSocket;
+        if (in.player) {
+            m.stateController = in.player->stateController;
+            m.handsAnimations = in.player->handsAnimations;
+        }
+        m.grayscaleMaterial = Grayscale();
+        m.scrollSound = Make("ConsumablesScroll").Add<AudioSource>([](AudioSource& s) { s.SetClip(AudioClips::Get("consumablesScroll")); });
+        m.xrayGlassesIcon = "iconXrayGlasses";
+        m.inspectorHammerIcon = "iconInspectorHammer";
+        m.ticketsGrenadeIcon = "iconTicketsGrenade";
+        m.perfumeIcon = "iconPerfume";
+        m.mopIcon = "iconMop";
+        m.wipeIcon = "iconWipe";
+        m.xrayTime = 5.f;
+        m.xrayCooldown = 10.f;
+        m.consumablesControl = c;
+        m.activeConsumableImage = Icon(c, "Active", {0.f, 6.f}, 84.f);
+        m.previousConsumableImage = Icon(c, "Previous", {-90.f, 6.f}, 52.f);
+        m.nextConsumableImage = Icon(c, "Next", {90.f, 6.f}, 52.f);
+        m.previousConsumableArrow = MakeUi("PreviousArrow", c).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {-55.f, 6.f}, {20.f, 20.f}).go();
+        m.nextConsumableArrow = MakeUi("NextArrow", c).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {55.f, 6.f}, {20.f, 20.f}).go();
+        m.activeConsumableCooldownTMP = MakeUi("Cooldown", c).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 6.f}, {84.f, 84.f})
+                                            .AddLabel("", 40.f, TextAnchor::MiddleCenter);
+        m.scrollConsumablesTMP = MakeUi("ScrollHint", c).Rect({0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, -8.f}, {0.f, 26.f})
+                                     .AddLabel("Q / R", 22.f, TextAnchor::MiddleCenter);
+    });
+    return piece;
+}
+
+}  // namespace Scenes
