@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/geom/SplineContainer.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/ui/Label.h"
 #include "game/bus/BusStop.h"
@@ -104,7 +106,9 @@ TEST_F(EndlessSceneTest, PassengersOfAChunkBuiltDuringTheRunWalkToTheBusAndBoard
     ASSERT_TRUE(h.loaded());
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
+    h.StepFrames(1);
     const int initialStops = endless()->StraightChunkCounter();
+    ASSERT_EQ(initialStops, 6) << "the stops of the chunks built at the start";
     // The first stop whose chunk the triggers built.
     ASSERT_TRUE(h.RunUntil([&] { return static_cast<int>(h.report().stops.size()) >= initialStops + 1; }, 600.0));
     const int before = h.report().passengersBoarded;

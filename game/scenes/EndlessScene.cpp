@@ -224,7 +224,7 @@ std::vector<std::string> CheckEndlessLayout(const RouteLayout& layout) {
         const Vector3 n = layout.trackKnots[static_cast<std::size_t>((k + 2) % 4)] -
                           layout.trackKnots[static_cast<std::size_t>((k + 1) % 4)];
         // Right turns only: the kerb and the stops are on the inside.
-        if (glm::cross(d, n).y > -1e-3f) out.push_back("the ring does not turn right at corner " + std::to_string((k + 1) % 4));
+        if (glm::cross(d, n).y < 1e-3f) out.push_back("the ring does not turn right at corner " + std::to_string((k + 1) % 4));
     }
     if (e.passengersAmounts.empty()) out.push_back("the ring's passengers table is empty");
     if (e.straightChunks.empty()) out.push_back("the ring has no straight chunk templates");
