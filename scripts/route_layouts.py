@@ -265,50 +265,54 @@ def countryside(night):
 
 def beach(night):
     rng = random.Random(8)
-    path = Path([(0, 100), (0, 420), (90, 420)], 16)
+    path = Path([(0, 100), (0, 420), (70, 420)], 16)
     ds = [30, 95, 165, 235, 290, 370]
-    # The sea lies to the left of the road (west), the promenade to the right.
-    sand = col(0.93, 0.84, 0.62) if not night else col(0.35, 0.32, 0.26)
+    # The sand and the sea lie beyond the stops' promenade (east), the hotels across the road.
+    sand = col(0.86, 0.76, 0.54) if not night else col(0.35, 0.32, 0.26)
     sea = col(0.12, 0.45, 0.7) if not night else col(0.03, 0.08, 0.18)
-    boxes = [box("Sand", (-40, -0.17, 260), (70, 0.3, 400), sand),
-             box("Sea", (-190, -0.3, 260), (230, 0.3, 600), sea, solid=False),
-             box("Surf", (-75.5, -0.14, 260), (1.2, 0.05, 400), col(0.95, 0.97, 1), solid=False),
-             box("Promenade", (60, -0.16, 260), (110, 0.28, 400), col(0.78, 0.74, 0.66))]
+    boxes = [box("Sand", (42, -0.17, 250), (70, 0.3, 330), sand),
+             box("Sea", (192, -0.3, 260), (230, 0.3, 600), sea, solid=False),
+             box("Surf", (77.5, -0.14, 250), (1.2, 0.05, 330), col(0.95, 0.97, 1), solid=False),
+             box("Street", (-60, -0.16, 260), (110, 0.28, 400), col(0.78, 0.74, 0.66))]
     boxes += road_boxes(path, 9, col(0.26, 0.26, 0.28), col(0.95, 0.95, 0.9))
-    boxes.append(box("Pavement", (4.4, -0.075, 260), (4.2, 0.45, 316), col(0.85, 0.8, 0.7), walkable=True))
-    boxes.append(box("Kerb", (2.15, -0.065, 260), (0.3, 0.47, 316), col(0.8, 0.8, 0.78)))
+    boxes.append(box("Pavement", (4.4, -0.075, 258), (4.2, 0.45, 316), col(0.85, 0.8, 0.7), walkable=True))
+    boxes.append(box("Kerb", (2.15, -0.065, 258), (0.3, 0.47, 316), col(0.8, 0.8, 0.78)))
     boxes += stop_pads(path, ds[-1:], col(0.85, 0.8, 0.7))
-    boxes.append(box("SeaWall", (-7.4, 0.3, 260), (0.4, 0.6, 316), col(0.85, 0.85, 0.82)))
+    boxes.append(box("SeaWall", (6.75, 0.2, 258), (0.3, 0.4, 316), col(0.9, 0.9, 0.86)))
     # Palms along the promenade.
     for z in range(110, 410, 18):
-        boxes.append(box("PalmTrunk", (7.2, 2.5, z), (0.35, 5, 0.35), col(0.55, 0.42, 0.28), shape="cylinder"))
-        boxes.append(box("PalmCrown", (7.2, 5.3, z), (3.2, 1.0, 3.2), col(0.2, 0.55, 0.22), shape="sphere", solid=False))
+        boxes.append(box("PalmTrunk", (8.2, 2.5, z), (0.35, 5, 0.35), col(0.55, 0.42, 0.28), shape="cylinder"))
+        boxes.append(box("PalmCrown", (8.2, 5.3, z), (3.2, 1.0, 3.2), col(0.2, 0.55, 0.22), shape="sphere", solid=False))
     # Parasols and towels on the sand.
     colours = [col(0.95, 0.25, 0.2), col(0.98, 0.85, 0.2), col(0.2, 0.6, 0.95), col(0.95, 0.5, 0.8)]
-    for k in range(22):
-        x, z = rng.uniform(-66, -14), rng.uniform(110, 400)
+    for k in range(26):
+        x, z = rng.uniform(16, 70), rng.uniform(100, 400)
         c = colours[k % 4]
         boxes.append(box("ParasolPole", (x, 1.1, z), (0.08, 2.2, 0.08), col(0.9, 0.9, 0.9), shape="cylinder"))
         boxes.append(box("Parasol", (x, 2.2, z), (2.6, 0.35, 2.6), c, shape="sphere", solid=False))
         boxes.append(box("Towel", (x + 1.4, 0.0, z), (1.0, 0.02, 1.9), colours[(k + 1) % 4], solid=False))
-    # Beach huts in a row at the back of the sand.
-    for k, z in enumerate(range(120, 400, 14)):
+    # Beach huts here and there at the back of the sand.
+    for k, z in enumerate(range(128, 400, 34)):
         c = colours[k % 4]
-        boxes.append(box("BeachHut", (-20, 1.4, z), (3, 2.8, 3.2), c))
-        boxes.append(box("BeachHutRoof", (-20, 3.0, z), (3.4, 0.4, 3.6), col(0.95, 0.95, 0.95)))
-        boxes.append(box("HouseWindow", (-18.47, 1.8, z), (0.05, 0.8, 0.9), col(1, 0.8, 0.45) if night else col(0.55, 0.7, 0.85),
+        boxes.append(box("BeachHut", (13, 1.4, z), (3, 2.8, 3.2), c))
+        boxes.append(box("BeachHutRoof", (13, 3.0, z), (3.4, 0.4, 3.6), col(0.95, 0.95, 0.95)))
+        boxes.append(box("HouseWindow", (11.47, 1.8, z), (0.05, 0.8, 0.9), col(1, 0.8, 0.45) if night else col(0.55, 0.7, 0.85),
                          solid=False, glow=night))
-    # Hotels along the front.
+    # Hotels across the road.
     for k, z in enumerate(range(120, 400, 36)):
         h = 10 + (k * 7) % 14
-        boxes.append(box("Hotel", (26, h / 2, z), (14, h, 24), [col(0.95, 0.92, 0.85), col(0.85, 0.92, 0.95)][k % 2]))
+        boxes.append(box("Hotel", (-26, h / 2, z), (14, h, 24), [col(0.95, 0.92, 0.85), col(0.85, 0.92, 0.95)][k % 2]))
         wc = col(1, 0.82, 0.5) if night else col(0.45, 0.65, 0.85)
         for level in range(int(h // 3.2)):
-            boxes.append(box("HouseWindow", (18.97, 2 + level * 3.2, z - 9), (0.05, 1.4, 1.6), wc, solid=False,
+            boxes.append(box("HouseWindow", (-18.97, 2 + level * 3.2, z - 9), (0.05, 1.4, 1.6), wc, solid=False,
                              glow=night, repeat=6, step=v(0, 0, 3.6)))
-    # A pier out into the sea.
-    boxes.append(box("Pier", (-110, 0.6, 250), (60, 0.4, 5), col(0.5, 0.38, 0.25)))
-    boxes.append(box("PierPosts", (-138, 0.0, 252), (0.4, 1.6, 0.4), col(0.4, 0.3, 0.2), repeat=10, step=v(6, 0, 0)))
+    # A pier out into the sea, and a lighthouse at its end.
+    boxes.append(box("Pier", (110, 0.6, 250), (64, 0.4, 5), col(0.5, 0.38, 0.25)))
+    boxes.append(box("PierPosts", (82, 0.0, 252), (0.4, 1.6, 0.4), col(0.4, 0.3, 0.2), repeat=10, step=v(6, 0, 0)))
+    boxes.append(box("Lighthouse", (144, 7, 250), (4, 14, 4), col(0.95, 0.95, 0.95), shape="cylinder"))
+    boxes.append(box("LighthouseBand", (144, 9, 250), (4.1, 2, 4.1), col(0.85, 0.15, 0.12), shape="cylinder", solid=False))
+    boxes.append(box("LighthouseLamp", (144, 14.8, 250), (2.4, 1.6, 2.4), col(1, 0.92, 0.6), shape="sphere", solid=False,
+                     glow=night))
     lamps = []
     if night:
         for z in range(120, 420, 30):

@@ -28,6 +28,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
 #include "game/passengers/PassengersManager.h"
+#include "game/player/KuliokUnit.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
 
@@ -55,6 +56,17 @@ Vector3 Dir(const Vector3& from, const Vector3& to) {
     d.y = 0.f;
     const float l = glm::length(d);
     return l > 1e-6f ? d / l : Vector3(0.f, 0.f, 1.f);
+}
+
+// Puts a HUD element in a corner of the screen, as the route scenes do.
+void PlaceOnHud(engine::Component* element, const engine::Vector2& anchor, const engine::Vector2& offset,
+                const engine::Vector2& size) {
+    auto* rect = element ? element->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(anchor);
+    rect->SetAnchoredPosition(offset);
+    rect->SetSizeDelta(size);
 }
 
 struct ChunkSockets {
@@ -269,8 +281,13 @@ EndlessScene BuildEndlessScene(const std::string& layoutPath) {
     if (auto* gm = ctx.gameManager.get()) gm->shift = layout.isNight ? Frame::shift::Night : Frame::shift::Day;
     MoneyOptions mo;
     mo.routeMoneyGoal = scene.route->routeMoneyGoal;
-    BuildMoney(ctx, mo);
-    BuildTicketRoll(ctx);
+    const MoneyPiece money = BuildMoney(ctx, mo);
+    const TicketRollPiece roll = BuildTicketRoll(ctx);
+    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
+    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
+    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
+    PlaceOnHud(roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
+    if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
     BuildBalance(ctx);
     BuildPauseMenu(ctx);
     BuildHud(ctx);
