@@ -425,13 +425,26 @@ def endless():
         return {"routeType": kind, "boxes": b}
 
     h = tile / 2
-    corner = {"routeType": 1, "boxes": [
-        box("Road", (0, -0.16, 0), (tile, 0.3, tile), road, solid=False),
-        box("Bend", (h, -0.155, h), (2 * (h - 4.5 - 2.5 + 9), 0.3, 2 * (h - 4.5 - 2.5 + 9)), road, shape="cylinder", solid=False),
-        box("Island", (h, -0.13, h), (2 * (h - 2.5), 0.3, 2 * (h - 2.5)), grass, shape="cylinder", solid=False),
-        box("OuterCorner", (-h + 6, -0.13, -h + 6), (12, 0.3, 12), grass, solid=False),
-        box("TreeTrunk", (h - 4, 1.1, h - 4), (0.5, 2.2, 0.5), col(0.4, 0.28, 0.16)),
-        box("TreeCrown", (h - 4, 4.5, h - 4), (5, 5, 5), col(0.22, 0.48, 0.22), shape="sphere", solid=False)]}
+    # The corner: the bend in short straight pieces round the tile's inner corner, the road
+    # outside the track's quarter circle, the kerb and pavement inside it.
+    corner_boxes = [box("Ground", (0, -0.16, 0), (tile, 0.3, tile), grass, solid=False)]
+    pieces = 8
+    for k in range(pieces):
+        th = (k + 0.5) * (math.pi / 2) / pieces
+        # In the chunk's space the bend's middle is (h, h); the bus comes in along -x.
+        radial = (-math.sin(th), -math.cos(th))
+        tangent = (-math.cos(th), math.sin(th))
+        yaw = round(math.degrees(math.atan2(tangent[0], tangent[1])), 3)
+        for name, r, width, y, height, c, solid in [
+                ("Road", h + 2.5, 9.0, -0.15, 0.3, road, False),
+                ("Kerb", h - 2.15, 0.3, -0.065, 0.47, col(0.72, 0.72, 0.7), True),
+                ("Pavement", h - 4.4, 4.2, -0.075, 0.45, col(0.6, 0.58, 0.55), True)]:
+            length = 2 * (r + width / 2) * math.sin(math.pi / 4 / pieces) + 0.3
+            corner_boxes.append(box(name, (h + radial[0] * r, y, h + radial[1] * r), (width, height, length), c,
+                                    yaw=yaw, solid=solid))
+    corner_boxes += [box("TreeTrunk", (h - 9, 1.1, h - 9), (0.5, 2.2, 0.5), col(0.4, 0.28, 0.16)),
+                     box("TreeCrown", (h - 9, 4.5, h - 9), (5, 5, 5), col(0.22, 0.48, 0.22), shape="sphere", solid=False)]
+    corner = {"routeType": 1, "boxes": corner_boxes}
     boxes = [box("Grass", (180, -0.2, 180), (600, 0.28, 600), grass)]
     # The middle of the ring, a park.
     boxes.append(box("Pond", (180, -0.04, 180), (30, 0.1, 30), col(0.2, 0.45, 0.7), shape="cylinder", solid=False))
