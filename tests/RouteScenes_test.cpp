@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
@@ -58,6 +59,11 @@ TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
     EXPECT_EQ(route->RouteType(), c.kind);
     EXPECT_EQ(c.night ? route->NightSceneId() : route->SceneId(), c.index) << "the route names its own scenes";
     EXPECT_EQ(h.bus()->isNight, c.night);
+    // At night the bus drives with its lamps lit.
+    int beams = 0;
+    for (auto* light : h.bus()->gameObject().GetComponentsInChildren<engine::Light>())
+        if (light->type == engine::LightType::Spot) ++beams;
+    EXPECT_EQ(beams, c.night ? 1 : 0);
 
     EXPECT_EQ(h.RunShift(400.0), ShiftResult::Won);
     const auto& r = h.report();
