@@ -55,13 +55,14 @@ TEST(Options, AnIndexWithoutASceneIsAnErrorNamingTheIndicesThatExist) {
     EXPECT_EQ(busfare::SceneError(0), "");
     EXPECT_EQ(busfare::SceneError(99), "");
     EXPECT_EQ(busfare::SceneError(4), "");
-    EXPECT_EQ(busfare::SceneError(6), "no scene has build index 6 (the scenes are 0, 4, 5, 99)");
+    EXPECT_EQ(busfare::SceneError(13),
+              "no scene has build index 13 (the scenes are 0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99)");
 }
 
 TEST(Options, RunRefusesASceneThatDoesNotExist) {
     busfare::Options opt;
     opt.headless = true;
     opt.frames = 1;
-    opt.scene = 7;
+    opt.scene = 13;
     EXPECT_EQ(busfare::Run(opt), 2);
 }

@@ -48,6 +48,18 @@ void GameEndManager::End(Kind kind, bool isWon) {
     // The revive of the angry-crowd panel works on the passengers still aboard.
     if (kind != Kind::Angry)
         if (auto* p = Crowd()) p->RemoveAllPassengers(true);
+    FinishEndlessRun();
+}
+
+void GameEndManager::FinishEndlessRun() {
+    auto* endless = endlessManagerSocket ? endlessManagerSocket->Instance.get() : nullptr;
+    if (!endless) return;
+    // Every endless run is graded when it ends; a grading already done stands.
+    if (auto* grading = assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr)
+        if (!grading->IsAssessed()) grading->InitializeAssessment(false, false);
+    endless->InitializeEndScreenStats();
+    if (auto* save = dataPersistanceManagerSocket ? dataPersistanceManagerSocket->Instance.get() : nullptr)
+        save->SaveGame();
 }
 
 }  // namespace GameEnd

@@ -6,6 +6,9 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "game/frame/IAssessmentManager.h"
+#include "game/frame/IDataPersistanceManager.h"
+#include "game/frame/IEndlessManager.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
@@ -17,6 +20,10 @@ public:
     std::shared_ptr<GameEndManagerSocket> gameEndManagerSocket;
     std::shared_ptr<Passengers::PassengersManagerSocket> passengerManagerSocket;
     std::shared_ptr<Stats::StatsManagerSocket> statsManagerSocket;
+    /// Set in the endless scene: the end of the shift ends the run, which is graded and stored.
+    std::shared_ptr<Endless::EndlessManagerSocket> endlessManagerSocket;
+    std::shared_ptr<Routes::Assessment::AssessmentManagerSocket> assessmentManagerSocket;
+    std::shared_ptr<DataPersistance::DataPersistanceManagerSocket> dataPersistanceManagerSocket;
 
     static inline bool IsGameEnd = false;
 
@@ -32,6 +39,7 @@ private:
     enum class Kind { Ordinary, Angry, Tutorial };
     void End(Kind kind, bool isWon);
     Passengers::IPassengersManager* Crowd() const;
+    void FinishEndlessRun();
 };
 
 }  // namespace GameEnd

@@ -108,8 +108,9 @@ void RouteController::Start() {
 void RouteController::SetUpStopSigns() {
     const int n = StopCount();
     if (!route || isTutorial || isEndless) {
-        for (int i = 0; i < n; ++i)
-            if (auto* s = StopAt(i)) s->HideNameSign();
+        // The endless stops come with their chunks; the driver may hold none of them.
+        for (auto& ref : busStops)
+            if (auto* s = ref.get()) s->HideNameSign();
         return;
     }
     if (BusUnit* bus = busController.get()) {

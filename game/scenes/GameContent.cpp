@@ -1,6 +1,8 @@
 #include "game/scenes/GameContent.h"
 
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -13,6 +15,7 @@
 #include "game/player/Bill.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/BusPrefab.h"
+#include "game/scenes/EndlessScene.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
@@ -32,6 +35,19 @@ void RegisterScenes() {
         SceneManager::Register(kSuburbsDayScene, "SuburbsDay", [] { BuildRouteScene(kSuburbsDayLayout); });
     if (!SceneManager::IsRegistered(kSuburbsNightScene))
         SceneManager::Register(kSuburbsNightScene, "SuburbsNight", [] { BuildRouteScene(kSuburbsNightLayout); });
+    const std::pair<int, const char*> routes[] = {
+        {kCountrysideDayScene, kCountrysideDayLayout}, {kCountrysideNightScene, kCountrysideNightLayout},
+        {kBeachDayScene, kBeachDayLayout},             {kBeachNightScene, kBeachNightLayout},
+        {kSpaceDayScene, kSpaceDayLayout},             {kSpaceNightScene, kSpaceNightLayout},
+    };
+    const char* names[] = {"CountrysideDay", "CountrysideNight", "BeachDay", "BeachNight", "SpaceDay", "SpaceNight"};
+    for (std::size_t i = 0; i < std::size(routes); ++i) {
+        const std::string layout = routes[i].second;
+        if (!SceneManager::IsRegistered(routes[i].first))
+            SceneManager::Register(routes[i].first, names[i], [layout] { BuildRouteScene(layout); });
+    }
+    if (!SceneManager::IsRegistered(kEndlessScene))
+        SceneManager::Register(kEndlessScene, "Endless", [] { BuildEndlessScene(kEndlessLayout); });
     if (!SceneManager::IsRegistered(kRenderCheckScene))
         SceneManager::Register(kRenderCheckScene, "RenderCheck", BuildRenderCheckScene);
 }
@@ -78,7 +94,10 @@ bool LoadRouteLayout(const std::string& path) {
     auto layout = engine::Assets::Load<RouteLayout>(path);
     if (!layout) return false;
     bool ok = true;
-    for (const std::string& problem : RouteLayout::Check(*layout, engine::Assets::Load<Routes::Route>(layout->route).get())) {
+    auto problems = RouteLayout::Check(*layout, engine::Assets::Load<Routes::Route>(layout->route).get());
+    if (layout->endless.locationsPerSide > 0)
+        for (const std::string& p : CheckEndlessLayout(*layout)) problems.push_back(p);
+    for (const std::string& problem : problems) {
         engine::Debug::LogError("data/" + path + ".json: " + problem);
         ok = false;
     }

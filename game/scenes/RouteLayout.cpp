@@ -2,6 +2,7 @@
 
 #include "engine/platform/DateTime.h"
 #include "game/bus/Route.h"
+#include "game/scenes/Scenery.h"
 
 namespace Scenes {
 
@@ -44,6 +45,8 @@ std::vector<std::string> RouteLayout::Check(const RouteLayout& layout, const Rou
     if (c.spawnByAgeGroup ? c.ageGroupsWeights.PremadeEntries.empty() : c.passengerTypesWeights.PremadeEntries.empty())
         out.push_back("the crowd has no weights to draw its passengers by");
     if (layout.trackKnots.size() < 2) out.push_back("the track has fewer than two knots");
+    for (const BoxLayout& box : layout.boxes)
+        if (!IsSceneryShape(box.shape)) out.push_back("the box \"" + box.name + "\" has no shape \"" + box.shape + "\"");
     return out;
 }
 

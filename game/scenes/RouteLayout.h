@@ -84,6 +84,13 @@ struct BoxLayout {
     bool solid = true;
     /// Part of the world's navigation surface (pavements, stop grounds).
     bool walkable = false;
+    /// "cube", "sphere" or "cylinder": the box is that shape's bounds.
+    std::string shape = "cube";
+    /// Shines in its own colour in the dark (lit windows, lamps, stars).
+    bool glow = false;
+    /// How many copies, each `step` further on from the one before.
+    int repeat = 1;
+    engine::Vector3 step{0.f};
 
     template <class F>
     void Fields(F& f) {
@@ -95,6 +102,57 @@ struct BoxLayout {
         f("color", color, kOptionalField);
         f("solid", solid, kOptionalField);
         f("walkable", walkable, kOptionalField);
+        f("shape", shape, kOptionalField);
+        f("glow", glow, kOptionalField);
+        f("repeat", repeat, engine::FieldRange(1, 10000, true));
+        f("step", step, kOptionalField);
+    }
+};
+
+/// The look of one chunk template of the endless ring, in the chunk's own space (the track
+/// along z through the middle, the kerb on +x).
+struct ChunkSceneryLayout {
+    /// The kind of route the piece looks like (the route asset's kinds).
+    int routeType = 0;
+    std::vector<BoxLayout> boxes;
+
+    template <class F>
+    void Fields(F& f) {
+        using engine::kOptionalField;
+        f("routeType", routeType, engine::FieldRange(0, 4, true));
+        f("boxes", boxes, kOptionalField);
+    }
+};
+
+/// The endless scene's ring: its four corner locations are the layout's track knots, in the
+/// order of travel with right turns; each side holds `locationsPerSide` square tiles (the
+/// corner one first). Each straight tile gets a stop laid out as the layout's first stop.
+struct EndlessRingLayout {
+    /// 0: the layout is no ring.
+    int locationsPerSide = 0;
+    float tileSize = 40.f;
+    int initialChunks = 0;
+    /// Passengers of each straight chunk in the order they are built; the last one stays.
+    std::vector<int> passengersAmounts;
+    /// Entering location i builds the one this many ahead and removes the one this many behind.
+    int buildAhead = 7;
+    int removeBehind = 2;
+    float triggerResetTime = 10.f;
+    std::vector<ChunkSceneryLayout> straightChunks;
+    std::vector<ChunkSceneryLayout> cornerChunks;
+
+    template <class F>
+    void Fields(F& f) {
+        using engine::kOptionalField;
+        f("locationsPerSide", locationsPerSide, engine::FieldRange(0, 100));
+        f("tileSize", tileSize, engine::FieldRange(1, 1000, true));
+        f("initialChunks", initialChunks, engine::FieldRange(0, 400));
+        f("passengersAmounts", passengersAmounts, kOptionalField);
+        f("buildAhead", buildAhead, engine::FieldRange(1, 399, true));
+        f("removeBehind", removeBehind, engine::FieldRange(1, 399, true));
+        f("triggerResetTime", triggerResetTime, engine::FieldRange(0, 1000, true));
+        f("straightChunks", straightChunks, kOptionalField);
+        f("cornerChunks", cornerChunks, kOptionalField);
     }
 };
 
@@ -174,6 +232,8 @@ public:
           controllerUpperDiscontentThreshold = 0.9f, controllerDiscontentThresholdDecrement = 0.05f;
     float shopkeeperInitialDiscontentThreshold = 0.2f, shopkeeperLowerDiscontentThreshold = 0.1f,
           shopkeeperUpperDiscontentThreshold = 0.4f, shopkeeperDiscontentThresholdIncrement = 0.05f;
+    /// The endless scene's ring (unused by the other routes).
+    EndlessRingLayout endless;
 
     template <class F>
     void Fields(F& f) {
@@ -205,6 +265,7 @@ public:
         f("shopkeeperUpperDiscontentThreshold", shopkeeperUpperDiscontentThreshold, engine::FieldRange(0, 1, true));
         f("shopkeeperDiscontentThresholdIncrement", shopkeeperDiscontentThresholdIncrement,
           engine::FieldRange(0, 1, true));
+        f("endless", endless, kOptionalField);
     }
 
     /// The scene errors of this layout with its route, one line each (empty when none).

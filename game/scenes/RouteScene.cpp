@@ -36,6 +36,7 @@
 #include "game/scenes/LocalizationPiece.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
+#include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
 
 namespace Scenes {
@@ -141,11 +142,7 @@ void BuildRouteLighting(const RouteLayout& layout, engine::Camera* camera) {
 
 void BuildTown(const RouteLayout& layout) {
     auto town = Make("Town");
-    for (const BoxLayout& box : layout.boxes) {
-        auto b = Make(box.name, town.tr()).At(box.center).Euler({0.f, box.yaw, 0.f}).Scale(box.size)
-                     .Layer(Layers::kGround).Mesh(PrimitiveType::Cube).Paint(box.color);
-        if (box.solid) b.Box();
-    }
+    for (const BoxLayout& box : layout.boxes) BuildSceneryBox(box, town.tr(), false);
 }
 
 engine::SplineContainer* BuildTrack(const RouteLayout& layout) {
@@ -243,11 +240,12 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
 void BuildWorldNav(const RouteLayout& layout, const std::vector<Bus::Stops::BusStop*>& stops) {
     auto nav = engine::MakeNavSurface("WorldNav").AgentRadius(0.3f).Voxel(0.25f);
     for (const BoxLayout& box : layout.boxes)
-        if (box.walkable) {
-            auto* slab = engine::NavFloor(nav.tr(), box.center + Vector3(0.f, box.size.y / 2.f, 0.f), box.size.x,
-                                          box.size.z);
-            slab->transform().SetRotation(engine::Quat::Euler(0.f, box.yaw, 0.f));
-        }
+        if (box.walkable)
+            for (const Vector3& center : SceneryCenters(box)) {
+                auto* slab =
+                    engine::NavFloor(nav.tr(), center + Vector3(0.f, box.size.y / 2.f, 0.f), box.size.x, box.size.z);
+                slab->transform().SetRotation(engine::Quat::Euler(0.f, box.yaw, 0.f));
+            }
     for (auto* stop : stops) {
         // The stop's ground, a little above the pavement so it wins where they overlap.
         // The stop's z points at the road, its x along it.
@@ -308,6 +306,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
         d.shopkeeperUpperDiscontentThreshold = layout.shopkeeperUpperDiscontentThreshold;
         d.shopkeeperDiscontentThresholdIncrement = layout.shopkeeperDiscontentThresholdIncrement;
     });
+    if (layout.isNight) BuildBusNightLights(piece.bus.root);
     // At night the saloon lights are on.
     if (layout.isNight)
         for (float z : {-3.f, 2.f})

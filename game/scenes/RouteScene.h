@@ -42,6 +42,12 @@ class ShiftLog;
 /// The layout assets of the routes built so far.
 inline constexpr const char* kSuburbsDayLayout = "layouts/suburbs";
 inline constexpr const char* kSuburbsNightLayout = "layouts/suburbs_night";
+inline constexpr const char* kCountrysideDayLayout = "layouts/countryside";
+inline constexpr const char* kCountrysideNightLayout = "layouts/countryside_night";
+inline constexpr const char* kBeachDayLayout = "layouts/beach";
+inline constexpr const char* kBeachNightLayout = "layouts/beach_night";
+inline constexpr const char* kSpaceDayLayout = "layouts/space";
+inline constexpr const char* kSpaceNightLayout = "layouts/space_night";
 
 /// The sky, the sun, the ambient light and the street lamps.
 void BuildRouteLighting(const RouteLayout& layout, engine::Camera* camera);

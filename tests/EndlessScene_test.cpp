@@ -1,0 +1,176 @@
+// The endless scene played headless: the bus goes round its ring meeting new stops, the chunks
+// behind it go, and the run is stored when the shift ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/geom/SplineContainer.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "engine/ui/Label.h"
+#include "game/bus/BusStop.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/EndlessChunk.h"
+#include "game/bus/EndlessManager.h"
+#include "game/bus/GameEndManager.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/DataPersistanceManager.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/EndlessScene.h"
+#include "game/scenes/GameContent.h"
+#include "tests/support/FakePassengersManager.h"
+#include "tests/support/RouteHarness.h"
+#include "tests/support/ScriptedConductor.h"
+
+namespace {
+
+using Scenes::ShiftResult;
+using testing_support::RouteHarness;
+
+class FakeGrading : public engine::Component, public Routes::Assessment::IAssessmentManager {
+public:
+    bool assessed = false;
+    int gradings = 0;
+    bool IsEndless() const override { return true; }
+    bool IsNight() const override { return false; }
+    float ScorePercentage() const override { return 0.625f; }
+    char Note() const override { return 'F'; }
+    bool IsAssessed() const override { return assessed; }
+    void IncreaseMaxScoreWithoutMoneyGoal(float) override {}
+    void IncreaseCurrentScoreWithoutMoneyGoal(float) override {}
+    void DeductRuleViolatorsPenalty() override {}
+    void InitializeAssessment(bool, bool) override {
+        assessed = true;
+        ++gradings;
+    }
+    void ShowPeriodicAssessmentBarAfterTime() override {}
+    void SetMaxScore() override {}
+};
+
+struct EndlessSceneTest : testing::Test {
+    engine::ScopedDataFolder data;
+    engine::World world;
+    EndlessSceneTest() {
+        Scenes::RegisterScenes();
+        Scenes::RegisterPrefabs();
+    }
+    ~EndlessSceneTest() override { GameEnd::GameEndManager::IsGameEnd = false; }
+
+    Endless::EndlessManager* endless() const { return world.FindObjectOfType<Endless::EndlessManager>(); }
+    // Those being removed included.
+    int LiveChunks() const { return static_cast<int>(world.FindObjectsOfType<Endless::EndlessChunk>().size()); }
+};
+
+TEST_F(EndlessSceneTest, TheBusGoesRoundTheRingLapAfterLapMeetingNewStops) {
+    RouteHarness h(world, Scenes::kEndlessScene);
+    ASSERT_TRUE(h.loaded());
+    ASSERT_TRUE(h.driver()->isEndless);
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    Endless::EndlessManager* m = endless();
+    ASSERT_NE(m, nullptr);
+    const int ring = static_cast<int>(m->chunkLocations.size());
+    const int stopsPerLap = ring - 4;
+
+    int wraps = 0, mostChunks = 0;
+    float lastT = h.driver()->DistancePercentage();
+    const bool done = h.RunUntil(
+        [&] {
+            const float t = h.driver()->DistancePercentage();
+            if (t < lastT - 0.5f) ++wraps;
+            lastT = t;
+            mostChunks = std::max(mostChunks, LiveChunks());
+            return wraps >= 2 && static_cast<int>(h.report().stops.size()) >= 2 * stopsPerLap + 2;
+        },
+        1500.0);
+    ASSERT_TRUE(done) << wraps << " laps, " << h.report().stops.size() << " stops";
+    EXPECT_EQ(h.shiftLog()->Result(), ShiftResult::Going) << "an endless run has no end of the route";
+    EXPECT_EQ(h.report().wonEnds, 0);
+    // Each stop reached once, in the order they were built, and each was a new one.
+    const auto& stops = h.report().stops;
+    for (std::size_t i = 0; i < stops.size(); ++i) EXPECT_EQ(stops[i].current, static_cast<int>(i));
+    EXPECT_EQ(m->StopsSurvived(), static_cast<int>(stops.size()));
+    EXPECT_GT(m->StraightChunkCounter(), static_cast<int>(stops.size()));
+    // The chunks behind the bus go: never more than the ones ahead and the few just left.
+    EXPECT_LE(mostChunks, 11);
+    EXPECT_GT(h.report().passengersBoarded, 2 * stopsPerLap) << "the new stops' crowds board too";
+    // The track it follows is the ring: the bus is on it, wherever t wrapped to.
+    const engine::Vector3 on = h.driver()->track->EvaluatePosition(h.driver()->DistancePercentage());
+    engine::Vector3 bus = h.bus()->transform().position();
+    EXPECT_LT(std::hypot(bus.x - on.x, bus.z - on.z), 0.5f);
+}
+
+TEST_F(EndlessSceneTest, PassengersOfAChunkBuiltDuringTheRunWalkToTheBusAndBoard) {
+    RouteHarness h(world, Scenes::kEndlessScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    h.StepFrames(1);
+    const int initialStops = endless()->StraightChunkCounter();
+    ASSERT_EQ(initialStops, 6) << "the stops of the chunks built at the start";
+    // The first stop whose chunk the triggers built.
+    ASSERT_TRUE(h.RunUntil([&] { return static_cast<int>(h.report().stops.size()) >= initialStops + 1; }, 600.0));
+    const int before = h.report().passengersBoarded;
+    ASSERT_TRUE(h.RunUntil([&] { return static_cast<int>(h.report().stops.size()) >= initialStops + 3; }, 600.0));
+    EXPECT_GE(h.report().passengersBoarded - before, 2);
+}
+
+TEST_F(EndlessSceneTest, ARunLostToTheAngryCrowdIsStoredAsTheLastAndTheBestRun) {
+    RouteHarness h(world, Scenes::kEndlessScene);
+    ASSERT_TRUE(h.loaded());
+    Endless::EndlessManager* m = endless();
+    auto* grading = engine::GameObject::Create("Grading")->AddComponent<FakeGrading>();
+    m->assessmentManagerSocket->Instance = static_cast<Routes::Assessment::IAssessmentManager*>(grading);
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    ASSERT_TRUE(h.RunUntil([&] { return h.report().stops.size() >= 4; }, 600.0));
+    auto* crowd = engine::GameObject::Create("Crowd")->AddComponent<testing_support::FakePassengersManager>();
+    crowd->averageDiscontent = 1.f;
+    h.driver()->passengersManagerSocket->Instance = static_cast<Passengers::IPassengersManager*>(crowd);
+    ASSERT_TRUE(h.RunUntil([] { return GameEnd::GameEndManager::IsGameEnd; }, 30.0));
+    EXPECT_EQ(h.report().angryEnds, 1);
+    EXPECT_EQ(grading->gradings, 1);
+    const float time = m->TimeSpent();
+    h.StepFrames(60);
+    EXPECT_FLOAT_EQ(m->TimeSpent(), time) << "the clock stops once the run is graded";
+
+    auto* save = world.FindObjectOfType<DataPersistance::DataPersistanceManager>();
+    ASSERT_NE(save, nullptr);
+    save->LoadGame();  // what the file holds
+    const DataPersistance::EndlessData expected{4, time, 0.625f, 70};
+    EXPECT_EQ(save->gameData().LastEndlessData, expected);
+    EXPECT_EQ(save->gameData().HighscoreEndlessData, expected);
+    EXPECT_GT(time, 20.f);
+    EXPECT_EQ(m->stopsSurvivedTMP->text(), "4");
+    EXPECT_EQ(m->highscoreStopsSurvivedTMP->text(), "4");
+    EXPECT_EQ(m->timeSpentTMP->text(), Endless::EndlessManager::FormatTimeSpent(time));
+}
+
+TEST(EndlessRing, CornersEveryQuarterAndAClosedTrackThroughEveryTile) {
+    Scenes::RouteLayout layout;
+    layout.trackKnots = {{100, 0, 100}, {100, 0, 260}, {260, 0, 260}, {260, 0, 100}};
+    layout.endless.locationsPerSide = 4;
+    layout.endless.tileSize = 40.f;
+    const Scenes::Ring ring = Scenes::MakeRing(layout);
+    ASSERT_EQ(ring.locations.size(), 16u);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(ring.locations[i].corner, i % 4 == 0) << i;
+    EXPECT_NEAR(ring.locations[1].position.z, 140.f, 1e-4f);
+    EXPECT_NEAR(ring.locations[1].yaw, 0.f, 1e-3f);
+    EXPECT_NEAR(ring.locations[5].yaw, 90.f, 1e-3f);
+    // Every straight tile's middle is on the track, a corner tile's middle is not.
+    for (const auto& loc : ring.locations) {
+        float nearest = 1e9f;
+        for (const auto& k : ring.knots) nearest = std::min(nearest, glm::length(k - loc.position));
+        if (loc.corner)
+            EXPECT_GT(nearest, 5.f);
+        else
+            EXPECT_LT(nearest, 8.f);
+    }
+    layout.trackKnots[2].x = 250.f;
+    EXPECT_FALSE(Scenes::CheckEndlessLayout(layout).empty()) << "a side that is not whole tiles";
+    layout.endless.locationsPerSide = 0;
+    EXPECT_FALSE(Scenes::CheckEndlessLayout(layout).empty());
+}
+
+}  // namespace

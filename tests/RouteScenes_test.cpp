@@ -1,0 +1,108 @@
+// Every route's day and night scene, played to its end headless with the scripted conductor.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/GameEndManager.h"
+#include "game/bus/Route.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/GameManager.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/GameContent.h"
+#include "tests/support/RouteHarness.h"
+#include "tests/support/ScriptedConductor.h"
+
+namespace {
+
+using Scenes::ShiftResult;
+using testing_support::RouteHarness;
+
+struct SceneCase {
+    int index;
+    const char* name;
+    Routes::RouteType kind;
+    bool night;
+};
+
+const SceneCase kScenes[] = {
+    {Scenes::kSuburbsDayScene, "SuburbsDay", Routes::RouteType::Suburbs, false},
+    {Scenes::kSuburbsNightScene, "SuburbsNight", Routes::RouteType::Suburbs, true},
+    {Scenes::kCountrysideDayScene, "CountrysideDay", Routes::RouteType::Countryside, false},
+    {Scenes::kCountrysideNightScene, "CountrysideNight", Routes::RouteType::Countryside, true},
+    {Scenes::kBeachDayScene, "BeachDay", Routes::RouteType::Beach, false},
+    {Scenes::kBeachNightScene, "BeachNight", Routes::RouteType::Beach, true},
+    {Scenes::kSpaceDayScene, "SpaceDay", Routes::RouteType::Space, false},
+    {Scenes::kSpaceNightScene, "SpaceNight", Routes::RouteType::Space, true},
+};
+
+struct EveryRouteScene : testing::TestWithParam<SceneCase> {
+    engine::ScopedDataFolder data;
+    engine::World world;
+    EveryRouteScene() {
+        Scenes::RegisterScenes();
+        Scenes::RegisterPrefabs();
+    }
+    ~EveryRouteScene() override { GameEnd::GameEndManager::IsGameEnd = false; }
+};
+
+TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
+    const SceneCase& c = GetParam();
+    RouteHarness h(world, c.index);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto route = h.driver()->route;
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->RouteType(), c.kind);
+    EXPECT_EQ(c.night ? route->NightSceneId() : route->SceneId(), c.index) << "the route names its own scenes";
+    EXPECT_EQ(h.bus()->isNight, c.night);
+    // At night the bus drives with its lamps lit.
+    int beams = 0;
+    for (auto* light : h.bus()->gameObject().GetComponentsInChildren<engine::Light>())
+        if (light->type == engine::LightType::Spot) ++beams;
+    EXPECT_EQ(beams, c.night ? 1 : 0);
+
+    EXPECT_EQ(h.RunShift(400.0), ShiftResult::Won);
+    const auto& r = h.report();
+    ASSERT_EQ(r.stops.size(), route->busStopsPercentages.size());
+    for (std::size_t i = 0; i < r.stops.size(); ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
+    EXPECT_EQ(r.wonEnds, 1);
+    EXPECT_EQ(r.angryEnds, 0);
+    // The stops' crowds reach the bus and ride.
+    EXPECT_GT(r.passengersBoarded, 0);
+    EXPECT_GT(conductor.served(), 0);
+    ASSERT_NE(h.driver()->gameManager.get(), nullptr);
+    EXPECT_EQ(h.driver()->gameManager->shift, Frame::shift::Night) << "a won day turns to night, a night stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, EveryRouteScene, testing::ValuesIn(kScenes),
+                         [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+
+TEST(SpaceRouteGravity, LowOnTheSpaceRouteAndBackToNormalAfterIt) {
+    engine::ScopedDataFolder data;
+    engine::World world;
+    Scenes::RegisterScenes();
+    Scenes::RegisterPrefabs();
+    const engine::Vector3 normal = engine::Physics::gravity();
+    ASSERT_NEAR(normal.y, -9.81f, 1e-4f);
+    for (int space : {Scenes::kSpaceDayScene, Scenes::kSpaceNightScene}) {
+        SCOPED_TRACE(space);
+        world.LoadSceneNow(space);
+        world.StepFrames(2);
+        EXPECT_NEAR(engine::Physics::gravity().y, -3.7f, 1e-4f);
+        EXPECT_NEAR(engine::Physics::gravity().x, 0.f, 1e-6f);
+        for (int next : {Scenes::kSuburbsDayScene, Scenes::kBeachNightScene, Scenes::kEndlessScene}) {
+            world.LoadSceneNow(space);
+            world.StepFrames(2);
+            world.LoadSceneNow(next);
+            world.StepFrames(2);
+            EXPECT_NEAR(engine::Physics::gravity().y, -9.81f, 1e-4f) << "after scene " << next;
+        }
+    }
+    GameEnd::GameEndManager::IsGameEnd = false;
+}
+
+}  // namespace
