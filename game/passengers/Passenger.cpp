@@ -172,6 +172,7 @@ void Passenger::HandleFightKnockedOut() {
         p->StopSandyParticles();
     }
     IncreaseDiscontent(discontentIncrement);
+    FullyDeactivateItem();
 }
 
 void Passenger::HandleValuableTaken(float amount) {
@@ -477,6 +478,7 @@ void Passenger::SetWinFight() {
 
 void Passenger::Start() {
     if (Rigidbody* body = rb.get()) _defaultConstraints = body->constraints();
+    CreateAdditionalItem();
     if (PassengerAI* ai = aiController.get()) {
         ai->OnGettingHit.Add(this, &Passenger::HandleAIGettingHit);
     }
@@ -700,6 +702,7 @@ void Passenger::GetKickedOutOfBus() {
             sounds->PlayManFallingNPC();
     }
     OnKickedOut.Raise(this);
+    FullyDeactivateItem();
     PassengerAI* ai = aiController.get();
     PassengerRagdollController* ragdoll = ragdollController.get();
     if (ai && ai->IsStandingUp()) {

@@ -14,6 +14,7 @@
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/scenes/ItemPrefabs.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
@@ -38,6 +39,7 @@ void RegisterPrefabs() {
     MoneyActionLinePrefab();
     RegisterPassengerPrefabs();
     BusPrefab();
+    RegisterItemPrefabs();
 }
 
 namespace {
