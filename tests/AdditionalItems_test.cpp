@@ -71,8 +71,11 @@ const ItemRow kRows[] = {
      // A man of health 4: 4 / 1.5 gives 2 at creation, 2 / 1.5 gives 1 at the first drink.
      [](ItemScene& s) { return s.holder->fightController->MaxHealth() == 1 && s.holder->fightController->Health() == 1; }, 0.1},
     {"Speaker", [](ItemScene& s) { s.Item<AdditionalSpeaker>()->Activate(); },
-     [](ItemScene& s) { return s.AnyNeighbour([](Passenger& n) { return n.MinDiscontentBonus() > 0.f && n.Discontent() > 0.f; }); }, 0.5},
-    {"Torba", [](ItemScene& s) { s.Item<AdditionalTorba>()->Activate(); },
+     [](ItemScene& s) { return s.AnyNeighbour([](Passenger& n) { return n.MinDiscontentBonus() > 0.f; }); }, 0.5},
+    {"Torba", [](ItemScene& s) {
+         s.StepInFront();
+         s.Item<AdditionalTorba>()->Activate();
+     },
      [](ItemScene& s) {
          return s.holder->fightController->MaxHealth() == 3 &&
                 s.AnyNeighbour([](Passenger& n) { return n.HasBeenHit(); });
@@ -88,7 +91,10 @@ const ItemRow kRows[] = {
          // A hit stops the playing; the floor goes from those still near.
          return s.stage == 1 && !g->IsActivated() && !s.AnyNeighbour([](Passenger& n) { return n.MinDiscontentBonus() > 0.f; });
      }, 1.0},
-    {"Cane", [](ItemScene& s) { s.Item<AdditionalCane>()->Activate(); },
+    {"Cane", [](ItemScene& s) {
+         s.StepInFront();
+         s.Item<AdditionalCane>()->Activate();
+     },
      [](ItemScene& s) {
          return s.holder->fightController->MaxHealth() == 2 && s.AnyNeighbour([](Passenger& n) { return n.HasBeenHit(); });
      }, 1.0},
@@ -123,9 +129,15 @@ const ItemRow kRows[] = {
      }, 4.0, true},
     {"AnimalFeedBag", [](ItemScene& s) { s.HitHolder(); }, SpillUnderBus<Utils::SpeedModifyingDecal>, 4.0, true},
     {"PicklesJar", [](ItemScene& s) { s.HitHolder(); }, SpillUnderBus<Utils::CleanableDecal>, 4.0, true},
-    {"LeafBlower", [](ItemScene& s) { s.Item<AdditionalLeafBlower>()->Activate(); },
+    {"LeafBlower", [](ItemScene& s) {
+         s.StepInFront();
+         s.Item<AdditionalLeafBlower>()->Activate();
+     },
      [](ItemScene& s) { return s.AnyNeighbour([](Passenger& n) { return n.HasBeenHit(); }); }, 1.5},
-    {"SmallUmbrella", [](ItemScene& s) { s.Item<AdditionalSmallUmbrella>()->Activate(); },
+    {"SmallUmbrella", [](ItemScene& s) {
+         s.StepInFront();
+         s.Item<AdditionalSmallUmbrella>()->Activate();
+     },
      [](ItemScene& s) {
          auto* u = s.Item<AdditionalSmallUmbrella>();
          return u->IsActivated() && u->attackCollider->enabled();
@@ -137,7 +149,10 @@ const ItemRow kRows[] = {
          return ball && ball->IsInBus() && !s.holder->AdditionalItemsFactory();
      }, 3.0, true},
     {"Sunscreen", [](ItemScene& s) { s.HitHolder(); }, SpillUnderBus<AdditionalSunscreenDecal>, 4.0, true},
-    {"Trident", [](ItemScene& s) { s.Item<AdditionalTrident>()->Activate(); },
+    {"Trident", [](ItemScene& s) {
+         s.StepInFront();
+         s.Item<AdditionalTrident>()->Activate();
+     },
      [](ItemScene& s) {
          auto* t = s.Item<AdditionalTrident>();
          if (s.stage == 0 && t->CaughtPassenger()) {

@@ -9,8 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "game/bus/GameEndManager.h"
-#include "game/bus/StatsManager.h"
 #include "game/frame/Layers.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/passengers/PassengerRagdollController.h"
@@ -51,10 +51,7 @@ void Board(ItemScene& s) {
     ASSERT_TRUE(s.holder->HasAdditionalItem());
 }
 
-int Unpierced(ItemScene& s) {
-    auto* stats = s.world.FindObjectOfType<Stats::StatsManager>();
-    return stats ? stats->PassengersUnpierced() : -1;
-}
+int Unpierced(ItemScene& s) { return s.stats->PassengersUnpierced(); }
 
 GameObject* Drop(const char* prefab, const Vector3& at) {
     return engine::Instantiate(engine::Prefab::Named(prefab), at, engine::Quat::identity);
@@ -80,8 +77,10 @@ TEST_F(ItemEdgeCasesTest, Aura_DestroyedWithHolderRemovesFloor) {
 TEST_F(ItemEdgeCasesTest, Drops_LandBeforeBus) {
     ItemScene s(world, "");
     ASSERT_TRUE(s.harness.loaded());
-    // Far from the bus, over the ground of the stop.
-    const Vector3 outside = s.harness.bus()->transform().TransformPoint(Vector3(8.f, 0.6f, 0.f));
+    // Far from the bus, over a patch of ground.
+    const Vector3 outside = s.harness.bus()->transform().TransformPoint(Vector3(15.f, 0.6f, 0.f));
+    engine::Make("Patch").At(outside - Vector3(0.f, 0.85f, 0.f)).Scale(Vector3(3.f, 0.5f, 3.f)).Layer(Layers::kGround)
+        .Mesh(engine::PrimitiveType::Cube).Box();
     Drop("SunscreenDrop", outside);
     ASSERT_TRUE(s.harness.RunUntil([&] { return s.Find<AdditionalSunscreenDecal>() != nullptr; }, 3.0));
     auto spills = world.FindObjectsOfType<AdditionalSunscreenDecal>();
@@ -129,7 +128,9 @@ TEST_F(ItemEdgeCasesTest, OxygenTank_SingleNozzle) {
             }
         }
         ASSERT_TRUE(s.harness.RunUntil([&] { return !tank->IsFlying(); }, 1.0));
-        if (nozzles) EXPECT_FALSE(nozzle->isEmitting());
+        if (nozzles) {
+            EXPECT_FALSE(nozzle->isEmitting());
+        }
         engine::Destroy(go);
         s.harness.Step();
     }
@@ -163,7 +164,10 @@ TEST_F(ItemEdgeCasesTest, Trident_ReleasesWhenSwitchedOffOrDestroyed) {
     auto* trident = s.Item<AdditionalTrident>();
     auto pin = [&] {
         return s.harness.RunUntil([&] {
-            if (!trident->IsActivated() && !trident->CaughtPassenger()) trident->Activate();
+            if (!trident->IsActivated() && !trident->CaughtPassenger()) {
+                s.StepInFront();
+                trident->Activate();
+            }
             return trident->CaughtPassenger() != nullptr;
         }, 3.0);
     };
@@ -187,7 +191,10 @@ TEST_F(ItemEdgeCasesTest, Trident_DestroyedWithHolderFreesWithoutCounting) {
     Board(s);
     auto* trident = s.Item<AdditionalTrident>();
     ASSERT_TRUE(s.harness.RunUntil([&] {
-        if (!trident->IsActivated() && !trident->CaughtPassenger()) trident->Activate();
+        if (!trident->IsActivated() && !trident->CaughtPassenger()) {
+                s.StepInFront();
+                trident->Activate();
+            }
         return trident->CaughtPassenger() != nullptr;
     }, 3.0));
     Passenger* q = trident->CaughtPassenger();
@@ -206,20 +213,29 @@ TEST_F(ItemEdgeCasesTest, Trident_AnEarlierPinnedPassengerGrabbedLeavesTheNextPi
     Board(s);
     auto* trident = s.Item<AdditionalTrident>();
     trident->maxAttacks = 5;
-    auto pin = [&] {
+    auto pin = [&](std::size_t who) {
         return s.harness.RunUntil([&] {
-            if (!trident->IsActivated() && !trident->CaughtPassenger()) trident->Activate();
+            if (!trident->IsActivated() && !trident->CaughtPassenger()) {
+                s.StepInFront(who);
+                trident->Activate();
+            }
             return trident->CaughtPassenger() != nullptr;
         }, 3.0);
     };
-    ASSERT_TRUE(pin());
+    ASSERT_TRUE(pin(0));
     Passenger* first = trident->CaughtPassenger();
     // Grabbing one of its bones lets it go.
     first->ragdollController->OnLocationToCopyNullified.Raise();
     ASSERT_EQ(trident->CaughtPassenger(), nullptr);
-    s.harness.StepFrames(40);
-    ASSERT_TRUE(pin());
+    // Lying limp, it is carried off to the back of the bus, out of the trident's way.
+    const Vector3 away = s.harness.bus()->transform().TransformDirection(Vector3(0.f, 0.f, -4.f));
+    for (const auto& bone : first->ragdollController->RagdollBones())
+        bone->transform().SetPosition(bone->transform().position() + away);
+    first->transform().SetPosition(first->transform().position() + away);
+    s.harness.StepFrames(5);
+    ASSERT_TRUE(pin(1));
     Passenger* second = trident->CaughtPassenger();
+    ASSERT_NE(second, first);
     first->ragdollController->OnLocationToCopyNullified.Raise();
     EXPECT_EQ(trident->CaughtPassenger(), second) << "only the passenger pinned now frees itself";
 }

@@ -9,7 +9,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/bus/GameEndManager.h"
-#include "game/bus/StatsManager.h"
 #include "game/frame/Layers.h"
 #include "game/scenes/GameContent.h"
 #include "game/spills/KnockPassengerTrigger.h"
@@ -125,8 +124,7 @@ TEST_F(SpillsTest, MoppingAddsUpAndCountsOnce) {
     const Vector3 on = spill->transform().position() + Vector3(0.f, 0.1f, 0.f);
     const Vector3 off = on + Vector3(0.f, 3.f, 0.f);
     GameObject* mop = Bare("Mop", Layers::kMop, off, true);
-    auto* stats = world.FindObjectOfType<Stats::StatsManager>();
-    ASSERT_NE(stats, nullptr);
+    auto* stats = s.stats;
     const int cleaned = stats->SpillsCleaned();
     s.harness.Step();
     // Half the time, away for a while, then the rest: the time adds up.

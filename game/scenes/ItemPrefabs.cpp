@@ -536,8 +536,8 @@ void Drink(ObjectBuilder& root, T& d) {
 template <class T>
 void Aura(ObjectBuilder& root, T& a, const char* clip, const Color& notes) {
     a.discontentRadius = 3.f;
-    a.discontentIncrease = 8.f;
-    a.minDiscontentBonusIncrease = 10.f;
+    a.discontentIncrease = 0.08f;
+    a.minDiscontentBonusIncrease = 0.1f;
     a.discontentUpdateInterval = 1.f;
     a.passengersMask = LayerMask(Layers::kPassengersMask);
     a.noiseSound = Sound(root.tr(), "Noise", clip, 0.7f);
@@ -548,6 +548,11 @@ void Aura(ObjectBuilder& root, T& a, const char* clip, const Color& notes) {
 
 template <class T>
 void Attacking(ObjectBuilder& root, T& a, float radius) {
+    // A body of its own, so the trigger moves with the item and not with a bone's body.
+    root.Add<Rigidbody>([](Rigidbody& rb) {
+        rb.SetIsKinematic(true);
+        rb.SetUseGravity(false);
+    });
     a.nearbyRadius = 1.2f;
     a.passengersMask = LayerMask(Layers::kPassengersMask);
     a.attackThreshold = 2;
@@ -699,6 +704,10 @@ std::vector<std::shared_ptr<const PassengerAdditionalItemsFactory>> MakeFactorie
         u.checkPassengersInterval = 0.5f;
         u.attackRestoreCooldown = 2.5f;
         u.attackableMask = LayerMask(Layers::kPassengersMask | Layers::kRagdollBonesMask);
+        r.Add<Rigidbody>([](Rigidbody& rb) {
+            rb.SetIsKinematic(true);
+            rb.SetUseGravity(false);
+        });
         u.attackCollider = r.Add<SphereCollider>([](SphereCollider& c) {
             c.SetRadius(0.6f);
             c.SetCenter({0.f, 0.4f, 0.f});
@@ -833,7 +842,12 @@ const std::vector<std::string>& ValuablePrefabNames() {
 void RegisterItemPrefabs() {
     AdditionalItemFactoryAssets();
     MoneyDropPrefab();
-    PlainSpill();
+    // The drops and spills by name too (the items name them only when they are built).
+    for (const Prefab* p : {&PlainSpill(), &SunscreenSpill(), &FeedSpill(), &PicklesSpill(), &MouthwashBlob(),
+                            &BorschDrop(), &SunscreenDrop(), &FeedBagDrop(), &PicklesJarDrop(), &HotCorn(),
+                            &CornBucketDrop(), &BlackHoleDrop(), &BabanDrop(), &ChickenDrop(), &BeachBallDrop(),
+                            &OxygenTankDrop()})
+        (void)p;
     ValuablePrefab("ValuableWatch", {PrimitiveType::Cylinder, Vector3(0.f), {0.09f, 0.015f, 0.09f}, Color(0.95f, 0.8f, 0.25f, 1.f)},
                    {0.09f, 0.03f, 0.09f}, 10, 20, 10.f);
     ValuablePrefab("ValuablePhone", {PrimitiveType::Cube, Vector3(0.f), {0.07f, 0.01f, 0.14f}, kDark}, {0.07f, 0.02f, 0.14f}, 8, 16,

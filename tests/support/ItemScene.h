@@ -16,6 +16,7 @@
 #include "game/passengers/PassengersManager.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/BusPrefab.h"
+#include "tests/support/FakeStatsManager.h"
 #include "tests/support/RouteHarness.h"
 
 namespace testing_support {
@@ -34,9 +35,13 @@ struct ItemScene {
     std::vector<Passenger*> neighbours;
     int stage = 0;
     engine::Ref<GameObject> watched;
+    /// The lifetime statistics the items count into.
+    FakeStatsManager* stats = nullptr;
 
     ItemScene(engine::World& w, const std::string& kind) : world(w), harness(w, Scenes::kSuburbsDayScene) {
         crowd = world.FindObjectOfType<PassengersManager>();
+        stats = GameObject::Create("Stats")->AddComponent<FakeStatsManager>();
+        engine::Assets::Shared<Stats::StatsManagerSocket>()->Instance = static_cast<Stats::IStatsManager*>(stats);
         holder = Spawn(kind, Vector3(0.f, 0.05f, -1.5f));
         neighbours.push_back(Spawn("", Vector3(0.f, 0.05f, -0.95f)));
         neighbours.push_back(Spawn("", Vector3(0.45f, 0.05f, -1.5f)));
@@ -67,6 +72,11 @@ struct ItemScene {
     }
     void HitHolder() {
         if (Passengers::PassengerAI* ai = holder->aiController.get()) ai->HandleGettingHit(Vector3(0.f, 1.f, 0.f), 0.5f, engine::ForceMode::Impulse);
+    }
+    /// A neighbour steps right in front of the holder, where a swing or a blow lands.
+    void StepInFront(std::size_t which = 0) {
+        engine::Transform& h = holder->transform();
+        neighbours[which]->transform().SetPosition(h.position() + h.forward() * 0.6f);
     }
     bool AnyNeighbour(const std::function<bool(Passenger&)>& f) const {
         for (Passenger* n : neighbours)

@@ -41,6 +41,7 @@ T* MakeItem(const char* name, PassengerFight* fight, float healthDivisor, float 
 }
 
 TEST(HolderWeakeningTest, Divisors_ZeroIsRejectedAndZeroHealthIsSafe) {
+    engine::World world;
     {
         SCOPED_TRACE("a beer dividing health by 0");
         Holder h(7, 6.f);
