@@ -64,13 +64,13 @@ void BuildFloor() {
     Spill(b, "FeedSpill", {-0.3f, 0.005f, 2.3f}, 0.f);
     OnFloor(b, "PicklesJarDrop", {0.45f, 0.11f, 1.2f}, 30.f);
     OnFloor(b, "BeachBallDrop", {0.7f, 0.25f, 0.3f});
-    OnFloor(b, "ChickenDrop", {-0.6f, 0.2f, 1.6f}, 140.f);
+    OnFloor(b, "ChickenDrop", {0.15f, 0.2f, 1.9f}, 200.f);
     OnFloor(b, "CornBucketDrop", {0.05f, 0.13f, 0.5f});
     if (GameObject* v = OnFloor(b, "ValuableWatch", {-0.15f, 0.03f, 0.05f}))
         v->GetComponent<Pickupables::ValuablePickupableItem>()->SetCost(15);
     if (GameObject* m = OnFloor(b, "MoneyDrop", {0.3f, 0.03f, -0.1f}))
         m->GetComponent<Pickupables::PickupableMoney>()->SetMoneyAmount(12);
-    Holding(AdditionalItem::Guitar, "PassengerMan", b.TransformPoint({-0.55f, 0.02f, 3.3f}), 200.f);
+    Holding(AdditionalItem::Guitar, "PassengerMan", b.TransformPoint({-0.2f, 0.02f, 3.4f}), 180.f);
     Holding(AdditionalItem::Speaker, "PassengerWoman", b.TransformPoint({0.55f, 0.02f, 3.6f}), 160.f);
 }
 
