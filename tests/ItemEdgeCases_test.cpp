@@ -184,6 +184,9 @@ TEST_F(ItemEdgeCasesTest, Trident_ReleasesWhenSwitchedOffOrDestroyed) {
     EXPECT_FALSE(bone->GetComponent<engine::Rigidbody>()->isKinematic());
     EXPECT_FALSE(p->IsKnockedOut());
     EXPECT_EQ(Unpierced(s), before + 1);
+    EXPECT_TRUE(s.harness.RunUntil([&] { return !p->IsFlying() && !p->IsStandingUp(); }, 8.0))
+        << "it gets up again; flying " << p->IsFlying() << " standing up " << p->IsStandingUp() << " in bus "
+        << p->IsInBus() << " knocked out " << p->IsKnockedOut();
 }
 
 TEST_F(ItemEdgeCasesTest, Trident_DestroyedWithHolderFreesWithoutCounting) {
