@@ -30,7 +30,7 @@
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/GameContent.h"
-#include "game/spills/SpeedModifyingDecal.h"
+#include "game/spills/WetDecal.h"
 #include "tests/support/ItemScene.h"
 #include "tests/support/RouteHarness.h"
 
@@ -128,7 +128,14 @@ const ItemRow kRows[] = {
          return chicken && chicken->IsMoving() && chicken->IsInBus();
      }, 4.0, true},
     {"AnimalFeedBag", [](ItemScene& s) { s.HitHolder(); }, SpillUnderBus<Utils::SpeedModifyingDecal>, 4.0, true},
-    {"PicklesJar", [](ItemScene& s) { s.HitHolder(); }, SpillUnderBus<Utils::CleanableDecal>, 4.0, true},
+    // Its spill is a wet one, gone with the first dry passenger to slip on it; the jar stays.
+    {"PicklesJar", [](ItemScene& s) { s.HitHolder(); },
+     [](ItemScene& s) {
+         auto* jar = s.Find<AdditionalPicklesJarDrop>();
+         if (!jar || !jar->IsInBus() || !SpillUnderBus<Utils::WetDecal>(s)) return false;
+         s.watched = &jar->gameObject();
+         return true;
+     }, 4.0, true},
     {"LeafBlower", [](ItemScene& s) {
          s.StepInFront();
          s.Item<AdditionalLeafBlower>()->Activate();
