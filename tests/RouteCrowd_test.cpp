@@ -50,6 +50,8 @@ struct Seen {
     bool alighted = false;
     int alightedAt = -1;
     bool sat = false, followed = false;
+    /// Knocked about (by a neighbour's extra item, say), it may tumble out at any stop.
+    bool hit = false;
 };
 
 bool Contains(const std::vector<std::string>& list, const std::string& s) {
@@ -111,6 +113,7 @@ TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops)
             }
             if (p->IsInBus()) {
                 s.boarded = true;
+                s.hit = s.hit || p->HasBeenHit();
                 if (!s.alighted) s.destination = p->DestinationBusStopIndex();
                 if (auto* ai = p->aiController.get()) {
                     s.sat = s.sat || ai->IsSitting();
@@ -149,7 +152,9 @@ TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops)
         followed += s.followed;
         if (s.alighted) {
             ++alighted;
-            EXPECT_EQ(s.alightedAt, s.destination) << "left at its own stop";
+            if (!s.hit) {
+                EXPECT_EQ(s.alightedAt, s.destination) << "left at its own stop";
+            }
         }
     }
     for (int i = 0; i + 1 < stopCount; ++i) EXPECT_TRUE(startStops.count(i)) << "nobody at stop " << i;

@@ -2,6 +2,7 @@
 // The kinds of extra item a passenger can carry; a factory makes one kind.
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/frame/PassengerKinds.h"
 
@@ -32,5 +33,11 @@ enum class AdditionalItem : std::int32_t {
     BlackHoleBag = 21,
     TeleportRemote = 22,
 };
+
+/// The kind's name ("Beer", "OxygenTank", ...); "None" for anything else.
+std::string_view AdditionalItemName(AdditionalItem kind);
+/// The kind named `name` (its own name, or the name of its factory: "AdditionalBeerFactory");
+/// None when no kind has that name.
+AdditionalItem AdditionalItemNamed(std::string_view name);
 
 }  // namespace Passengers::AdditionalItems

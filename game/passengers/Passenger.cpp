@@ -186,6 +186,7 @@ void Passenger::HandleFightKnockedOut() {
         p->StopSandyParticles();
     }
     IncreaseDiscontent(discontentIncrement);
+    FullyDeactivateItem();
 }
 
 void Passenger::HandleValuableTaken(float amount) {
@@ -499,6 +500,7 @@ void Passenger::SetWinFight() {
 void Passenger::Start() {
     if (Rigidbody* body = rb.get()) _defaultConstraints = body->constraints();
     if (PassengerPhrase* phrase = phraseController.get()) phrase->SetInitialPhrase(_paymentType);
+    CreateAdditionalItem();
     if (PassengerAI* ai = aiController.get()) {
         ai->OnGettingHit.Add(this, &Passenger::HandleAIGettingHit);
     }
@@ -733,6 +735,7 @@ void Passenger::GetKickedOutOfBus() {
             sounds->PlayManFallingNPC();
     }
     OnKickedOut.Raise(this);
+    FullyDeactivateItem();
     PassengerAI* ai = aiController.get();
     PassengerRagdollController* ragdoll = ragdollController.get();
     if (ai && ai->IsStandingUp()) {

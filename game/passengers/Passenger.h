@@ -383,6 +383,18 @@ public:
     void SetOwnAgentDestination(const engine::Vector3& destination) override;
     void BecomeLegal();
 
+    // The extra item (PassengerExtraItem.cpp).
+    PassengerAdditionalItem* AdditionalItem() const { return _additionalItem.get(); }
+    /// An extra item exists and can no longer be used.
+    bool AdditionalItemFullyDeactivated() const;
+    /// Makes the item from the factory when there is one and no item yet.
+    void CreateAdditionalItem();
+    void ActivateAdditionalItem();
+    /// The player told it to stop its item: switched off for good.
+    void FullyDeactivateAdditionalItem();
+    /// Pauses an item that pauses while its holder is served, until the interaction ends.
+    void TryTemporarilyDeactivateAdditionalItem();
+
     void SetStinky();
     void UnsetStinky();
     void SetSandy();
@@ -445,6 +457,8 @@ private:
     void RaiseKnockedOut() { OnKnockedOut.Raise(this); }
     void RaiseStartFight();
     void HandleFightKnockedOut();
+    /// Switches the extra item, if any, off for good.
+    void FullyDeactivateItem();
     void AddBodyLocks(engine::RigidbodyConstraints& added);
     void RemoveBodyLocks(engine::RigidbodyConstraints& added);
     IPassengersManager* Crowd() const;

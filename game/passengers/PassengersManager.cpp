@@ -24,6 +24,7 @@
 #include "game/passengers/CashUnit.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/passengers/TravelPassEventArgs.h"
@@ -388,10 +389,9 @@ GameObject* PassengersManager::SpawnPassenger(std::optional<Vector3> spawnPos, B
 
     passenger->SetItemsFactory(FactoryFor(payment));
 
-    // No extra-item factories exist yet, so a drawn kind finds none and the passenger carries
-    // nothing; the draws are still made in their place.
     if (Chance(balance, &Balance::IBalanceManager::AdditionalItemChance))
-        (void)DrawAdditionalItem(*inForce, spawnByAgeGroup, type->Sex(), type->AgeGroup(), type->PassengerType());
+        passenger->SetAdditionalItemsFactory(AdditionalItemFactoryFor(
+            DrawAdditionalItem(*inForce, spawnByAgeGroup, type->Sex(), type->AgeGroup(), type->PassengerType())));
 
     if (Chance(balance, &Balance::IBalanceManager::ValuablePickupableItemChance) && ai)
         ai->SetValuablePickupableItemPrefab(
@@ -414,11 +414,18 @@ GameObject* PassengersManager::SpawnSpecificPassenger(const std::string& typeToS
                                                       Bus::Stops::BusStop* startBusStop) {
     std::shared_ptr<const PassengerData> type = PassengerData::Load(typeToSpawn);
     if (!type) return nullptr;
-    if (!additionalItemsFactory.empty())
-        Debug::LogWarning("PassengersManager: extra-item factory '" + additionalItemsFactory +
-                          "' is not available; the passenger carries no extra item");
-    return SpawnSpecificPassenger(std::move(type), payingMethod, desireToSit, paymentType, valuablePickupableItem,
-                                  spawnPos, startBusStop);
+    std::shared_ptr<const PassengerAdditionalItemsFactory> factory;
+    if (!additionalItemsFactory.empty()) {
+        factory = AdditionalItemFactoryFor(AdditionalItems::AdditionalItemNamed(additionalItemsFactory));
+        if (!factory)
+            Debug::LogWarning("PassengersManager: extra-item factory '" + additionalItemsFactory +
+                              "' is not available; the passenger carries no extra item");
+    }
+    GameObject* go = SpawnSpecificPassenger(std::move(type), payingMethod, desireToSit, paymentType,
+                                            valuablePickupableItem, spawnPos, startBusStop);
+    if (go && factory)
+        if (auto* p = go->GetComponent<Passenger>()) p->SetAdditionalItemsFactory(factory);
+    return go;
 }
 
 GameObject* PassengersManager::SpawnSpecificPassenger(std::shared_ptr<const PassengerData> type,
@@ -637,5 +644,13 @@ void PassengersManager::HideNightBusAttributes() {}
 void PassengersManager::TurnOffNightBusAttributesColliders() {}
 // Until a generator tells what is dark, nobody counts as unlit, so nobody steals.
 bool PassengersManager::ArePassengerAndPlayerUnlit(engine::GameObject*, engine::GameObject*) const { return false; }
+
+std::shared_ptr<const PassengerAdditionalItemsFactory> PassengersManager::AdditionalItemFactoryFor(
+    AdditionalItems::AdditionalItem kind) const {
+    if (kind == AdditionalItems::AdditionalItem::None) return nullptr;
+    for (const auto& f : additionalItemFactories)
+        if (f && f->AdditionalItemType() == kind) return f;
+    return nullptr;
+}
 
 }  // namespace Passengers

@@ -22,6 +22,8 @@
 #include "game/frame/IStatsManager.h"
 #include "game/frame/WeightedRandomBag.h"
 #include "game/frame/TakeableItem.h"
+#include "game/passengers/AdditionalItem.h"
+#include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/passengers/PassengerData.h"
 
 namespace engine {
@@ -107,6 +109,8 @@ public:
     std::shared_ptr<const CashFactory> cashFactory;
     std::shared_ptr<const TravelPassFactory> travelPassFactory;
     std::shared_ptr<const CardFactory> cardFactory;
+    /// One factory per extra-item kind that can occur; the first of a kind is used.
+    std::vector<std::shared_ptr<const PassengerAdditionalItemsFactory>> additionalItemFactories;
     bool resetBusBehaviourOccasionally = false;
     float stealInDarkChance = 0.f;
     bool isHub = false;
@@ -137,6 +141,8 @@ public:
 
     /// The payment-item factory a passenger of that payment type uses (none for None and Unset).
     std::shared_ptr<const PassengerItemsFactory> FactoryFor(PaymentTypes paymentType) const;
+    /// The first listed factory of the kind; none for None or a kind not listed.
+    std::shared_ptr<const PassengerAdditionalItemsFactory> AdditionalItemFactoryFor(AdditionalItems::AdditionalItem kind) const;
 
     void Awake() override;
     void Start() override;

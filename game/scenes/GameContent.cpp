@@ -17,6 +17,7 @@
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/scenes/ItemPrefabs.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
@@ -57,6 +58,7 @@ void RegisterPrefabs() {
     RegisterPassengerPrefabs();
     BusPrefab();
     RegisterSellerPrefabs();
+    RegisterItemPrefabs();
 }
 
 namespace {

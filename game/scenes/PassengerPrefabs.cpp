@@ -1,4 +1,5 @@
 #include "game/scenes/PassengerPrefabs.h"
+#include "game/scenes/ItemPrefabs.h"
 
 #include <map>
 #include <tuple>
@@ -329,6 +330,7 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     ai.shadowAgentTieToObject = h.shadowAgentTie;
     ai.ownAgent = h.ownAgent;
     ai.passengersManagerSocket = passengers;
+    ai.moneyDropPrefab = MoneyDropPrefab();
     ai.shadowAgentSpeed = 1.5f;
     ai.shadowAgentRadius = 0.25f * k;
     ai.shadowAgentStoppingDistance = 0.2f;

@@ -1,3 +1,4 @@
+#include "game/scenes/ItemPrefabs.h"
 #include "game/scenes/RouteScene.h"
 #include "game/scenes/SellerPiece.h"
 #include "game/shop/ShopkeeperManager.h"
@@ -369,6 +370,7 @@ engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs) {
         m.cashFactory = CashFactoryAsset();
         m.travelPassFactory = TravelPassFactoryAsset();
         m.cardFactory = CardFactoryAsset();
+        m.additionalItemFactories = AdditionalItemFactoryAssets();
         m.resetBusBehaviourOccasionally = crowdValues.resetBusBehaviourOccasionally;
         m.stealInDarkChance = crowdValues.stealInDarkChance;
         m.isHub = false;

@@ -17,6 +17,20 @@ void ScriptedConductor::Act() {
     if (!ray || !crowd) return;
     engine::Camera* camera = ray->mainCamera.get();
     if (!camera) return;
+    if (engine::GameObject* pickup = pickUp_.get()) {
+        if (pickUpAimed_) {
+            ray->Interact();
+            ++interactions_;
+            pickUp_.reset();
+            pickUpAimed_ = false;
+        } else {
+            engine::Transform& view = camera->transform();
+            view.SetRotation(engine::Quat::LookRotation(pickup->transform().position() - view.position()));
+            pickUpAimed_ = true;
+        }
+        return;
+    }
+    if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* p = aimedAt_.get()) {
         ray->Interact();
@@ -33,6 +47,11 @@ void ScriptedConductor::Act() {
         aimedAt_ = p;
         return;
     }
+}
+
+void ScriptedConductor::PickUp(engine::GameObject* pickup) {
+    pickUp_ = pickup;
+    pickUpAimed_ = false;
 }
 
 }  // namespace testing_support

@@ -30,12 +30,19 @@ public:
     int served() const { return static_cast<int>(served_.size()); }
     /// Presses of interact that found something under the view.
     int interactions() const { return interactions_; }
+    /// Aims the view at `pickup` and, the frame after, presses interact on what the ray sees,
+    /// before any serving.
+    void PickUp(engine::GameObject* pickup);
+    /// Whether it serves the passengers aboard.
+    bool servePassengers = true;
 
 private:
     RouteHarness& harness_;
     engine::Ref<Player::InteractableRaycast> ray_;
     engine::Ref<engine::GameObject> aimedAt_;
     std::set<engine::GameObject*> served_;
+    engine::Ref<engine::GameObject> pickUp_;
+    bool pickUpAimed_ = false;
     int interactions_ = 0;
 };
 

@@ -1,0 +1,28 @@
+#include "game/passengers/AdditionalItem.h"
+
+#include <array>
+#include <string>
+
+namespace Passengers::AdditionalItems {
+
+namespace {
+constexpr std::array<std::string_view, 23> kNames = {
+    "None",      "Beer",       "Speaker",       "Torba",         "Guitar",    "Cane",      "Baby",  "Baban",
+    "Jin",       "Chicken",    "AnimalFeedBag", "PicklesJar",    "LeafBlower", "SmallUmbrella", "BeachBall",
+    "Sunscreen", "Trident",    "CornBucket",    "Mouthwash",     "OxygenTank", "TubeBorsch", "BlackHoleBag",
+    "TeleportRemote"};
+}  // namespace
+
+std::string_view AdditionalItemName(AdditionalItem kind) {
+    const auto i = static_cast<std::size_t>(kind);
+    return i < kNames.size() ? kNames[i] : kNames[0];
+}
+
+AdditionalItem AdditionalItemNamed(std::string_view name) {
+    for (std::size_t i = 1; i < kNames.size(); ++i)
+        if (name == kNames[i] || name == "Additional" + std::string(kNames[i]) + "Factory")
+            return static_cast<AdditionalItem>(i);
+    return AdditionalItem::None;
+}
+
+}  // namespace Passengers::AdditionalItems
