@@ -30,9 +30,11 @@
 #include "game/frame/StateController.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengersManager.h"
+#include "game/player/DialogueController.h"
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
+#include "game/scenes/ServingPiece.h"
 #include "game/scenes/ShiftLog.h"
 
 namespace Scenes {
@@ -411,6 +413,9 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     BuildPauseMenu(ctx);
     BuildHud(ctx);
     PlayerPiece player = BuildPlayer(ctx);
+    ServingOptions serving;
+    serving.hideBagUntilHanding = true;
+    BuildServing(ctx, player, serving);
     scene.gameEnd = BuildGameEnd(ctx);
 
     BuildRouteLighting(layout, player.camera);
@@ -440,6 +445,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     scene.camera = player.camera;
 
     scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, stops});
+    if (auto* dialogue = ctx.dialogueController.get()) dialogue->busUnit = scene.bus;
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;
