@@ -91,10 +91,7 @@ TravelPassLayout DialogueController::PassLayout() const {
     std::shared_ptr<const Routes::Route> route = crowd ? crowd->Route() : nullptr;
     if (!route)
         if (Passenger* p = activePassenger.get()) route = p->Route();
-    if (!route) return TravelPassLayout::Regular;
-    if (route->IsTravelPassSpace()) return TravelPassLayout::Space;
-    if (route->IsTravelPassExtended()) return TravelPassLayout::Extended;
-    return TravelPassLayout::Regular;
+    return Passengers::TravelPassFactory::LayoutOf(route.get());
 }
 
 engine::Transform* DialogueController::PassLayoutRect() const {
@@ -124,9 +121,10 @@ engine::Animator* DialogueController::PassLayoutAnimator() const {
 }
 
 bool DialogueController::PointerInside(const engine::Transform* rect) const {
-    const auto* rt = dynamic_cast<const engine::RectTransform*>(rect);
     const HandController* hand = handController.get();
-    if (!rt || !hand || !rt->gameObject().activeInHierarchy()) return false;
+    if (!rect || !hand || !rect->gameObject().activeInHierarchy()) return false;
+    const auto* rt = rect->gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return false;
     return engine::RectTransformUtility::RectangleContainsScreenPoint(*rt, hand->Position(), nullptr);
 }
 

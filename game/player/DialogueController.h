@@ -18,6 +18,7 @@
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
 #include "game/passengers/TravelPassEventArgs.h"
+#include "game/passengers/TravelPassFactory.h"
 #include "game/player/HandingState.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ class POS;
 class TicketRoll;
 
 /// Which of the three travel-pass layouts the route uses.
-enum class TravelPassLayout { Regular, Extended, Space };
+using TravelPassLayout = Passengers::TravelPassLayout;
 
 class DialogueController : public HandingState {
 public:

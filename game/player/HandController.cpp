@@ -231,12 +231,13 @@ void HandController::AddMagnifyingGlassToHand(bool isFake) {
         if (isFake) {
             if (fakeBillIconPosition == engine::Vector2(0.f)) {
                 engine::Vector2 size(0.f);
-                if (auto* bill = dynamic_cast<engine::RectTransform*>(billToCheckRectTransform.get()))
-                    size = bill->rect().size();
+                if (auto* bill = billToCheckRectTransform.get())
+                    if (auto* rt = bill->gameObject().GetComponent<engine::RectTransform>()) size = rt->rect().size();
                 fakeBillIconPosition = engine::Vector2(engine::Random::Range(-size.x / 2.f, size.x / 2.f),
                                                        engine::Random::Range(-size.y / 2.f, size.y / 2.f));
             }
-            if (auto* rt = dynamic_cast<engine::RectTransform*>(mark)) rt->SetAnchoredPosition(fakeBillIconPosition);
+            if (auto* rt = mark->gameObject().GetComponent<engine::RectTransform>())
+                rt->SetAnchoredPosition(fakeBillIconPosition);
             mark->gameObject().SetActive(true);
         } else {
             mark->gameObject().SetActive(false);
