@@ -53,6 +53,8 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueIsWonAndItsMoneyAndTicketsAddUp
     EXPECT_EQ(h.RunShift(400.0), Scenes::ShiftResult::Won);
 
     const auto& t = conductor.tally();
+    SCOPED_TRACE(testing::Message() << "interactions " << conductor.interactions() << " handed " << t.handed
+                                    << " tickets " << t.tickets << " fares " << t.fares << " refused " << t.refused);
     EXPECT_GT(t.handed, 3);
     EXPECT_GT(t.fares, 2);
     EXPECT_EQ(t.servedTwice, 0);

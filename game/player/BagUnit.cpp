@@ -29,6 +29,7 @@ void BagUnit::Start() {
         mainInteraction->performed.Add(this, &BagUnit::HandleMainPress);
         mainInteraction->canceled.Add(this, &BagUnit::HandleMainRelease);
     }
+    if (hideUntilHanding) gameObject().SetActive(false);
 }
 
 void BagUnit::OnDestroy() {

@@ -40,6 +40,8 @@ public:
     engine::InputActionReference mainInteraction;
     int takeablesMask = ~0;
     float maxDistance = 10.f;
+    /// Hidden once started, until a handing stage shows it.
+    bool hideUntilHanding = false;
 
 private:
     std::vector<engine::Ref<engine::Collider>> _colliders;

@@ -177,8 +177,6 @@ void DialogueController::Awake() {
 
 void DialogueController::Start() {
     Subscribe();
-    if (hideBagUntilHanding && !isHandingStage)
-        if (auto* b = bag.get()) b->gameObject().SetActive(false);
     ShowCurrentDate();
     Write(skipFightPriceTMP, skipFightPrice);
 }
@@ -432,7 +430,8 @@ void DialogueController::StopHandingStage() {
 void DialogueController::ManageCamerasTransition() {
     SwitchOffCameraDriver();
     if (auto* cam = mainCamera.get()) {
-        bagViewReturn_ = cam->localRotation();
+        if (!bagViewTilted_) bagViewReturn_ = cam->localRotation();
+        bagViewTilted_ = true;
         engine::Tweens::LocalRotate(cam, engine::Vector3(25.f, 0.f, 0.f), 0.5f).SetTarget(this);
     }
     isBagViewOn = true;
@@ -449,7 +448,8 @@ void DialogueController::ManageCamerasTransition() {
 
 void DialogueController::ResetCamPosAfterBag() {
     engine::Transform* cam = mainCamera.get();
-    if (!cam) return;
+    if (!cam || !bagViewTilted_) return;
+    bagViewTilted_ = false;
     // With a camera driver the regular view takes over again; without one the view goes back to
     // where it looked before the bag.
     if (cameraDriver) engine::Tweens::LocalRotate(cam, engine::Vector3(-35.f, 0.f, 0.f), 0.5f).SetTarget(this);

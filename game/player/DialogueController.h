@@ -103,8 +103,6 @@ public:
     engine::Ref<CameraDragZone> lookZone;
     /// Shown for the whole dialogue: the cancel and proceed controls.
     engine::Ref<engine::GameObject> dialogueUI;
-    /// The bag shows only in the handing stage (it starts hidden).
-    bool hideBagUntilHanding = false;
     /// The bus, which speeds up once nobody aboard is left to serve.
     engine::Ref<Bus::BusUnit> busUnit;
 
@@ -227,6 +225,7 @@ private:
     bool subscribed_ = false;
     /// The main camera's local rotation when the bag view opened.
     engine::Quaternion bagViewReturn_{1.f, 0.f, 0.f, 0.f};
+    bool bagViewTilted_ = false;
 };
 
 }  // namespace Player

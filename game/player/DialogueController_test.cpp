@@ -492,10 +492,10 @@ TEST_F(Serving, TheTerminalDraggedToAnInvalidCardShowsItsSignAndToNobodyPayingDo
 std::shared_ptr<PassOf> Pass(PaymentTypes type, Passengers::TravelPassLayout layout) {
     auto f = std::make_shared<PassOf>();
     f->filler.avatars = {"avatar_a", "avatar_b"};
-    f->filler.fSexKey = "F";
-    f->filler.mSexKey = "M";
-    f->filler.adultAgeKey = "Adult";
-    f->filler.humanTypeKey = "Human";
+    f->filler.fSexKey = "sex_female";
+    f->filler.mSexKey = "sex_male";
+    f->filler.adultAgeKey = "age_adult";
+    f->filler.humanTypeKey = "type_human";
     f->holder.fullName = "Ada Lovelace";
     f->holder.dateOfBirth = engine::DateTime(1990, 3, 4);
     f->holder.avatarPhoto = "avatar_a";
@@ -679,6 +679,9 @@ TEST_F(Serving, TheFightInputMarksAPassengerFirstAndStartsTheFightWhenReady) {
     Passenger* p = CashPayer({50});
     auto* fight = p->gameObject().AddComponent<Passengers::PassengerFight>();
     p->fightController = fight;
+    world->StepFrames(1);
+    // Not aggressive of its own.
+    fight->UnsetReadyToFight();
     p->InitializeDialogue(true);
     world->StepFrames(1);
     d->Fight();
@@ -708,8 +711,7 @@ TEST_F(Serving, ASkipWithTooLittleInTheBagOnlyFlashesThePrice) {
     fight->SetReadyToFight();
     p->InitializeDialogue(true);
     world->StepFrames(1);
-    money->SetInitialBillsAmounts();
-    money->AddBillsToBag(money->GetBillsFromAmount(d->skipFightPrice - 10, false));
+    money->DeductAmountFromBag(money->TotalAmount() - (d->skipFightPrice - 10));
     const int before = money->TotalAmount();
     ASSERT_LT(before, d->skipFightPrice);
     d->SkipFight();

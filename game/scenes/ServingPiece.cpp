@@ -183,7 +183,6 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->ticketRoll = ctx.ticketRoll;
     d->kuliok = ctx.kuliok;
     d->pauseMenu = ctx.pauseMenu;
-    d->hideBagUntilHanding = o.hideBagUntilHanding;
     d->lookZone = player.lookZone;
     hand->lookZone = player.lookZone;
     d->fightAction = action("Player/Fight");
@@ -379,6 +378,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
             box->SetEnabled(false);
         }
         bag->dialogueController = d;
+        bag->hideUntilHanding = o.hideBagUntilHanding;
         bag->handController = hand;
         bag->mainInteraction = action("Player/InteractionMain");
         bag->takeablesMask = Layers::kInteractableMask;

@@ -74,7 +74,18 @@ void ScriptedConductor::Act() {
             ActRegular();
             return;
         case Phase::Talk:
-            if (!talking) return Finish(p);
+            if (!talking) {
+                // The dialogue opens in the frame after the press.
+                if (step_ == 0 && engine::Time::time - phaseStarted_ < 0.5) return;
+                return Finish(p);
+            }
+            if (!started_) {
+                started_ = true;
+                hadTicket_ = p->GotTicket();
+                farePaid_ = false;
+                if (auto* money = Money(*d)) bagAtStart_ = money->TotalAmount();
+                stopsAtStart_ = static_cast<int>(harness_.report().stops.size());
+            }
             return ActTalk(*p);
         case Phase::Serve:
             if (!talking) return Finish(p);
@@ -96,21 +107,22 @@ void ScriptedConductor::ActRegular() {
     if (!camera) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
-        ray->Interact();
+        if (ray->InteractableObject()) {
+            ray->Interact();
+        } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
+            // The ray finds no collider on an animated passenger (its bones' colliders are off
+            // until the ragdoll takes over): talk to it as the ray's press would.
+            p->Interact(&ray->gameObject());
+        }
         ++interactions_;
         served_.insert(target);
         aimedAt_.reset();
-        Player::DialogueController* d = dialogue_.get();
-        auto* p = target->GetComponent<Passengers::Passenger>();
-        if (d && p && d->isActiveAndEnabled() && d->ActivePassenger() == p) {
+        if (auto* p = target->GetComponent<Passengers::Passenger>(); p && dialogue_) {
             serving_ = p;
             phase_ = Phase::Talk;
             step_ = 0;
+            started_ = false;
             phaseStarted_ = engine::Time::time;
-            hadTicket_ = p->GotTicket();
-            farePaid_ = false;
-            if (auto* money = Money(*d)) bagAtStart_ = money->TotalAmount();
-            stopsAtStart_ = static_cast<int>(harness_.report().stops.size());
         }
         return;
     }

@@ -91,6 +91,7 @@ private:
     int bagAtStart_ = 0;
     int stopsAtStart_ = 0;
     bool hadTicket_ = false;
+    bool started_ = false;
     bool farePaid_ = false;
     Tally tally_;
 };
