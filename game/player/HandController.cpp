@@ -76,10 +76,12 @@ void HandController::OnEnable() {
     position = engine::Vector2(static_cast<float>(engine::Screen::width() / 2),
                                static_cast<float>(engine::Screen::height() / 2));
     touchFinger_ = -1;
+    Show(cursorImage, true);
     Place();
 }
 
 void HandController::OnDisable() {
+    Show(cursorImage, false);
     ClearHand();
     HideTravelPass();
     HideMagnifyingGlass();

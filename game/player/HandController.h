@@ -48,6 +48,8 @@ public:
     float handSensitivity = 1.f;
     /// The cursor picture, placed at the cursor position.
     engine::Ref<engine::Transform> handObject;
+    /// The pointer drawn at the cursor, shown while the cursor is enabled.
+    engine::Ref<engine::GameObject> cursorImage;
 
     // What the hand shows it holds.
     engine::Ref<engine::GameObject> billsObj;

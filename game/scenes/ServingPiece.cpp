@@ -312,6 +312,8 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
         d->travelPassHandLocation = handT;
         auto pointer = MakeUi("Pointer", handT);
         pointer.At({0, 0}, {34, 34}).AddImage(Color(1.f, 0.85f, 0.3f, 0.9f))->raycastTarget = false;
+        hand->cursorImage = pointer.go();
+        pointer.go()->SetActive(false);
         auto bills = MakeUi("Bills", handT);
         bills.At({46, -40}, {120, 62}).AddImage(Color(0.45f, 0.7f, 0.45f, 1.f))->raycastTarget = false;
         hand->billsObj = bills.go();
@@ -373,7 +375,10 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
         bagGo->SetLayer(Layers::kInteractable);
         Make("Body", bagGo).Local(Vector3(0.f, -0.03f, 0.f)).Scale(Vector3(0.5f, 0.06f, 0.22f))
             .Mesh(engine::PrimitiveType::Cube).Paint(Color(0.45f, 0.3f, 0.18f, 1.f));
+        // The bag, the roll and the terminal ride with the conductor: their click targets are
+        // triggers, so passengers walking past are not pushed by them.
         if (auto* box = bag->BoxCollider()) {
+            box->SetIsTrigger(true);
             box->SetSize(Vector3(0.5f, 0.1f, 0.22f));
             box->SetEnabled(false);
         }
@@ -394,8 +399,10 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
             engine::GameObject* pg = &pocket->gameObject();
             pg->SetLayer(Layers::kInteractable);
             pg->transform().SetLocalPosition(Vector3(x * (0.46f / static_cast<float>(n)), 0.02f, 0.f));
-            if (auto* col = dynamic_cast<engine::BoxCollider*>(pocket->col.get()))
+            if (auto* col = dynamic_cast<engine::BoxCollider*>(pocket->col.get())) {
+                col->SetIsTrigger(true);
                 col->SetSize(Vector3(0.44f / static_cast<float>(n), 0.05f, 0.18f));
+            }
             Make("Bills", pg).Scale(Vector3(0.4f / static_cast<float>(n), 0.02f, 0.12f))
                 .Mesh(engine::PrimitiveType::Cube).Paint(Color(0.45f, 0.7f, 0.45f, 1.f));
             pocket->ItemTaken.Add(hand, &Player::HandController::AddCashToHand);
@@ -431,20 +438,24 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
         engine::GameObject* rg = &roll->gameObject();
         if (camera && o.placeInView) {
             rg->transform().SetParent(camera, false);
-            rg->transform().SetLocalPosition(Vector3(-0.26f, -0.2f, 0.5f));
+            rg->transform().SetLocalPosition(Vector3(-0.3f, -0.24f, 0.6f));
         }
-        Make("Look", rg).Scale(Vector3(0.07f, 0.09f, 0.07f)).Mesh(engine::PrimitiveType::Cylinder)
+        Make("Look", rg).Scale(Vector3(0.04f, 0.035f, 0.04f)).Mesh(engine::PrimitiveType::Cylinder)
             .Paint(Color(0.95f, 0.85f, 0.55f, 1.f));
-        if (auto* col = dynamic_cast<engine::BoxCollider*>(roll->col.get())) col->SetSize(Vector3(0.09f, 0.2f, 0.09f));
+        if (auto* col = dynamic_cast<engine::BoxCollider*>(roll->col.get())) {
+            col->SetIsTrigger(true);
+            col->SetSize(Vector3(0.06f, 0.08f, 0.06f));
+        }
         roll->mainInteraction = action("Player/InteractionMain");
     }
-    auto posB = Make("POS", camera).Layer(Layers::kInteractable).Local(Vector3(0.27f, -0.2f, 0.5f));
+    auto posB = Make("POS", camera).Layer(Layers::kInteractable).Local(Vector3(0.3f, -0.24f, 0.6f));
     posB.go()->SetActive(true);
     auto* pos = posB.Add<Player::POS>();
-    Make("Look", posB).Scale(Vector3(0.07f, 0.02f, 0.12f)).Mesh(engine::PrimitiveType::Cube)
+    Make("Look", posB).Scale(Vector3(0.045f, 0.015f, 0.08f)).Mesh(engine::PrimitiveType::Cube)
         .Paint(Color(0.2f, 0.22f, 0.26f, 1.f));
     pos->col = posB.Add<engine::BoxCollider>();
-    static_cast<engine::BoxCollider*>(pos->col.get())->SetSize(Vector3(0.08f, 0.04f, 0.13f));
+    static_cast<engine::BoxCollider*>(pos->col.get())->SetSize(Vector3(0.06f, 0.04f, 0.09f));
+    static_cast<engine::BoxCollider*>(pos->col.get())->SetIsTrigger(true);
     pos->itemRenderer = posB.go()->transform().Find("Look")->gameObject().GetComponent<engine::Renderer>();
     pos->animationTime = 0.15f;
     pos->scanRotation = Vector3(-30.f, 0.f, 0.f);

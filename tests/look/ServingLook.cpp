@@ -23,6 +23,7 @@
 #include "game/player/DialogueController.h"
 #include "game/player/HandController.h"
 #include "game/player/POS.h"
+#include "game/player/StartShiftPanel.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/GameContent.h"
@@ -43,6 +44,9 @@ struct Stager : Component {
     Ref<Passengers::Passenger> passenger;
 
     void Update() override {
+        // The start-shift banner holds the game until a tap.
+        if (auto* hud = Player::UIManager::instance.get())
+            if (auto* banner = hud->startShiftPanel.get(); banner && banner->gameObject().activeSelf()) banner->Close();
         if (Time::time < next) return;
         auto* crowd = FindObjectOfType<Passengers::PassengersManager>();
         auto* d = FindObjectOfType<Player::DialogueController>(true);

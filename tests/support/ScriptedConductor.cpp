@@ -1,6 +1,8 @@
 #include "tests/support/ScriptedConductor.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "game/passengers/CashUnit.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengersManager.h"
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/DialogueController.h"
@@ -60,6 +63,20 @@ long DateKey(const std::string& text) {
 ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) {
     ray_ = harness.world().FindObjectOfType<Player::InteractableRaycast>();
     dialogue_ = harness.world().FindObjectOfType<Player::DialogueController>(true);
+    if (auto* crowd = harness.world().FindObjectOfType<Passengers::PassengersManager>()) {
+        crowdObject_ = crowd;
+        crowd->OnBusStop().Add(this, &ScriptedConductor::HandleStop);
+        crowd->OnScammerKickedOut.Add(this, &ScriptedConductor::HandleScammerOut);
+        crowd->OnNonScammerKickedOut.Add(this, &ScriptedConductor::HandleNonScammerOut);
+    }
+}
+
+ScriptedConductor::~ScriptedConductor() {
+    if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(crowdObject_.get())) {
+        crowd->OnBusStop().Remove(this, &ScriptedConductor::HandleStop);
+        crowd->OnScammerKickedOut.Remove(this, &ScriptedConductor::HandleScammerOut);
+        crowd->OnNonScammerKickedOut.Remove(this, &ScriptedConductor::HandleNonScammerOut);
+    }
 }
 
 void ScriptedConductor::Wait(double seconds) { waitUntil_ = engine::Time::time + seconds; }
@@ -84,7 +101,7 @@ void ScriptedConductor::Act() {
                 hadTicket_ = p->GotTicket();
                 farePaid_ = false;
                 if (auto* money = Money(*d)) bagAtStart_ = money->TotalAmount();
-                stopsAtStart_ = static_cast<int>(harness_.report().stops.size());
+                otherAtStart_ = otherMoneyEvents_;
             }
             return ActTalk(*p);
         case Phase::Serve:
@@ -347,10 +364,15 @@ void ScriptedConductor::Finish(Passengers::Passenger* p) {
         if (farePaid_ && p->HasPaid()) {
             ++tally_.fares;
             Player::IMoneyManager* money = d ? Money(*d) : nullptr;
-            // A stop's reward inside the service would move the bag too; those are not checked.
-            if (money && static_cast<int>(harness_.report().stops.size()) == stopsAtStart_) {
+            // A stop's reward or a throw-out inside the service moves the bag too; not checked.
+            if (money && otherMoneyEvents_ == otherAtStart_) {
                 ++tally_.bagDeltasChecked;
-                if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) ++tally_.wrongBagDeltas;
+                if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) {
+                    ++tally_.wrongBagDeltas;
+                    if (std::getenv("CONDUCTOR_DEBUG"))
+                        std::fprintf(stderr, "wrong delta %d type %d at %.1f\n", money->TotalAmount() - bagAtStart_,
+                                     static_cast<int>(p->PaymentType()), engine::Time::time);
+                }
             }
         }
     }

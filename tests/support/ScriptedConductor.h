@@ -31,6 +31,9 @@ class RouteHarness;
 class ScriptedConductor {
 public:
     explicit ScriptedConductor(RouteHarness& harness);
+    ~ScriptedConductor();
+    ScriptedConductor(const ScriptedConductor&) = delete;
+    ScriptedConductor& operator=(const ScriptedConductor&) = delete;
 
     /// Acts once; the harness calls it before each frame.
     void Act();
@@ -59,7 +62,8 @@ public:
         /// Services checked for their bag delta (no stop reward fell inside them).
         int bagDeltasChecked = 0;
         /// The route earnings the services should come to: cash taken less change given, the
-        /// fares of cards and good passes, less skip prices paid.
+        /// fares of cards and good passes, less skip prices paid, with the rewards and fines
+        /// of passengers thrown out.
         int expectedEarnings = 0;
     };
     const Tally& tally() const { return tally_; }
@@ -92,6 +96,19 @@ private:
     int stopsAtStart_ = 0;
     bool hadTicket_ = false;
     bool started_ = false;
+    /// Things besides the service that move the bag: stops, passengers thrown out.
+    int otherMoneyEvents_ = 0;
+    int otherAtStart_ = 0;
+    engine::Ref<engine::Object> crowdObject_;
+    void HandleStop() { ++otherMoneyEvents_; }
+    void HandleScammerOut(Passengers::Passenger*) {
+        ++otherMoneyEvents_;
+        tally_.expectedEarnings += 10;
+    }
+    void HandleNonScammerOut(Passengers::Passenger*) {
+        ++otherMoneyEvents_;
+        tally_.expectedEarnings -= 6;
+    }
     bool farePaid_ = false;
     Tally tally_;
 };
