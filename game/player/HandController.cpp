@@ -39,8 +39,13 @@ void Write(const engine::Ref<engine::Label>& l, const std::string& text) {
     if (auto* label = l.get()) label->SetText(text);
 }
 
-void SetSprite(const engine::Ref<engine::Image>& i, const std::string& sprite) {
-    if (auto* image = i.get()) image->sprite = sprite;
+void SetPhoto(const engine::Ref<engine::Image>& i, const std::string& sprite,
+              const std::function<engine::Color(const std::string&)>& color) {
+    auto* image = i.get();
+    if (!image) return;
+    image->sprite = sprite;
+    // No photo at all leaves a blank frame.
+    image->color = sprite.empty() || !color ? engine::Color::white() : color(sprite);
 }
 
 void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
@@ -199,13 +204,13 @@ void HandController::AddTravelPassToHand(const std::string& fullName, const std:
         case TravelPassLayout::Regular:
             Write(travelPassNameTMP, fullName);
             Write(travelPassDobTMP, dateOfBirth);
-            SetSprite(travelPassPhotoImage, photo);
+            SetPhoto(travelPassPhotoImage, photo, photoColor);
             Write(travelPassExpTMP, expireDate);
             break;
         case TravelPassLayout::Extended:
             Write(travelPassExtendedNameTMP, fullName);
             Write(travelPassExtendedDobTMP, dateOfBirth);
-            SetSprite(travelPassExtendedPhotoImage, photo);
+            SetPhoto(travelPassExtendedPhotoImage, photo, photoColor);
             Write(travelPassExtendedExpTMP, expireDate);
             Write(travelPassExtendedSexLocalizeEvent, sex.GetLocalizedString());
             Write(travelPassExtendedAgeGroupLocalizeEvent, ageGroup.GetLocalizedString());
@@ -213,7 +218,7 @@ void HandController::AddTravelPassToHand(const std::string& fullName, const std:
         case TravelPassLayout::Space:
             Write(travelPassSpaceNameTMP, fullName);
             Write(travelPassSpaceDobTMP, dateOfBirth);
-            SetSprite(travelPassSpacePhotoImage, photo);
+            SetPhoto(travelPassSpacePhotoImage, photo, photoColor);
             Write(travelPassSpaceExpTMP, expireDate);
             Write(travelPassSpacePassengerTyoeLocalizeEvent, passengerType.GetLocalizedString());
             break;

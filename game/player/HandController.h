@@ -3,6 +3,7 @@
 // axes while enabled (or sits under the finger on a touch screen), holds one kind of thing at a
 // time, and the takeables ask whether it points at them.
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -80,6 +81,10 @@ public:
     engine::Ref<engine::Animator> sellableItemAnimator;
     engine::Ref<engine::Image> kuliokContentImage;
     engine::Ref<engine::Animator> kuliokContentAnimator;
+
+    /// The colour a photo's picture is drawn in (photos are coloured placeholders); none draws
+    /// it white.
+    std::function<engine::Color(const std::string&)> photoColor;
 
     /// The release of what the hand holds: the main interaction's canceled phase.
     engine::InputActionReference mainInteraction;

@@ -31,6 +31,7 @@
 #include "game/player/POS.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
+#include "game/scenes/AvatarPhotos.h"
 
 namespace Scenes {
 
@@ -185,6 +186,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->pauseMenu = ctx.pauseMenu;
     d->lookZone = player.lookZone;
     hand->lookZone = player.lookZone;
+    hand->photoColor = [](const std::string& name) { return AvatarColor(name); };
     d->fightAction = action("Player/Fight");
     d->skipFightAction = action("Player/SkipFight");
     d->stopAnnoyanceAction = action("Player/StopAnnoyance");
@@ -238,14 +240,14 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     phrase.go()->SetActive(false);
     s.phrasePanel = phrase.go();
 
-    // Cancel and proceed, bottom middle, for the whole dialogue.
+    // Cancel and proceed, at the left edge above the joystick, for the whole dialogue.
     auto buttons = MakeUi("DialogueButtons", ctx.hudRoot);
-    buttons.Rect({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {420, 80});
-    auto* cancel = PanelButton(&buttons.transform(), "CancelButton", "Cancel", {0.f, 0.5f}, {100.f, 0.f}, {190.f, 70.f},
+    buttons.Rect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 60}, {180, 170});
+    auto* cancel = PanelButton(&buttons.transform(), "CancelButton", "Cancel", {0.5f, 1.f}, {0.f, -40.f}, {170.f, 70.f},
                                Color(0.45f, 0.45f, 0.5f, 0.95f));
     cancel->onClick.Add(d, &Player::DialogueController::CancelInteractionFromUIButton);
-    auto* proceed = PanelButton(&buttons.transform(), "ProceedButton", "Proceed", {1.f, 0.5f}, {-100.f, 0.f},
-                                {190.f, 70.f}, Color(0.2f, 0.55f, 0.3f, 0.95f));
+    auto* proceed = PanelButton(&buttons.transform(), "ProceedButton", "Proceed", {0.5f, 0.f}, {0.f, 40.f},
+                                {170.f, 70.f}, Color(0.2f, 0.55f, 0.3f, 0.95f));
     proceed->onClick.Add(d, &Player::DialogueController::ProceedFromUIButton);
     buttons.go()->SetActive(false);
     d->dialogueUI = buttons.go();

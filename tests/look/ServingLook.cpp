@@ -15,7 +15,9 @@
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/platform/Screen.h"
+#include "game/bus/BusStop.h"
 #include "game/bus/Route.h"
+#include "game/bus/RouteController.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/BagPocket.h"
@@ -66,8 +68,11 @@ struct Stager : Component {
                                                                    : PaymentTypes::TravelPassCorrect;
                 Vector3 ahead = cam->transform().position() + cam->transform().forward() * 1.1f;
                 ahead.y = cam->transform().position().y - 1.65f;
+                auto* driver = FindObjectOfType<Bus::RouteController>();
+                Bus::Stops::BusStop* stop =
+                    driver && !driver->BusStops().empty() ? driver->BusStops().front().get() : nullptr;
                 GameObject* go = crowd->SpawnSpecificPassenger("passengers/woman", Passengers::PayingMethods::Wait,
-                                                               Passengers::DesireToSit::Stand, type, "", "", ahead, nullptr);
+                                                               Passengers::DesireToSit::Stand, type, "", "", ahead, stop);
                 passenger = go ? go->GetComponent<Passengers::Passenger>() : nullptr;
                 if (auto* p = passenger.get()) {
                     p->SetIsInBus(true);

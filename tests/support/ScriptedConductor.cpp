@@ -1,8 +1,6 @@
 #include "tests/support/ScriptedConductor.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -367,12 +365,7 @@ void ScriptedConductor::Finish(Passengers::Passenger* p) {
             // A stop's reward or a throw-out inside the service moves the bag too; not checked.
             if (money && otherMoneyEvents_ == otherAtStart_) {
                 ++tally_.bagDeltasChecked;
-                if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) {
-                    ++tally_.wrongBagDeltas;
-                    if (std::getenv("CONDUCTOR_DEBUG"))
-                        std::fprintf(stderr, "wrong delta %d type %d at %.1f\n", money->TotalAmount() - bagAtStart_,
-                                     static_cast<int>(p->PaymentType()), engine::Time::time);
-                }
+                if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) ++tally_.wrongBagDeltas;
             }
         }
     }
