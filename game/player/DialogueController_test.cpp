@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -752,6 +753,71 @@ TEST_F(Serving, TheHandHoldsOneKindAtATimeAndAddsBillsUp) {
     hand->SetPosition(engine::Vector2(-50.f, 1e6f));
     EXPECT_EQ(hand->Position().x, 0.f);
     EXPECT_EQ(hand->Position().y, static_cast<float>(engine::Screen::height()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Serving, ATouchOnTheRollLiftedOverThePassengerHandsExactlyOneTicket) {
+    Build(30);
+    Passenger* p = MakePassenger(PaymentTypes::Card, std::make_shared<CardOf>());
+    StartServing(p);
+    hand->AddPOSToHand();
+    hand->ReleaseToDialogue();
+    ASSERT_TRUE(p->HasPaid());
+    // The roll in view, a metre ahead of the conductor.
+    engine::Transform& eye = s.camera->transform();
+    roll->transform().SetPosition(eye.position() + eye.forward() * 1.f);
+    roll->TurnOnCollider();
+    world->StepFrames(1);
+    const int before = roll->Amount();
+    const engine::Vector3 at = s.camera->WorldToScreenPoint(roll->transform().position());
+    engine::InputFeed::TouchDown(1, engine::Vector2(at.x, at.y));
+    world->StepFrames(1);
+    world->StepFrames(1);
+    EXPECT_TRUE(hand->HoldingTicket());
+    EXPECT_EQ(roll->Amount(), before - 1);
+    EXPECT_FALSE(p->GotTicket());
+    // Dragged over to the passenger and lifted there.
+    engine::InputFeed::TouchMove(1, engine::Vector2(at.x + 200.f, at.y + 150.f));
+    world->StepFrames(1);
+    engine::InputFeed::TouchUp(1, engine::Vector2(at.x + 200.f, at.y + 150.f));
+    world->StepFrames(2);
+    EXPECT_TRUE(p->GotTicket());
+    EXPECT_EQ(roll->Amount(), before - 1);
+    EXPECT_EQ(stats->TicketsIssued(), 1);
+}
+
+TEST_F(Serving, APressTakesFromTheTakeableUnderTheCursorOnly) {
+    Build(30);
+    Passenger* p = MakePassenger(PaymentTypes::Card, std::make_shared<CardOf>());
+    StartServing(p);
+    // The roll and the terminal side by side in view.
+    engine::Transform& eye = s.camera->transform();
+    roll->transform().SetPosition(eye.position() + eye.forward() * 1.f - eye.right() * 0.3f);
+    s.pos->transform().SetPosition(eye.position() + eye.forward() * 1.f + eye.right() * 0.3f);
+    roll->TurnOnCollider();
+    s.pos->TurnOnCollider();
+    world->StepFrames(1);
+    const int tickets = roll->Amount();
+    const engine::Vector3 at = s.camera->WorldToScreenPoint(s.pos->transform().position());
+    hand->SetPosition(engine::Vector2(at.x, at.y));
+    engine::InputFeed::PressMouse(engine::MouseButton::Left);
+    world->StepFrames(1);
+    EXPECT_TRUE(hand->HoldingPOS());
+    EXPECT_FALSE(hand->HoldingTicket());
+    EXPECT_EQ(roll->Amount(), tickets);
+    engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+    world->StepFrames(1);
+    EXPECT_TRUE(p->HasPaid());
+    // A press over nothing takes nothing.
+    hand->SetPosition(engine::Vector2(5.f, 5.f));
+    engine::InputFeed::PressMouse(engine::MouseButton::Left);
+    world->StepFrames(1);
+    EXPECT_FALSE(hand->HoldingAnything());
+    engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+    world->StepFrames(1);
 }
 
 }  // namespace

@@ -15,12 +15,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/OnScreenStick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "game/frame/Button3D.h"
 #include "game/frame/SoundController.h"
 #include "game/hub/PauseMenu.h"
 #include "game/player/CameraDragZone.h"
 #include "game/player/DialogueController.h"
+#include "game/player/OnScreenActionButton.h"
 #include "game/player/UIManager.h"
 
 namespace Player {
@@ -54,15 +57,17 @@ void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
 
 Utils::soundController* Sounds() { return Utils::soundController::Instance.get(); }
 
-// A touch that begins on a HUD control belongs to that control; the look zone is no control.
+// A touch that begins on a HUD control (a button, the joystick, an on-screen control) belongs
+// to that control; labels, pictures and the look zone are no controls.
 bool BeginsOnControl(const engine::Vector2& at) {
     auto* events = engine::EventSystem::current();
     if (!events) return false;
     for (const auto& hit : events->RaycastAll(at)) {
         engine::GameObject* go = hit.gameObject.get();
-        if (!go) continue;
-        if (go->GetComponentInParent<CameraDragZone>()) continue;
-        return true;
+        if (!go || !hit.graphic) continue;
+        if (go->GetComponentInParent<engine::Selectable>() || go->GetComponentInParent<engine::OnScreenStick>() ||
+            go->GetComponentInParent<OnScreenActionButton>())
+            return true;
     }
     return false;
 }
