@@ -61,7 +61,8 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueIsWonAndItsMoneyAndTicketsAddUp
     for (const auto& [p, n] : servedEvents) EXPECT_EQ(n, 1);
     // Every ticket handed cost the roll exactly one.
     EXPECT_EQ(ticketsAtStart - roll->Amount(), t.tickets);
-    // The earnings are the cash taken less the change, and the fares of cards and passes.
+    // The earnings are the cash taken less the change, and the fares of cards and passes, less
+    // the skip prices, with the rewards and fines of passengers thrown out.
     EXPECT_EQ(money->MoneyEarnedOnRoute(), t.expectedEarnings);
     // Each paid service moved the bag by the fare exactly.
     EXPECT_GT(t.bagDeltasChecked, 0);

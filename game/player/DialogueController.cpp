@@ -198,6 +198,7 @@ void DialogueController::Subscribe() {
 }
 
 void DialogueController::OnDestroy() {
+    engine::Tweens::Kill(this);
     if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(Crowd())) {
         crowd->OnCashTake.Remove(this, &DialogueController::HandleCashTake);
         crowd->OnTravelPassTake.Remove(this, &DialogueController::HandleTravelPassTake);

@@ -57,6 +57,8 @@ void POS::Start() {
 }
 
 void POS::OnDestroy() {
+    scanTween_.Kill();
+    cardTween_.Kill();
     if (mainInteraction) mainInteraction->performed.Remove(this, &POS::HandleMainInteraction);
 }
 

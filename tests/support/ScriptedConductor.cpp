@@ -160,7 +160,7 @@ void ScriptedConductor::ActTalk(Passengers::Passenger& p) {
         if (step_ == 0 && !p.CantSkipFight() && money && money->TotalAmount() >= d.skipFightPrice) {
             const int before = money->TotalAmount();
             d.SkipFight();
-            tally_.expectedEarnings -= before - money->TotalAmount();
+            Earn(-(before - money->TotalAmount()));
             step_ = 1;
             if (auto* m = Money(d)) bagAtStart_ = m->TotalAmount();
             Wait(0.2);
@@ -196,7 +196,7 @@ void ScriptedConductor::ServeCash(Passengers::Passenger& p) {
     switch (step_) {
         case 0:
             if (!Shown(hud->takeCashButton)) return;
-            if (auto* cash = dynamic_cast<Passengers::CashUnit*>(p.Item())) tally_.expectedEarnings += cash->GetTotalValue();
+            if (auto* cash = dynamic_cast<Passengers::CashUnit*>(p.Item())) Earn(cash->GetTotalValue());
             Press(hud->takeCashButton);
             step_ = 1;
             Wait(1.1);
@@ -228,7 +228,7 @@ void ScriptedConductor::ServeCash(Passengers::Passenger& p) {
                 }
             if (hand->HoldingCash()) {
                 tally_.changeGiven += given;
-                tally_.expectedEarnings -= given;
+                Earn(-given);
                 hand->ReleaseToDialogue();
             }
             step_ = 2;
@@ -267,7 +267,7 @@ void ScriptedConductor::ServeCard(Passengers::Passenger& p) {
                 hand->ReleaseToDialogue();
                 farePaid_ = p.HasPaid();
                 if (farePaid_)
-                    if (auto* money = Money(d)) tally_.expectedEarnings += money->TicketCost();
+                    if (auto* money = Money(d)) Earn(money->TicketCost());
                 step_ = 2;
                 Wait(0.2);
                 return;
@@ -343,7 +343,7 @@ void ScriptedConductor::ServePass(Passengers::Passenger& p) {
         if (!Pressable(hud->AcceptTravelPass)) return;
         farePaid_ = true;
         if (p.PaymentType() == PaymentTypes::TravelPassCorrect)
-            if (auto* money = Money(d)) tally_.expectedEarnings += money->TicketCost();
+            if (auto* money = Money(d)) Earn(money->TicketCost());
         Press(hud->AcceptTravelPass);
     } else {
         if (!Pressable(hud->deniedTravelPass)) return;

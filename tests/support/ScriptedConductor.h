@@ -8,6 +8,7 @@
 // refused card by the card buttons, a travel pass checked against today's date, the photo and
 // its labels. What a passenger then does is the game's own business.
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -65,6 +66,9 @@ public:
         /// fares of cards and good passes, less skip prices paid, with the rewards and fines
         /// of passengers thrown out.
         int expectedEarnings = 0;
+        /// Passengers thrown out of the bus meanwhile (their rewards and fines move the earnings,
+        /// which never go below 0).
+        int thrownOut = 0;
     };
     const Tally& tally() const { return tally_; }
 
@@ -101,13 +105,17 @@ private:
     int otherAtStart_ = 0;
     engine::Ref<engine::Object> crowdObject_;
     void HandleStop() { ++otherMoneyEvents_; }
+    /// The earnings change as the money service changes them: never below 0.
+    void Earn(int amount) { tally_.expectedEarnings = std::max(0, tally_.expectedEarnings + amount); }
     void HandleScammerOut(Passengers::Passenger*) {
         ++otherMoneyEvents_;
-        tally_.expectedEarnings += 10;
+        ++tally_.thrownOut;
+        Earn(10);
     }
     void HandleNonScammerOut(Passengers::Passenger*) {
         ++otherMoneyEvents_;
-        tally_.expectedEarnings -= 6;
+        ++tally_.thrownOut;
+        Earn(-6);
     }
     bool farePaid_ = false;
     Tally tally_;
