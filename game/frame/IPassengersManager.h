@@ -95,6 +95,8 @@ public:
     virtual void ActivateRegularState(bool setBufferPhrase) = 0;
     /// Switches the player into the dialogue with the passenger.
     virtual void ActivateDialogueState(Passenger* passenger) = 0;
+    /// Switches the player into the fight with the passenger (0.1 s later).
+    virtual void ActivateFightState(Passenger* passenger) { (void)passenger; }
     /// The passenger the player is in a dialogue or fight with; none outside them.
     virtual Passenger* GetActivePassenger() const = 0;
     bool HasActivePassenger() const { return GetActivePassenger() != nullptr; }

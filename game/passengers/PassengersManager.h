@@ -184,7 +184,7 @@ public:
     void RemovePassenger(Passenger* passenger, bool withValuable) override;
     void ActivateStunnedState(bool setBufferPhrase);
     void ActivateDialogueState(Passenger* passenger) override;
-    void ActivateFightState(Passenger* passenger);
+    void ActivateFightState(Passenger* passenger) override;
     void ActivateRegularState(bool setBufferPhrase) override;
     Passenger* GetActivePassenger() const override { return _activePassenger.get(); }
     /// The passenger's payment item was taken into the player's hand.

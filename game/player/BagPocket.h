@@ -62,6 +62,7 @@ public:
     const BillPtr& Bill() const { return bill; }
     void SetBill(BillPtr b);
     void SetForbidInteraction(bool value) { _forbidInteraction = value; }
+    bool ForbidInteraction() const { return _forbidInteraction; }
     /// The bills in the pocket.
     int Amount() const { return _billsAmount; }
 

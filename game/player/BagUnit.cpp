@@ -5,7 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/hub/PauseMenu.h"
 #include "game/player/BagPocket.h"
+#include "game/player/DialogueController.h"
+#include "game/player/HandController.h"
 #include "game/player/UIManager.h"
 
 namespace Player {
@@ -22,6 +25,41 @@ void BagUnit::Awake() {
 void BagUnit::Start() {
     for (auto& p : pockets)
         if (BagPocket* pocket = p.get()) pocket->OnBillsUpdated.Add(this, &BagUnit::HandlePocketUpdated);
+    if (mainInteraction) {
+        mainInteraction->performed.Add(this, &BagUnit::HandleMainPress);
+        mainInteraction->canceled.Add(this, &BagUnit::HandleMainRelease);
+    }
+    if (hideUntilHanding) gameObject().SetActive(false);
+}
+
+void BagUnit::OnDestroy() {
+    if (mainInteraction) {
+        mainInteraction->performed.Remove(this, &BagUnit::HandleMainPress);
+        mainInteraction->canceled.Remove(this, &BagUnit::HandleMainRelease);
+    }
+}
+
+// The press holds on the pocket under the hand cursor: one bill at once, then one every 0.3 s.
+void BagUnit::HandleMainPress(const engine::InputAction::CallbackContext& context) {
+    if (!context.performed() || Menus::PauseMenu::IsPaused || !isActiveAndEnabled()) return;
+    for (auto& p : pockets) {
+        BagPocket* pocket = p.get();
+        engine::Collider* c = pocket ? pocket->col.get() : nullptr;
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!IsHandPointerOver(handController.get(), pocket->gameObject(), takeablesMask, maxDistance)) continue;
+        auto* hold = pocket->gameObject().GetOrAddComponent<HoldToTake>();
+        hold->bagPocket = pocket;
+        heldPocket_ = pocket;
+        hold->OnPointerDown();
+        return;
+    }
+}
+
+void BagUnit::HandleMainRelease(const engine::InputAction::CallbackContext& context) {
+    if (!context.canceled()) return;
+    if (BagPocket* pocket = heldPocket_.get())
+        if (auto* hold = pocket->GetComponent<HoldToTake>()) hold->OnPointerUp();
+    heldPocket_.reset();
 }
 
 void BagUnit::HandlePocketUpdated(const BillPtr& bill, int count) { OnBillsUpdated.Raise(bill, count); }
@@ -69,7 +107,11 @@ void BagUnit::SetForbidPocketsInteraction(bool value) {
 void BagUnit::OnDisable() {
     auto* ui = billsUI.get();
     if (!ui) return;
+    if (auto* d = dialogueController.get()) d->ResetCamPosAfterBag();
     ui->SetActive(false);
+    if (BagPocket* pocket = heldPocket_.get())
+        if (auto* hold = pocket->GetComponent<HoldToTake>()) hold->OnPointerUp();
+    heldPocket_.reset();
     if (auto* hud = UIManager::instance.get()) {
         hud->ChangeMoneyIndicatorForOrigin();
         hud->ShowDailyUI();

@@ -2,6 +2,7 @@
 // The bag of banknotes on the bus: one pocket per denomination. It groups the pockets, switches
 // their colliders and echoes every pocket's count report to the money service.
 
+#include "engine/input/InputActionReference.h"
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,8 @@ class MeshRenderer;
 namespace Player {
 
 class BagPocket;
+class DialogueController;
+class HandController;
 
 class BagUnit : public engine::Component {
 public:
@@ -30,6 +33,15 @@ public:
     std::vector<engine::Ref<BagPocket>> pockets;
     /// The on-screen bills panel (may be absent).
     engine::Ref<engine::GameObject> billsUI;
+    /// Turns the camera back when the bag view ends.
+    engine::Ref<DialogueController> dialogueController;
+    /// A press of the main interaction with the hand cursor over a pocket holds on that pocket.
+    engine::Ref<HandController> handController;
+    engine::InputActionReference mainInteraction;
+    int takeablesMask = ~0;
+    float maxDistance = 10.f;
+    /// Hidden once started, until a handing stage shows it.
+    bool hideUntilHanding = false;
 
 private:
     std::vector<engine::Ref<engine::Collider>> _colliders;
@@ -64,11 +76,15 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void OnDisable() override;
 
 private:
     BagPocket* PocketOf(const BillPtr& bill) const;
     void HandlePocketUpdated(const BillPtr& bill, int count);
+    void HandleMainPress(const engine::InputAction::CallbackContext& context);
+    void HandleMainRelease(const engine::InputAction::CallbackContext& context);
+    engine::Ref<BagPocket> heldPocket_;
 };
 
 }  // namespace Player

@@ -12,6 +12,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/SoundController.h"
 #include "game/hub/PauseMenu.h"
+#include "game/player/DialogueController.h"
 #include "game/player/LegAttack.h"
 #include "game/player/StartShiftPanel.h"
 
@@ -74,6 +75,9 @@ void UIManager::ShowGiveCashButton() { SetShown(giveCashButton, true); }
 void UIManager::HideGiveCashButton() { SetShown(giveCashButton, false); }
 void UIManager::ShowTakeCardButton() { SetShown(takeCardButton, true); }
 void UIManager::HideTakeCardButton() { SetShown(takeCardButton, false); }
+void UIManager::ShowSwipeCardButton() {
+    if (auto* d = dialogueController.get()) d->ShowSwipeCard();
+}
 void UIManager::HideSwipeCardButton() { SetShown(SwipeCardButton, false); }
 void UIManager::CheckTravellPassButton() { SetShown(checkTravelPass, true); }
 void UIManager::HideTravellPassButton() { SetShown(checkTravelPass, false); }

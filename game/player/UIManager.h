@@ -102,6 +102,8 @@ public:
     void HideGiveCashButton();
     void ShowTakeCardButton();
     void HideTakeCardButton();
+    /// The card step of the dialogue: terminal shown, swipe button in place of take-card.
+    void ShowSwipeCardButton();
     void HideSwipeCardButton();
     void CheckTravellPassButton();
     void HideTravellPassButton();

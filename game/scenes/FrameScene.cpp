@@ -25,6 +25,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "game/player/POS.h"
+#include "game/scenes/ServingPiece.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/player/CameraDragZone.h"
 #include "game/player/HandsAnimations.h"
@@ -122,6 +124,9 @@ FrameScene BuildFrameScene(const FrameSceneOptions& o) {
         for (engine::Component* held : std::initializer_list<engine::Component*>{s.bag.get(), s.kuliok.get(), s.ticketRoll.get()})
             if (held) held->transform().SetPosition(held->transform().position() + engine::Vector3(0.f, -5.f, 0.f));
 
+    ServingOptions so;
+    so.placeInView = false;
+    s.pos = BuildServing(ctx, p, so).pos;
     ConnectPieces(ctx);
     return s;
 }

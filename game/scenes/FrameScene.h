@@ -54,6 +54,7 @@ class KuliokUnit;
 class LegAttack;
 class MoneyManager;
 class NPCInteractionView;
+class POS;
 class PlayerController;
 class TicketRoll;
 class UIManager;
@@ -135,6 +136,7 @@ struct FrameScene {
     engine::Ref<Player::CameraDragZone> lookZone;
     engine::Ref<Player::StartShiftPanel> startShiftPanel;
     engine::Ref<Player::HandsAnimations> handsAnimations;
+    engine::Ref<Player::POS> pos;
 };
 
 /// Builds the scene into the current world's active scene; every creation step has run when

@@ -688,9 +688,10 @@ std::shared_ptr<const CashFactory> CashFactoryAsset() {
     static const auto factory = [] {
         auto f = std::make_shared<CashFactory>();
         f->itemPrefab = CashBundlePrefab().untyped();
-        f->moneyManagerSocket = Assets::Shared<Player::MoneyManagerSocket>();
         return f;
     }();
+    // The socket of the asset store now: a new store (a new data folder) has new sockets.
+    factory->moneyManagerSocket = Assets::Shared<Player::MoneyManagerSocket>();
     return factory;
 }
 
@@ -707,7 +708,6 @@ std::shared_ptr<const TravelPassFactory> TravelPassFactoryAsset() {
     static const auto factory = [] {
         auto f = std::make_shared<TravelPassFactory>();
         f->itemPrefab = TravelPassCardPrefab().untyped();
-        f->passengersManagerSocket = Assets::Shared<PassengersManagerSocket>();
         f->fSexKey = "sex_female";
         f->mSexKey = "sex_male";
         f->childAgeKey = "age_child";
@@ -719,6 +719,7 @@ std::shared_ptr<const TravelPassFactory> TravelPassFactoryAsset() {
         f->avatars = AvatarNames();
         return f;
     }();
+    factory->passengersManagerSocket = Assets::Shared<PassengersManagerSocket>();
     return factory;
 }
 

@@ -33,11 +33,13 @@
 #include "game/frame/StateController.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengersManager.h"
+#include "game/player/DialogueController.h"
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/LocalizationPiece.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/Scenery.h"
+#include "game/scenes/ServingPiece.h"
 #include "game/scenes/ShiftLog.h"
 
 namespace Scenes {
@@ -416,6 +418,9 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     BuildPauseMenu(ctx);
     BuildHud(ctx);
     PlayerPiece player = BuildPlayer(ctx);
+    ServingOptions serving;
+    serving.hideBagUntilHanding = true;
+    BuildServing(ctx, player, serving);
     scene.gameEnd = BuildGameEnd(ctx);
 
     BuildRouteLighting(layout, player.camera);
@@ -451,6 +456,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
             for (auto& point : stop->spawnLocations) sellerInputs.spawnLocations.push_back(point.get());
         scene.sellers = BuildSeller(ctx, sellerInputs).sellers;
     }
+    if (auto* dialogue = ctx.dialogueController.get()) dialogue->busUnit = scene.bus;
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;

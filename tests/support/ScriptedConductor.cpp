@@ -1,17 +1,120 @@
 #include "tests/support/ScriptedConductor.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputFeed.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/frame/IMoneyManager.h"
+#include "game/hub/PauseMenu.h"
+#include "game/passengers/CashUnit.h"
+#include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengersManager.h"
+#include "game/player/BagPocket.h"
+#include "game/player/BagUnit.h"
+#include "game/player/DialogueController.h"
+#include "game/player/HandController.h"
 #include "game/player/InteractableRaycast.h"
+#include "game/player/POS.h"
+#include "game/player/TicketRoll.h"
+#include "game/player/UIManager.h"
 #include "tests/support/RouteHarness.h"
 
 namespace testing_support {
 
-ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) {
-    ray_ = harness.world().FindObjectOfType<Player::InteractableRaycast>();
+namespace {
+
+using Passengers::PaymentTypes;
+
+bool Shown(const engine::Ref<engine::Button>& b) { return b && b->gameObject().activeInHierarchy(); }
+
+bool Pressable(const engine::Ref<engine::Button>& b) { return Shown(b) && b->IsInteractable(); }
+
+// Presses an on-screen button as a finger would: its click.
+void Press(const engine::Ref<engine::Button>& b) {
+    if (Pressable(b)) b->onClick.Raise();
 }
 
+Player::IMoneyManager* Money(Player::DialogueController& d) {
+    return d.moneyManagerSocket ? d.moneyManagerSocket->Instance.get() : nullptr;
+}
+
+// "dd/mm/yyyy" as a comparable number; -1 when it is not a date.
+long DateKey(const std::string& text) {
+    if (text.size() != 10 || text[2] != '/' || text[5] != '/') return -1;
+    try {
+        return std::stol(text.substr(6, 4)) * 10000 + std::stol(text.substr(3, 2)) * 100 + std::stol(text.substr(0, 2));
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // namespace
+
+ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) {
+    ray_ = harness.world().FindObjectOfType<Player::InteractableRaycast>();
+    dialogue_ = harness.world().FindObjectOfType<Player::DialogueController>(true);
+    if (auto* crowd = harness.world().FindObjectOfType<Passengers::PassengersManager>()) {
+        crowdObject_ = crowd;
+        crowd->OnBusStop().Add(this, &ScriptedConductor::HandleStop);
+        crowd->OnScammerKickedOut.Add(this, &ScriptedConductor::HandleScammerOut);
+        crowd->OnNonScammerKickedOut.Add(this, &ScriptedConductor::HandleNonScammerOut);
+    }
+}
+
+ScriptedConductor::~ScriptedConductor() {
+    if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(crowdObject_.get())) {
+        crowd->OnBusStop().Remove(this, &ScriptedConductor::HandleStop);
+        crowd->OnScammerKickedOut.Remove(this, &ScriptedConductor::HandleScammerOut);
+        crowd->OnNonScammerKickedOut.Remove(this, &ScriptedConductor::HandleNonScammerOut);
+    }
+}
+
+void ScriptedConductor::Wait(double seconds) { waitUntil_ = engine::Time::time + seconds; }
+
 void ScriptedConductor::Act() {
+    if (Menus::PauseMenu::IsPaused || engine::Time::time < waitUntil_) return;
+    Player::DialogueController* d = dialogue_.get();
+    Passengers::Passenger* p = serving_.get();
+    const bool talking = d && d->isActiveAndEnabled() && p && d->ActivePassenger() == p;
+    switch (phase_) {
+        case Phase::Regular:
+            ActRegular();
+            return;
+        case Phase::Talk:
+            if (!talking) {
+                // The dialogue opens in the frame after the press.
+                if (step_ == 0 && engine::Time::time - phaseStarted_ < 0.5) return;
+                return Finish(p);
+            }
+            if (!started_) {
+                started_ = true;
+                hadTicket_ = p->GotTicket();
+                farePaid_ = false;
+                if (auto* money = Money(*d)) bagAtStart_ = money->TotalAmount();
+                otherAtStart_ = otherMoneyEvents_;
+            }
+            return ActTalk(*p);
+        case Phase::Serve:
+            if (!talking) return Finish(p);
+            return ActServe(*p);
+        case Phase::Leave:
+            if (talking) {
+                d->CancelInteractionFromUIButton();
+                return;
+            }
+            return Finish(p);
+    }
+}
+
+void ScriptedConductor::ActRegular() {
     auto* ray = ray_.get();
     auto* crowd = harness_.crowd();
     if (!ray || !crowd) return;
@@ -32,19 +135,32 @@ void ScriptedConductor::Act() {
     }
     if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
-    if (engine::GameObject* p = aimedAt_.get()) {
-        ray->Interact();
+    if (engine::GameObject* target = aimedAt_.get()) {
+        if (ray->InteractableObject()) {
+            ray->Interact();
+        } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
+            // The ray finds no collider on an animated passenger (its bones' colliders are off
+            // until the ragdoll takes over): talk to it as the ray's press would.
+            p->Interact(&ray->gameObject());
+        }
         ++interactions_;
-        served_.insert(p);
+        served_.insert(target);
         aimedAt_.reset();
+        if (auto* p = target->GetComponent<Passengers::Passenger>(); p && dialogue_) {
+            serving_ = p;
+            phase_ = Phase::Talk;
+            step_ = 0;
+            started_ = false;
+            phaseStarted_ = engine::Time::time;
+        }
         return;
     }
-    for (engine::GameObject* p : crowd->PassengersInBus()) {
-        if (!p || served_.count(p)) continue;
+    for (engine::GameObject* go : crowd->PassengersInBus()) {
+        if (!go || served_.count(go)) continue;
         engine::Transform& view = camera->transform();
-        const engine::Vector3 target = p->transform().position() + engine::Vector3(0.f, 1.2f, 0.f);
+        const engine::Vector3 target = go->transform().position() + engine::Vector3(0.f, 1.2f, 0.f);
         view.SetRotation(engine::Quat::LookRotation(target - view.position()));
-        aimedAt_ = p;
+        aimedAt_ = go;
         return;
     }
 }
@@ -52,6 +168,229 @@ void ScriptedConductor::Act() {
 void ScriptedConductor::PickUp(engine::GameObject* pickup) {
     pickUp_ = pickup;
     pickUpAimed_ = false;
+}
+
+void ScriptedConductor::ActTalk(Passengers::Passenger& p) {
+    Player::DialogueController& d = *dialogue_.get();
+    const Passengers::PassengerFight* fight = p.fightController.get();
+    // A passenger that wants a fight: pay the skip when the bag allows, else leave it.
+    if (fight && fight->ReadyToFight() && !p.CantBeFought() && !p.HasWonFight()) {
+        Player::IMoneyManager* money = Money(d);
+        if (step_ == 0 && !p.CantSkipFight() && money && money->TotalAmount() >= d.skipFightPrice) {
+            const int before = money->TotalAmount();
+            d.SkipFight();
+            Earn(-(before - money->TotalAmount()));
+            step_ = 1;
+            if (auto* m = Money(d)) bagAtStart_ = m->TotalAmount();
+            Wait(0.2);
+            return;
+        }
+        ++tally_.refused;
+        phase_ = Phase::Leave;
+        return;
+    }
+    d.ProceedFromUIButton();
+    ++tally_.handed;
+    phase_ = Phase::Serve;
+    step_ = 0;
+    Wait(0.1);
+}
+
+void ScriptedConductor::ActServe(Passengers::Passenger& p) {
+    switch (p.PaymentType()) {
+        case PaymentTypes::Cash:
+            return ServeCash(p);
+        case PaymentTypes::TravelPassCorrect:
+        case PaymentTypes::TravelPassIncorrect:
+            return ServePass(p);
+        default:
+            return ServeCard(p);
+    }
+}
+
+void ScriptedConductor::ServeCash(Passengers::Passenger& p) {
+    Player::DialogueController& d = *dialogue_.get();
+    Player::UIManager* hud = Player::UIManager::instance.get();
+    if (!hud) return;
+    switch (step_) {
+        case 0:
+            if (!Shown(hud->takeCashButton)) return;
+            if (auto* cash = dynamic_cast<Passengers::CashUnit*>(p.Item())) Earn(cash->GetTotalValue());
+            Press(hud->takeCashButton);
+            step_ = 1;
+            Wait(1.1);
+            return;
+        case 1: {
+            // Count the change out of the pockets, largest first, and drop it on the passenger.
+            Player::BagUnit* bag = d.bag.get();
+            Player::HandController* hand = d.handController.get();
+            if (!bag || !hand) return;
+            int owed = p.ExpectedChange();
+            std::vector<Player::BagPocket*> pockets;
+            for (auto& ref : bag->pockets)
+                if (auto* pocket = ref.get(); pocket && pocket->Bill()) pockets.push_back(pocket);
+            std::sort(pockets.begin(), pockets.end(),
+                      [](auto* a, auto* b) { return a->Bill()->Value() > b->Bill()->Value(); });
+            int given = 0;
+            for (Player::BagPocket* pocket : pockets)
+                while (owed > 0 && pocket->Bill()->Value() <= owed && pocket->Amount() > 0) {
+                    pocket->TakeOneBill();
+                    owed -= pocket->Bill()->Value();
+                    given += pocket->Bill()->Value();
+                }
+            // A bag short of small bills overpays with the smallest bill that covers the rest.
+            for (auto it = pockets.rbegin(); owed > 0 && it != pockets.rend(); ++it)
+                if ((*it)->Bill()->Value() >= owed && (*it)->Amount() > 0) {
+                    (*it)->TakeOneBill();
+                    given += (*it)->Bill()->Value();
+                    owed = 0;
+                }
+            if (hand->HoldingCash()) {
+                tally_.changeGiven += given;
+                Earn(-given);
+                hand->ReleaseToDialogue();
+            }
+            step_ = 2;
+            return;
+        }
+        case 2:
+            if (Shown(hud->giveCashButton)) {
+                farePaid_ = true;
+                Press(hud->giveCashButton);
+                return;
+            }
+            // The bag could not pay the change: the passenger is left.
+            ++tally_.refused;
+            phase_ = Phase::Leave;
+            return;
+    }
+}
+
+void ScriptedConductor::ServeCard(Passengers::Passenger& p) {
+    Player::DialogueController& d = *dialogue_.get();
+    Player::UIManager* hud = Player::UIManager::instance.get();
+    Player::HandController* hand = d.handController.get();
+    Player::TicketRoll* roll = d.ticketRoll.get();
+    engine::Camera* camera = engine::Camera::main();
+    if (!hud || !hand) return;
+    if (p.PaymentType() == PaymentTypes::Card) {
+        // The drag path: the terminal into the hand and onto the passenger, then a ticket from
+        // the roll with the mouse, dropped on the passenger.
+        switch (step_) {
+            case 0:
+                if (!d.pos) return;
+                d.pos->InteractViaButton();
+                step_ = 1;
+                return;
+            case 1:
+                hand->ReleaseToDialogue();
+                farePaid_ = p.HasPaid();
+                if (farePaid_)
+                    if (auto* money = Money(d)) Earn(money->TicketCost());
+                step_ = 2;
+                Wait(0.2);
+                return;
+            case 2:
+                if (!roll || !camera) return;
+                {
+                    const engine::Vector3 at = camera->WorldToScreenPoint(roll->transform().position());
+                    hand->SetPosition(engine::Vector2(at.x, at.y));
+                }
+                engine::InputFeed::PressMouse(engine::MouseButton::Left);
+                step_ = 3;
+                return;
+            case 3:
+                engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+                step_ = 4;
+                Wait(0.3);
+                return;
+            default:
+                // Still here: the roll missed or nothing was owed; let go.
+                ++tally_.refused;
+                phase_ = Phase::Leave;
+                return;
+        }
+    }
+    // No payment or a refused card: the card buttons, and then leave.
+    switch (step_) {
+        case 0:
+            if (!Shown(hud->takeCardButton)) return;
+            Press(hud->takeCardButton);
+            step_ = 1;
+            Wait(0.3);
+            return;
+        case 1:
+            Press(hud->SwipeCardButton);
+            step_ = 2;
+            Wait(2.2);
+            return;
+        default:
+            ++tally_.refused;
+            phase_ = Phase::Leave;
+            return;
+    }
+}
+
+void ScriptedConductor::ServePass(Passengers::Passenger& p) {
+    Player::DialogueController& d = *dialogue_.get();
+    Player::UIManager* hud = Player::UIManager::instance.get();
+    Player::HandController* hand = d.handController.get();
+    if (!hud || !hand) return;
+    if (step_ == 0) {
+        if (!hand->HoldingTravelPass()) return;
+        step_ = 1;
+        Wait(1.1);
+        return;
+    }
+    // The check: today's date beside the pass, the holder's photo, and every label filled.
+    const auto layout = d.PassLayout();
+    using L = Passengers::TravelPassLayout;
+    auto text = [](const engine::Ref<engine::Label>& l) { return l ? l->text() : std::string(); };
+    const engine::Ref<engine::Label>& exp = layout == L::Regular    ? hand->travelPassExpTMP
+                                            : layout == L::Extended ? hand->travelPassExtendedExpTMP
+                                                                    : hand->travelPassSpaceExpTMP;
+    const engine::Ref<engine::Image>& photo = layout == L::Regular    ? hand->travelPassPhotoImage
+                                              : layout == L::Extended ? hand->travelPassExtendedPhotoImage
+                                                                      : hand->travelPassSpacePhotoImage;
+    bool good = DateKey(text(exp)) >= DateKey(text(d.currentDateTMP)) && DateKey(text(d.currentDateTMP)) > 0;
+    if (!photo || photo->sprite != p.AvatarPhoto()) good = false;
+    if (layout == L::Extended &&
+        (text(hand->travelPassExtendedSexLocalizeEvent).empty() || text(hand->travelPassExtendedAgeGroupLocalizeEvent).empty()))
+        good = false;
+    if (layout == L::Space && text(hand->travelPassSpacePassengerTyoeLocalizeEvent).empty()) good = false;
+    if (good) {
+        if (!Pressable(hud->AcceptTravelPass)) return;
+        farePaid_ = true;
+        if (p.PaymentType() == PaymentTypes::TravelPassCorrect)
+            if (auto* money = Money(d)) Earn(money->TicketCost());
+        Press(hud->AcceptTravelPass);
+    } else {
+        if (!Pressable(hud->deniedTravelPass)) return;
+        ++tally_.refused;
+        Press(hud->deniedTravelPass);
+    }
+}
+
+void ScriptedConductor::Finish(Passengers::Passenger* p) {
+    if (p) {
+        Player::DialogueController* d = dialogue_.get();
+        if (p->GotTicket() && !hadTicket_) {
+            ++tally_.tickets;
+            if (++ticketsOf_[p] > 1) ++tally_.servedTwice;
+        }
+        if (farePaid_ && p->HasPaid()) {
+            ++tally_.fares;
+            Player::IMoneyManager* money = d ? Money(*d) : nullptr;
+            // A stop's reward or a throw-out inside the service moves the bag too; not checked.
+            if (money && otherMoneyEvents_ == otherAtStart_) {
+                ++tally_.bagDeltasChecked;
+                if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) ++tally_.wrongBagDeltas;
+            }
+        }
+    }
+    serving_.reset();
+    phase_ = Phase::Regular;
+    step_ = 0;
 }
 
 }  // namespace testing_support

@@ -1,9 +1,15 @@
 #pragma once
 // A conductor for whole-scene tests: serves the passengers aboard through the operations the
-// HUD's buttons call. It turns the player's view to the next passenger aboard it has not served
-// yet and, the frame after, presses interact as the interact button does; what a passenger then
-// does is the game's own business.
+// HUD's buttons and the input call. It turns the player's view to the next passenger aboard it
+// has not served yet and, the frame after, presses interact as the interact button does. In the
+// dialogue it presses proceed and serves the payment as a player would: cash by the take-cash
+// button with the change taken bill by bill from the bag's pockets and dropped on the passenger,
+// a card by dragging the terminal and then a ticket from the roll with the mouse, no payment or a
+// refused card by the card buttons, a travel pass checked against today's date, the photo and
+// its labels. What a passenger then does is the game's own business.
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/core/Object.h"
@@ -12,7 +18,11 @@ namespace engine {
 class GameObject;
 }
 namespace Player {
+class DialogueController;
 class InteractableRaycast;
+}  // namespace Player
+namespace Passengers {
+class Passenger;
 }
 
 namespace testing_support {
@@ -22,6 +32,9 @@ class RouteHarness;
 class ScriptedConductor {
 public:
     explicit ScriptedConductor(RouteHarness& harness);
+    ~ScriptedConductor();
+    ScriptedConductor(const ScriptedConductor&) = delete;
+    ScriptedConductor& operator=(const ScriptedConductor&) = delete;
 
     /// Acts once; the harness calls it before each frame.
     void Act();
@@ -36,14 +49,83 @@ public:
     /// Whether it serves the passengers aboard.
     bool servePassengers = true;
 
+    /// What the serving came to.
+    struct Tally {
+        /// Dialogues in which the handing stage started.
+        int handed = 0;
+        /// Tickets handed over (a passenger's ticket flag going on in a dialogue).
+        int tickets = 0;
+        /// Passengers that paid a fare in full (cash, card or a good pass).
+        int fares = 0;
+        /// Passes refused, and passengers left unserved (no payment, refused card).
+        int refused = 0;
+        /// Bills the conductor dropped on passengers as change, by sum.
+        int changeGiven = 0;
+        /// Times a passenger was served a second ticket (should stay 0).
+        int servedTwice = 0;
+        /// Services in which the bag's total moved by other than the fare.
+        int wrongBagDeltas = 0;
+        /// Services checked for their bag delta (no stop reward fell inside them).
+        int bagDeltasChecked = 0;
+        /// The route earnings the services should come to: cash taken less change given, the
+        /// fares of cards and good passes, less skip prices paid, with the rewards and fines
+        /// of passengers thrown out.
+        int expectedEarnings = 0;
+        /// Passengers thrown out of the bus meanwhile (their rewards and fines move the earnings,
+        /// which never go below 0).
+        int thrownOut = 0;
+    };
+    const Tally& tally() const { return tally_; }
+
 private:
+    enum class Phase { Regular, Talk, Serve, Leave };
+    void ActRegular();
+    void ActTalk(Passengers::Passenger& p);
+    void ActServe(Passengers::Passenger& p);
+    void ServeCash(Passengers::Passenger& p);
+    void ServeCard(Passengers::Passenger& p);
+    void ServePass(Passengers::Passenger& p);
+    void Finish(Passengers::Passenger* p);
+    /// Waits `seconds` of game time before acting again.
+    void Wait(double seconds);
+
     RouteHarness& harness_;
     engine::Ref<Player::InteractableRaycast> ray_;
+    engine::Ref<Player::DialogueController> dialogue_;
     engine::Ref<engine::GameObject> aimedAt_;
+    engine::Ref<Passengers::Passenger> serving_;
     std::set<engine::GameObject*> served_;
     engine::Ref<engine::GameObject> pickUp_;
     bool pickUpAimed_ = false;
+    std::map<const Passengers::Passenger*, int> ticketsOf_;
     int interactions_ = 0;
+    Phase phase_ = Phase::Regular;
+    int step_ = 0;
+    double waitUntil_ = 0.0;
+    double phaseStarted_ = 0.0;
+    int bagAtStart_ = 0;
+    int stopsAtStart_ = 0;
+    bool hadTicket_ = false;
+    bool started_ = false;
+    /// Things besides the service that move the bag: stops, passengers thrown out.
+    int otherMoneyEvents_ = 0;
+    int otherAtStart_ = 0;
+    engine::Ref<engine::Object> crowdObject_;
+    void HandleStop() { ++otherMoneyEvents_; }
+    /// The earnings change as the money service changes them: never below 0.
+    void Earn(int amount) { tally_.expectedEarnings = std::max(0, tally_.expectedEarnings + amount); }
+    void HandleScammerOut(Passengers::Passenger*) {
+        ++otherMoneyEvents_;
+        ++tally_.thrownOut;
+        Earn(10);
+    }
+    void HandleNonScammerOut(Passengers::Passenger*) {
+        ++otherMoneyEvents_;
+        ++tally_.thrownOut;
+        Earn(-6);
+    }
+    bool farePaid_ = false;
+    Tally tally_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,786 @@
+#include "game/player/DialogueController.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/Route.h"
+#include "engine/ui/Button.h"
+#include "game/frame/SoundController.h"
+#include "game/frame/StaticUtils.h"
+#include "game/hub/PauseMenu.h"
+#include "game/passengers/CardUnit.h"
+#include "game/passengers/CashEventArgs.h"
+#include "game/passengers/CashUnit.h"
+#include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengerHand.h"
+#include "game/passengers/PassengersManager.h"
+#include "game/player/BagPocket.h"
+#include "game/player/BagUnit.h"
+#include "game/player/CameraDragZone.h"
+#include "game/player/DialogeManager.h"
+#include "game/player/HandController.h"
+#include "game/player/KuliokUnit.h"
+#include "game/player/POS.h"
+#include "game/player/TicketRoll.h"
+#include "game/player/UIManager.h"
+
+namespace Player {
+
+using Passengers::Passenger;
+using Passengers::PaymentTypes;
+
+namespace {
+
+Utils::soundController* Sounds() { return Utils::soundController::Instance.get(); }
+
+void Click() {
+    if (auto* s = Sounds()) s->PlayClickButton();
+}
+
+UIManager* Hud() { return UIManager::instance.get(); }
+
+bool ReadyToFight(const Passenger& p) {
+    const Passengers::PassengerFight* f = p.fightController.get();
+    return f && f->ReadyToFight();
+}
+
+void HandCollider(Passenger* p, bool on) {
+    if (!p) return;
+    if (Passengers::PassengerHand* hand = p->GetPassengerHand()) {
+        if (on) hand->TurnOnCollider();
+        else hand->TurnOffCollider();
+    }
+}
+
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (auto* g = go.get()) g->SetActive(on);
+}
+
+void Write(const engine::Ref<engine::Label>& l, int value) {
+    if (auto* label = l.get()) label->SetText(std::to_string(value));
+}
+
+}  // namespace
+
+// ---- services --------------------------------------------------------------------------------
+
+Passengers::IPassengersManager* DialogueController::Crowd() const {
+    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+}
+
+IMoneyManager* DialogueController::Money() const {
+    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+}
+
+Stats::IStatsManager* DialogueController::Stats() const {
+    return statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr;
+}
+
+TravelPassLayout DialogueController::PassLayout() const {
+    Passengers::IPassengersManager* crowd = Crowd();
+    std::shared_ptr<const Routes::Route> route = crowd ? crowd->Route() : nullptr;
+    if (!route)
+        if (Passenger* p = activePassenger.get()) route = p->Route();
+    return Passengers::TravelPassFactory::LayoutOf(route.get());
+}
+
+engine::Transform* DialogueController::PassLayoutRect() const {
+    switch (PassLayout()) {
+        case TravelPassLayout::Space:
+            return travelPasSpaceRectTransform.get();
+        case TravelPassLayout::Extended:
+            return travelPassExtendedRectTransform.get();
+        case TravelPassLayout::Regular:
+            break;
+    }
+    return travelPassRectTransform.get();
+}
+
+engine::Animator* DialogueController::PassLayoutAnimator() const {
+    HandController* hand = handController.get();
+    if (!hand) return nullptr;
+    switch (PassLayout()) {
+        case TravelPassLayout::Space:
+            return hand->TravelPassSpaceAnimator();
+        case TravelPassLayout::Extended:
+            return hand->TravelPassExtendedAnimator();
+        case TravelPassLayout::Regular:
+            break;
+    }
+    return hand->TravelPassAnimator();
+}
+
+bool DialogueController::PointerInside(const engine::Transform* rect) const {
+    const HandController* hand = handController.get();
+    if (!rect || !hand || !rect->gameObject().activeInHierarchy()) return false;
+    const auto* rt = rect->gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return false;
+    return engine::RectTransformUtility::RectangleContainsScreenPoint(*rt, hand->Position(), nullptr);
+}
+
+void DialogueController::Later(float delay, std::function<void()> step) {
+    engine::Ref<Passenger> p = activePassenger;
+    engine::Tweens::DelayedCall(
+        delay,
+        [this, p, step = std::move(step)] {
+            // A dialogue that ended meanwhile (or moved to another passenger) keeps its state.
+            if (!isActiveAndEnabled() || !p || activePassenger.get() != p.get()) return;
+            step();
+        },
+        this, true);
+}
+
+void DialogueController::SetCanRotate(bool value) {
+    if (auto* zone = lookZone.get()) zone->canRotate = value;
+}
+
+void DialogueController::SwitchOffCameraDriver() {
+    if (auto* driver = cameraDriver.get()) driver->SetEnabled(false);
+}
+
+void DialogueController::MoveHandBillsToPockets() {
+    HandController* hand = handController.get();
+    if (!hand || hand->HandBills().empty()) return;
+    const BillList bills = hand->HandBills();
+    if (auto* b = bag.get()) b->AddToPockets(bills);
+    const bool fromPassenger = hand->IsCashFromPassenger();
+    hand->ClearHand();
+    hand->SetIsCashFromPassenger(fromPassenger);
+}
+
+void DialogueController::CheckPocketButtons() {
+    if (auto* b = bag.get())
+        for (auto& pocket : b->pockets)
+            if (auto* p = pocket.get()) p->CheckUIButton();
+}
+
+void DialogueController::ShowCurrentDate() {
+    if (auto* label = currentDateTMP.get())
+        if (auto* crowd = Crowd()) label->SetText(crowd->GetCurrentDateString());
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void DialogueController::Awake() {
+    if (auto* go = phrasePanel.get(); go && !phraseObject) phraseObject = &go->gameObject();
+}
+
+void DialogueController::Start() {
+    Subscribe();
+    ShowCurrentDate();
+    Write(skipFightPriceTMP, skipFightPrice);
+}
+
+void DialogueController::Subscribe() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(Crowd())) {
+        crowd->OnCashTake.Add(this, &DialogueController::HandleCashTake);
+        crowd->OnTravelPassTake.Add(this, &DialogueController::HandleTravelPassTake);
+    }
+    if (auto* roll = ticketRoll.get()) roll->ItemTaken.Add(this, &DialogueController::HandleTicketTake);
+    if (auto* terminal = pos.get()) terminal->ItemTaken.Add(this, &DialogueController::HandlePOSTake);
+    if (fightAction) fightAction->performed.Add(this, &DialogueController::HandleFightAction);
+    if (skipFightAction) skipFightAction->performed.Add(this, &DialogueController::HandleSkipFightAction);
+    if (stopAnnoyanceAction) stopAnnoyanceAction->performed.Add(this, &DialogueController::HandleStopAnnoyanceAction);
+    if (takeTravelPassAction) takeTravelPassAction->performed.Add(this, &DialogueController::HandleTakeTravelPassAction);
+    if (proceedAction) proceedAction->performed.Add(this, &DialogueController::HandleProceedAction);
+}
+
+void DialogueController::OnDestroy() {
+    engine::Tweens::Kill(this);
+    if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(Crowd())) {
+        crowd->OnCashTake.Remove(this, &DialogueController::HandleCashTake);
+        crowd->OnTravelPassTake.Remove(this, &DialogueController::HandleTravelPassTake);
+    }
+    if (auto* roll = ticketRoll.get()) roll->ItemTaken.Remove(this, &DialogueController::HandleTicketTake);
+    if (auto* terminal = pos.get()) terminal->ItemTaken.Remove(this, &DialogueController::HandlePOSTake);
+    if (fightAction) fightAction->performed.Remove(this, &DialogueController::HandleFightAction);
+    if (skipFightAction) skipFightAction->performed.Remove(this, &DialogueController::HandleSkipFightAction);
+    if (stopAnnoyanceAction) stopAnnoyanceAction->performed.Remove(this, &DialogueController::HandleStopAnnoyanceAction);
+    if (takeTravelPassAction) takeTravelPassAction->performed.Remove(this, &DialogueController::HandleTakeTravelPassAction);
+    if (proceedAction) proceedAction->performed.Remove(this, &DialogueController::HandleProceedAction);
+}
+
+void DialogueController::OnAction(const engine::InputAction::CallbackContext& context,
+                                  void (DialogueController::*step)()) {
+    if (!context.performed() || !isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
+    (this->*step)();
+}
+
+void DialogueController::OnEnable() {
+    HandingState::OnEnable();
+    Subscribe();
+    Passengers::IPassengersManager* crowd = Crowd();
+    activePassenger = crowd ? crowd->GetActivePassenger() : nullptr;
+    gaveChange = false;
+    moneyReceived = moneyGiving = 0;
+    if (auto* panel = phrasePanel.get()) panel->sprite = defaultPhraseSprite;
+    Show(phraseObject, true);
+    Show(dialogueUI, true);
+    if (auto* text = dialogueText.get()) text->SetText(dialogeManager ? dialogeManager->GetRandomDialogue() : "");
+    const int babble = engine::Random::Range(1, 5);
+    if (auto* s = Sounds()) {
+        Passenger* p = activePassenger.get();
+        if (p && p->Sex() == Passengers::Sex::Female) s->PlayWomanBabble(babble);
+        else s->PlayManBabble(babble);
+    }
+    if (auto* hud = Hud()) hud->HideJoytick();
+}
+
+void DialogueController::Update() {
+    if (Menus::PauseMenu::IsPaused) return;
+    HandController* hand = handController.get();
+    if (isHandingStage)
+        if (auto* roll = ticketRoll.get()) roll->SetForbidInteraction(hand && hand->HoldingAnything());
+    // The pass at the side peeks out while the cursor is over it.
+    engine::Animator* animator = PassLayoutAnimator();
+    if (!animator) return;
+    if (isTravelPassIdle && PointerInside(PassLayoutRect())) animator->SetBool("PeakLeft", true);
+    else if (animator->isActiveAndEnabled() && animator->GetBool("PeakLeft")) animator->SetBool("PeakLeft", false);
+}
+
+void DialogueController::OnDisable() {
+    HandController* hand = handController.get();
+    if (hand && hand->HoldingCash() && !hand->IsCashFromPassenger()) MoveHandBillsToPockets();
+    if (auto* terminal = pos.get(); terminal && terminal->gameObject().activeSelf()) terminal->RenderItem();
+    HandingState::OnDisable();
+    if (auto* roll = ticketRoll.get()) roll->SetForbidInteraction(false);
+    travelPassEventArgs.reset();
+    isTravelPassIdle = false;
+    Show(currentDateIndicator, false);
+    Show(phraseObject, false);
+    Show(dialogueUI, false);
+    if (auto* hud = Hud()) {
+        // No serving button outlives its dialogue: pressed later it would serve nobody present.
+        hud->HideTakeCashButton();
+        hud->HideGiveCashButton();
+        hud->HideTakeCardButton();
+        hud->HideSwipeCardButton();
+        for (auto* b : {hud->deniedTravelPass.get(), hud->AcceptTravelPass.get()})
+            if (b) b->gameObject().SetActive(false);
+        hud->ShowJoytick();
+    }
+    if (auto* b = bag.get()) b->TurnOffColliders();
+    HandCollider(activePassenger.get(), false);
+}
+
+void DialogueController::Disable() {
+    HandController* hand = handController.get();
+    if (hand && hand->HoldingCash() && !hand->IsCashFromPassenger()) MoveHandBillsToPockets();
+    if (auto* terminal = pos.get(); terminal && terminal->gameObject().activeSelf()) terminal->RenderItem();
+    HandingState::OnDisable();
+    if (auto* roll = ticketRoll.get()) roll->SetForbidInteraction(false);
+    travelPassEventArgs.reset();
+    isTravelPassIdle = false;
+    Show(currentDateIndicator, false);
+    Show(phraseObject, false);
+    if (auto* hud = Hud()) hud->ShowJoytick();
+    if (auto* b = bag.get()) b->TurnOffColliders();
+    HandCollider(activePassenger.get(), false);
+}
+
+// ---- the talk --------------------------------------------------------------------------------
+
+void DialogueController::CancelInteractionFromUIButton() {
+    Click();
+    if (auto* crowd = Crowd()) crowd->ActivateRegularState(false);
+}
+
+bool DialogueController::IsFightable(const Passenger& p) {
+    const Passengers::PassengerFight* f = p.fightController.get();
+    return f && f->ReadyToFight() && !p.HasWonFight() && !f->LostFight() && !p.CantBeFought();
+}
+
+void DialogueController::StartFight(Passenger& passenger) {
+    if (auto* crowd = Crowd()) crowd->ActivateFightState(&passenger);
+}
+
+void DialogueController::ProceedFromUIButton() {
+    if (!isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
+    Passenger* p = activePassenger.get();
+    if (!p) return;
+    if (isHandingStage) {
+        if (!p->CantCancelInteraction())
+            if (auto* crowd = Crowd()) crowd->ActivateRegularState(true);
+        return;
+    }
+    if (p->HasWonFight()) return;
+    // A passenger that wants a fight gets it before it can be served.
+    if (IsFightable(*p)) {
+        StartFight(*p);
+        return;
+    }
+    StartHandingStage();
+}
+
+void DialogueController::Fight() {
+    Passenger* p = activePassenger.get();
+    if (!p) return;
+    if (IsFightable(*p)) {
+        StartFight(*p);
+        return;
+    }
+    if (p->HasWonFight() || ReadyToFight(*p) || p->CantBeFought()) return;
+    engine::Ref<Passenger> who(p);
+    // One frame later, as the input's own frame is still running.
+    engine::Tweens::DelayedCall(
+        0.f,
+        [who] {
+            if (Passenger* q = who.get()) {
+                q->SetReadyToFight();
+                q->InitializeDialogue(false);
+            }
+        },
+        this, false);
+}
+
+void DialogueController::SkipFight() {
+    Passenger* p = activePassenger.get();
+    if (!p || !ReadyToFight(*p) || p->CantSkipFight()) return;
+    IMoneyManager* money = Money();
+    if (!money || money->TotalAmount() < skipFightPrice) {
+        if (auto* label = skipFightPriceTMP.get()) {
+            engine::Ref<engine::Label> ref(label);
+            auto flash = [](engine::Ref<engine::Label> l) -> engine::Routine {
+                co_await Utils::StaticUtils::ChangeTMPColor(l, engine::Color(1.f, 0.f, 0.f, 1.f), 0.25f);
+                co_await Utils::StaticUtils::ChangeTMPColor(l, engine::Color(1.f, 1.f, 1.f, 1.f), 0.2f);
+            };
+            StartCoroutine(flash(ref));
+        }
+        return;
+    }
+    money->DeductAmountFromBag(skipFightPrice);
+    p->UnsetReadyToFight();
+    p->InitializeDialogue(false);
+}
+
+void DialogueController::StopAnnoyance() {
+    Passenger* p = activePassenger.get();
+    if (!p || p->HasWonFight() || !p->HasAdditionalItem() || p->ItemFullyDeactivated() || ReadyToFight(*p)) return;
+    p->SetItemFullyDeactivated(true);
+    p->InitializeDialogue(false);
+}
+
+void DialogueController::PassengerTryStopDialogue() {
+    if (Passenger* p = activePassenger.get()) p->TryStopDialogue();
+}
+
+void DialogueController::StopHandingStage1() {
+    if (Passenger* p = activePassenger.get()) p->StopHandingStage();
+    Show(expectedChangeObject, false);
+}
+
+// ---- the handing stage -----------------------------------------------------------------------
+
+void DialogueController::StartHandingStage() {
+    HandingState::StartHandingStage();
+    if (auto* b = bag.get()) b->TurnOffColliders();
+    if (IMoneyManager* money = Money()) moneyAtDialogueStart = money->TotalAmount();
+    engine::Ref<Passenger> ref = activePassenger;
+    Passenger* p = ref.get();
+    if (!p) return;
+    p->StartHandingStage();
+    UIManager* hud = Hud();
+    Show(phraseObject, false);
+    if (hud) hud->ShowJoytick();
+    if (!ref) return;
+    if (p->HasPaid() || p->HasPaidFake()) {
+        CancelInteractionFromUIButton();
+        if (!ref || p->GotTicket()) return;
+        TicketRoll* roll = ticketRoll.get();
+        if (roll && roll->Amount() <= 0) {
+            if (hud) hud->OpenMoreTicketPanel();
+        } else {
+            HandleTicketRelease(true);
+        }
+        return;
+    }
+    if (!hud) return;
+    switch (p->PaymentType()) {
+        case PaymentTypes::TravelPassCorrect:
+        case PaymentTypes::TravelPassIncorrect:
+            if (!p->GotTicket()) hud->ShowCheckTravellPass();
+            break;
+        case PaymentTypes::Cash:
+            hud->ShowTakeCashButton();
+            break;
+        default:
+            hud->ShowTakeCardButton();
+            break;
+    }
+    hud->HideJoytick();
+}
+
+void DialogueController::StopHandingStage() {
+    HandingState::StopHandingStage();
+    if (Passenger* p = activePassenger.get()) p->StopHandingStage();
+    Show(expectedChangeObject, false);
+}
+
+void DialogueController::ManageCamerasTransition() {
+    SwitchOffCameraDriver();
+    if (auto* cam = mainCamera.get()) {
+        if (!bagViewTilted_) bagViewReturn_ = cam->localRotation();
+        bagViewTilted_ = true;
+        engine::Tweens::LocalRotate(cam, engine::Vector3(25.f, 0.f, 0.f), 0.5f).SetTarget(this);
+    }
+    isBagViewOn = true;
+    if (auto* terminal = pos.get()) terminal->ReturnOriginAngle();
+    Later(0.3f, [this] {
+        if (!isBagViewOn) return;
+        if (auto* hud = Hud())
+            if (auto* ticket = hud->ticketImage.get()) ticket->gameObject().SetActive(true);
+    });
+    if (auto* b = bag.get()) b->TurnOnColliders();
+    if (auto* k = kuliok.get()) k->TurnOffCollider();
+    if (Passenger* p = activePassenger.get()) p->TurnOffHandingColliders();
+}
+
+void DialogueController::ResetCamPosAfterBag() {
+    engine::Transform* cam = mainCamera.get();
+    if (!cam || !bagViewTilted_) return;
+    bagViewTilted_ = false;
+    // With a camera driver the regular view takes over again; without one the view goes back to
+    // where it looked before the bag.
+    if (cameraDriver) engine::Tweens::LocalRotate(cam, engine::Vector3(-35.f, 0.f, 0.f), 0.5f).SetTarget(this);
+    else engine::Tweens::LocalRotateQuaternion(cam, bagViewReturn_, 0.5f).SetTarget(this);
+}
+
+// ---- cash ------------------------------------------------------------------------------------
+
+void DialogueController::TakeCashViaButton() {
+    Passenger* p = activePassenger.get();
+    auto* cash = p ? dynamic_cast<Passengers::CashUnit*>(p->Item()) : nullptr;
+    if (!cash) return;
+    Click();
+    const int total = cash->GetTotalValue();
+    if (IMoneyManager* money = Money()) money->EarnBillsToBag(money->GetBillsFromAmount(total, true));
+    if (auto* s = Sounds()) s->PlayTakeCash();
+    MoveHandBillsToPockets();
+    if (auto* hand = handController.get()) hand->SetIsCashFromPassenger(true);
+    p->HideItem();
+    // An exact payment owes no change: settle it now, as the drag path's payment does.
+    p->SetExpectedChange(p->ExpectedChange());
+    UIManager* hud = Hud();
+    if (hud) hud->HideTakeCashButton();
+    if (auto* terminal = pos.get()) terminal->gameObject().SetActive(false);
+    CheckPocketButtons();
+    Later(1.f, [this, total] {
+        UIManager* h = Hud();
+        if (h) h->HideJoytick();
+        SetCanRotate(false);
+        ManageCamerasTransition();
+        if (h) h->HideDailyUI();
+        if (auto* b = bag.get()) Show(b->billsUI, true);
+        if (h) h->ChangeMoneyIndicatorForChange();
+        moneyReceived = total;
+        moneyGiving = 0;
+        RenderChange();
+    });
+}
+
+void DialogueController::PaidChange(int index) {
+    if (Menus::PauseMenu::IsPaused) return;
+    BagUnit* b = bag.get();
+    if (!b || index < 0 || index >= static_cast<int>(b->pockets.size())) return;
+    BagPocket* pocket = b->pockets[static_cast<std::size_t>(index)].get();
+    if (!pocket || pocket->ForbidInteraction() || pocket->Amount() <= 0 || !pocket->Bill()) return;
+    Passenger* p = activePassenger.get();
+    if (!p) return;
+    gaveChange = true;
+    if (auto* s = Sounds()) {
+        if (index <= 1) s->PlayTakeCoin();
+        else s->PlayTakeCash();
+    }
+    const int value = pocket->Bill()->Value();
+    pocket->ReduceAmount(1);
+    p->SetExpectedChange(p->ExpectedChange() - value);
+    if (IMoneyManager* money = Money()) money->AddMoneyEarned(-value);
+    CheckPocketButtons();
+    moneyGiving += value;
+    RenderChange();
+}
+
+void DialogueController::RenderChange() {
+    Passenger* p = activePassenger.get();
+    IMoneyManager* money = Money();
+    const int price = money ? money->TicketCost() : 0;
+    Show(expectedChangeObject, true);
+    Write(expectedChangeTMP, moneyReceived - price);
+    Write(receivedChangeTMP, moneyReceived);
+    Write(totalChangeTMP, price);
+    Write(givingChangeTMP, moneyGiving);
+    const bool owed = p && p->ExpectedChange() > 0;
+    if (auto* giving = givingChangeTMP.get())
+        giving->color = owed ? engine::Color(1.f, 0.f, 0.f, 1.f) : engine::Color(0.f, 1.f, 0.f, 1.f);
+    if (!owed && p && p->PaymentType() == PaymentTypes::Cash && !p->HasPaid())
+        if (auto* hud = Hud()) hud->ShowGiveCashButton();
+}
+
+void DialogueController::GiveChange() {
+    Click();
+    CancelInteractionFromUIButton();
+    SwitchOffCameraDriver();
+    if (auto* hud = Hud()) hud->HideGiveCashButton();
+    gaveChange = true;
+    HandleTicketRelease(true);
+    if (auto* hud = Hud()) hud->ShowJoytick();
+    SetCanRotate(true);
+}
+
+void DialogueController::HandleCashTake(engine::Object*, const Passengers::CashEventArgs* e) {
+    HandController* hand = handController.get();
+    if (!e || !hand || !hand->CanHoldCash() || !isActiveAndEnabled()) return;
+    hand->AddCashToHand(e->Bills());
+    hand->SetIsCashFromPassenger(true);
+    if (auto* b = bag.get())
+        if (auto* box = b->BoxCollider()) box->SetEnabled(true);
+    if (Passenger* p = activePassenger.get()) p->HideItem();
+    moneyReceived = TotalOf(e->Bills());
+}
+
+void DialogueController::HandleCashRelease(const BillList& bills) {
+    Passenger* p = activePassenger.get();
+    HandController* hand = handController.get();
+    if (!p) return;
+    const int sum = TotalOf(bills);
+    // Only the passenger's own bills pay; bills from the bag are always change.
+    const bool fromPassenger = hand && hand->IsCashFromPassenger();
+    if (fromPassenger && p->PaymentType() == PaymentTypes::Cash && !p->HasPaid()) {
+        p->SetHasPaid(true);
+        if (auto* s = Sounds()) s->PlayTakeCash();
+        if (IMoneyManager* money = Money()) money->AddMoneyEarned(sum);
+        p->HideItem();
+        if (auto* b = bag.get()) b->AddToPockets(bills);
+        HandCollider(p, true);
+        p->SetExpectedChange(p->ExpectedChange());
+        RenderChange();
+        if (auto* b = bag.get())
+            if (auto* box = b->BoxCollider()) box->SetEnabled(false);
+        return;
+    }
+    if (!gaveChange) {
+        if (auto* s = Sounds()) s->PlayCashWipe();
+        gaveChange = true;
+        p->SetExpectedChange(p->ExpectedChange() - sum);
+        if (!fromPassenger) {
+            if (IMoneyManager* money = Money()) money->AddMoneyEarned(-sum);
+            moneyGiving += sum;
+        }
+        RenderChange();
+        return;
+    }
+    if (auto* b = bag.get()) b->AddToPockets(bills);
+}
+
+// ---- card ------------------------------------------------------------------------------------
+
+void DialogueController::ShowSwipeCard() {
+    if (auto* terminal = pos.get()) {
+        terminal->gameObject().SetActive(true);
+        terminal->ReturnOriginAngle();
+    }
+    UIManager* hud = Hud();
+    if (hud) hud->HideJoytick();
+    SetCanRotate(false);
+    if (hud) {
+        hud->HideTakeCardButton();
+        if (auto* swipe = hud->SwipeCardButton.get()) swipe->gameObject().SetActive(true);
+    }
+    Later(0.2f, [this] { ManageCamerasTransition(); });
+}
+
+void DialogueController::SwipeCard() {
+    Passenger* p = activePassenger.get();
+    POS* terminal = pos.get();
+    if (!p || !terminal || terminal->IsScanning()) return;
+    p->HideItem();
+    if (auto* hud = Hud()) hud->HideSwipeCardButton();
+    engine::Ref<Passenger> who(p);
+    terminal->RotateForScan([this, who] {
+        // The swipe runs 2 s; a dialogue that ended meanwhile is not charged or served.
+        if (!isActiveAndEnabled() || !who || activePassenger.get() != who.get()) return;
+        if (auto* s = Sounds()) s->PlayPOS();
+        ActionAfterSwipeCard();
+    });
+}
+
+void DialogueController::ActionAfterSwipeCard() {
+    Passenger* p = activePassenger.get();
+    if (!p) return;
+    UIManager* hud = Hud();
+    switch (p->PaymentType()) {
+        case PaymentTypes::Card:
+            if (!p->HasPaid())
+                if (IMoneyManager* money = Money())
+                    money->EarnBillsToBag(money->GetBillsFromAmount(money->TicketCost(), true));
+            MoveHandBillsToPockets();
+            if (hud) hud->HideSwipeCardButton();
+            CancelInteractionFromUIButton();
+            SwitchOffCameraDriver();
+            HandleTicketRelease(true);
+            SetCanRotate(true);
+            if (hud) hud->ShowJoytick();
+            return;
+        case PaymentTypes::CardInvalid:
+            p->RenderItem();
+            if (auto* card = dynamic_cast<Passengers::CardUnit*>(p->Item())) {
+                card->StartCoroutine(card->ChangeColorOnInvalid());
+                card->ShowInvalidCanvas();
+            }
+            break;
+        default:
+            break;
+    }
+    SetCanRotate(true);
+    if (hud) hud->ShowJoytick();
+}
+
+void DialogueController::HandlePOSTake(Frame::TakeableItem*, const Frame::EventArgs*) {
+    HandController* hand = handController.get();
+    if (!hand || !hand->CanHoldPOS() || !isActiveAndEnabled()) return;
+    hand->AddPOSToHand();
+    if (auto* terminal = pos.get()) terminal->HideItem();
+}
+
+void DialogueController::HandlePOSRelease() {
+    Passenger* p = activePassenger.get();
+    if (p && p->PaymentType() == PaymentTypes::Card && !p->HasPaid()) {
+        p->SetHasPaid(true);
+        if (auto* s = Sounds()) s->PlayPOS();
+        p->HideItem();
+        HandCollider(p, true);
+        if (IMoneyManager* money = Money())
+            money->EarnBillsToBag(money->GetBillsFromAmount(money->TicketCost(), true));
+    } else if (p && p->PaymentType() == PaymentTypes::CardInvalid) {
+        p->RenderItem();
+        if (auto* card = dynamic_cast<Passengers::CardUnit*>(p->Item())) {
+            card->StartCoroutine(card->ChangeColorOnInvalid());
+            card->ShowInvalidCanvas();
+        }
+    }
+    if (auto* terminal = pos.get()) terminal->RenderItem();
+}
+
+// ---- travel pass -----------------------------------------------------------------------------
+
+void DialogueController::HandleTravelPassTake(engine::Object*, const Passengers::TravelPassEventArgs* e) {
+    HandController* hand = handController.get();
+    if (!e || !hand || !hand->CanHoldTravelPass() || !isActiveAndEnabled()) return;
+    isTravelPassIdle = false;
+    hand->AddTravelPassToHand(e->FullName(), e->DateOfBirth(), e->AvatarPhoto(), e->ExpireDate(), e->Sex(),
+                              e->AgeGroup(), e->PassengerType());
+    if (Passenger* p = activePassenger.get()) {
+        p->HideItem();
+        p->SetShowedTravelPass(true);
+        HandCollider(p, true);
+    }
+    travelPassEventArgs = *e;
+    Show(currentDateIndicator, true);
+}
+
+void DialogueController::HandleTravelPassRelease() {
+    isTravelPassIdle = true;
+    if (engine::Animator* a = PassLayoutAnimator()) a->SetTrigger("AppearAtSide");
+    // The pass lies at the side of the screen, still readable.
+    if (engine::Transform* rect = PassLayoutRect())
+        if (auto* side = travelPassSideLocation.get()) {
+            rect->SetParent(side, false);
+            rect->SetLocalPosition(engine::Vector3(0.f));
+        }
+    Show(currentDateIndicator, false);
+}
+
+void DialogueController::TakeIdleTravelPass() {
+    if (!isActiveAndEnabled() || Menus::PauseMenu::IsPaused || !travelPassEventArgs) return;
+    HandController* hand = handController.get();
+    engine::Transform* rect = PassLayoutRect();
+    if (!hand || !rect || !PointerInside(rect) || hand->HoldingAnything()) return;
+    isTravelPassIdle = false;
+    if (auto* parent = handObj.get()) {
+        rect->SetParent(parent, false);
+        rect->SetSiblingIndex(0);
+        if (auto* at = travelPassHandLocation.get()) rect->SetPosition(at->position());
+        else rect->SetLocalPosition(engine::Vector3(0.f));
+    }
+    const Passengers::TravelPassEventArgs& e = *travelPassEventArgs;
+    hand->AddTravelPassToHand(e.FullName(), e.DateOfBirth(), e.AvatarPhoto(), e.ExpireDate(), e.Sex(), e.AgeGroup(),
+                              e.PassengerType());
+    Show(currentDateIndicator, true);
+}
+
+void DialogueController::AcceptTravellPass() {
+    Passenger* p = activePassenger.get();
+    if (!p) return;
+    if (p->PaymentType() == PaymentTypes::TravelPassCorrect) {
+        if (IMoneyManager* money = Money())
+            money->EarnBillsToBag(money->GetBillsFromAmount(money->TicketCost(), true));
+        MoveHandBillsToPockets();
+    }
+    UIManager* hud = Hud();
+    if (hud) hud->HideCheckTravellPass();
+    CancelInteractionFromUIButton();
+    SwitchOffCameraDriver();
+    HandleTicketRelease(true);
+    if (hud) hud->ShowJoytick();
+    SetCanRotate(true);
+}
+
+void DialogueController::DeniedTravellPass() {
+    UIManager* hud = Hud();
+    if (hud) hud->HideCheckTravellPass();
+    CancelInteractionFromUIButton();
+    SwitchOffCameraDriver();
+    SetCanRotate(true);
+    if (hud) hud->ShowJoytick();
+}
+
+// ---- ticket ----------------------------------------------------------------------------------
+
+void DialogueController::HandleTicketRelease(bool fromButtons) {
+    Passenger* p = activePassenger.get();
+    if (!p) return;
+    if (p->PaymentType() != PaymentTypes::TravelPassIncorrect) p->SetHasPaid(true);
+    TicketRoll* roll = ticketRoll.get();
+    if (fromButtons && roll && roll->Amount() - 1 < 0) {
+        if (auto* hud = Hud()) hud->OpenMoreTicketPanel();
+        if (auto* pm = pauseMenu.get()) pm->PauseGame(true);
+        return;
+    }
+    Show(expectedChangeObject, false);
+    if (auto* s = Sounds()) s->PlayGiveTicket();
+    p->SetGotTicket(true);
+    if (Stats::IStatsManager* stats = Stats()) {
+        stats->SetTicketsIssued(stats->TicketsIssued() + 1);
+        if (p->IsScammer()) stats->SetTicketsIssuedToScammers(stats->TicketsIssuedToScammers() + 1);
+    }
+    if (fromButtons && roll) roll->AddTickets(-1);
+    bool everyoneServed = true;
+    if (Passengers::IPassengersManager* crowd = Crowd())
+        for (engine::GameObject* go : crowd->PassengersInBus())
+            if (auto* other = go ? go->GetComponent<Passenger>() : nullptr)
+                if (other->IsScammerOrNoTicket()) everyoneServed = false;
+    if (everyoneServed)
+        if (auto* bus = busUnit.get()) bus->IncreaseSpeed();
+}
+
+void DialogueController::HandleTicketTake(Frame::TakeableItem*, const Frame::EventArgs*) {
+    HandController* hand = handController.get();
+    // One ticket in the hand at a time: two takes in one frame cost the roll one ticket.
+    if (!hand || !hand->CanHoldTickets() || hand->HoldingTicket() || !isActiveAndEnabled()) return;
+    hand->AddTicketToHand();
+    if (auto* roll = ticketRoll.get()) roll->AddTickets(-1);
+}
+
+}  // namespace Player
