@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "game/frame/IAssessmentManager.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
@@ -17,6 +18,8 @@ public:
     std::shared_ptr<GameEndManagerSocket> gameEndManagerSocket;
     std::shared_ptr<Passengers::PassengersManagerSocket> passengerManagerSocket;
     std::shared_ptr<Stats::StatsManagerSocket> statsManagerSocket;
+    /// The shift's grading, when the scene grades (the tutorial's end grades nothing).
+    std::shared_ptr<Routes::Assessment::AssessmentManagerSocket> assessmentManagerSocket;
 
     static inline bool IsGameEnd = false;
 
@@ -30,7 +33,7 @@ public:
 
 private:
     enum class Kind { Ordinary, Angry, Tutorial };
-    void End(Kind kind, bool isWon);
+    void End(Kind kind, bool isWon, bool artificialMaxScore);
     Passengers::IPassengersManager* Crowd() const;
 };
 

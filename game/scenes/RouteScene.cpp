@@ -25,6 +25,7 @@
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
+#include "game/bus/Routebar.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
 #include "game/frame/StateController.h"
@@ -32,6 +33,7 @@
 #include "game/passengers/PassengersManager.h"
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/PassengerPrefabs.h"
+#include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/ShiftLog.h"
 
@@ -285,6 +287,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
         d.balanceManagerSocket = ctx.balanceManagerSocket;
         d.gameEndManagerSocket = ctx.gameEndManagerSocket;
         d.suddenRulesManagerSocket = ctx.suddenRulesManagerSocket;
+        d.assessmentManagerSocket = ctx.assessmentManagerSocket;
         d.moneyManagerSocket = ctx.moneyManagerSocket;
         d.endlessManagerSocket = ctx.endlessManagerSocket;
         d.shopkeeperManagerSocket = ctx.shopkeeperManagerSocket;
@@ -412,6 +415,10 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     BuildHud(ctx);
     PlayerPiece player = BuildPlayer(ctx);
     scene.gameEnd = BuildGameEnd(ctx);
+    scene.gameEnd->assessmentManagerSocket = ctx.assessmentManagerSocket;
+    BuildSaveAndStats(ctx);
+    BuildSuddenRules(ctx, player.stateController);
+    BuildAssessment(ctx, scene.route, layout.isNight);
 
     BuildRouteLighting(layout, player.camera);
     BuildTown(layout);
@@ -424,6 +431,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     const RouteBusPiece bus = BuildRouteBus(ctx, layout, scene.route, track, stops);
     scene.bus = bus.bus.bus;
     scene.driver = bus.driver;
+    if (bus.driver) bus.driver->routebar = BuildRoutebar(ctx, player.routebar);
 
     // The conductor rides in the bus.
     if (player.player && bus.bus.root) {
