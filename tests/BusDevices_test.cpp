@@ -6,11 +6,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "engine/render/Light.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/BusWheel.h"
 #include "game/bus/GameEndManager.h"
+#include "game/bus/Generator.h"
+#include "game/bus/LightLever.h"
 #include "game/bus/Radio.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
@@ -40,7 +43,7 @@ TEST_F(BusDevicesTest, WheelsTurnOnlyWhileTheBusMoves) {
     const auto wheels = world.FindObjectsOfType<Bus::Wheels::BusWheel>();
     ASSERT_EQ(wheels.size(), 4u);
     engine::Transform& wheel = wheels[0]->transform();
-    ASSERT_TRUE(h.RunUntil([&] { return !h.bus()->IsStopped(); }, 10.0));
+    ASSERT_TRUE(h.RunUntil([&] { return !h.report().departures.empty(); }, 10.0));
     const engine::Quaternion before = wheel.localRotation();
     h.StepFrames(10);
     EXPECT_LT(std::abs(glm::dot(before, wheel.localRotation())), 0.9999f) << "turns while moving";
@@ -73,6 +76,7 @@ TEST_F(BusDevicesTest, RouteBarFollowsTheBus) {
     auto* bar = world.FindObjectOfType<Routes::Routebar>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(h.driver()->routebar.get(), bar);
+    h.StepFrames(1);
     const std::size_t stops = h.driver()->route->busStopsPercentages.size();
     EXPECT_EQ(bar->Icons().size(), stops) << "one entry per stop, the first empty";
     ASSERT_TRUE(h.RunUntil([&] { return h.report().stops.size() >= 2; }, 300.0));
@@ -80,6 +84,31 @@ TEST_F(BusDevicesTest, RouteBarFollowsTheBus) {
     EXPECT_GT(shown, 0.f);
     EXPECT_LT(shown, 1.f);
     EXPECT_NEAR(shown, h.driver()->SliderSmoothValue() - 0.015f, 1e-4f);
+}
+
+// The night bus lights its saloon from its levers; the day bus hides levers and generator.
+TEST_F(BusDevicesTest, NightBusSwitchesItsLampsOnDayBusHidesThem) {
+    {
+        RouteHarness h(world, Scenes::kSuburbsNightScene);
+        ASSERT_TRUE(h.loaded());
+        h.StepFrames(2);
+        const auto levers = world.FindObjectsOfType<Bus::Night::LightLever>();
+        ASSERT_EQ(levers.size(), 4u);
+        for (auto* lever : levers) {
+            EXPECT_TRUE(lever->IsTurnedOn());
+            ASSERT_EQ(lever->lights.size(), 1u);
+            EXPECT_TRUE(lever->lights[0]->enabled());
+        }
+        auto* generator = world.FindObjectOfType<Bus::Night::Generator>();
+        ASSERT_NE(generator, nullptr);
+        h.StepFrames(60 * 3);
+        EXPECT_LT(generator->CurrentEnergy(), generator->maxEnergy) << "the lamps draw on it";
+    }
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    h.StepFrames(2);
+    EXPECT_TRUE(world.FindObjectsOfType<Bus::Night::LightLever>().empty());
+    EXPECT_EQ(world.FindObjectOfType<Bus::Night::Generator>(), nullptr);
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ TEST_F(ShiftGradingTest, PenaltyPerStop) {
     ASSERT_TRUE(h.loaded());
     AssessmentManager* a = Grading();
     auto* rules = world.FindObjectOfType<SuddenRules::SuddenRulesManager>();
+    rules->suddenRulesOptions.clear();  // no rule of the route's own on the way
     ASSERT_TRUE(h.RunUntil([&] { return h.crowd()->PassengersInBus().size() >= 2; }, 200.0));
     auto rule = SuddenRules::SuddenRule::Load("rules/no_beer");
     rules->suddenRulesOptions = {rule, rule};
@@ -211,7 +212,7 @@ TEST_F(ShiftGradingTest, StatsSurviveRestartOfRouteScene) {
     {
         RouteHarness h(world, Scenes::kSuburbsDayScene);
         ASSERT_TRUE(h.loaded());
-        ASSERT_TRUE(h.RunUntil([&] { return !h.report().stops.empty(); }, 200.0));
+        ASSERT_TRUE(h.RunUntil([&] { return h.report().departures.size() >= 2; }, 200.0));
         auto* stats = engine::Assets::Shared<Stats::StatsManagerSocket>()->Instance.get();
         ASSERT_NE(stats, nullptr);
         EXPECT_GE(stats->StopsVisited(), 1) << "the bus counts its stops";

@@ -144,9 +144,12 @@ TEST_P(SuddenRuleKind, AppliedInRouteSceneSaysCountsAndFines) {
     auto rule = SuddenRules::SuddenRule::Load(row.path);
     ASSERT_NE(rule, nullptr);
     // The ticket price shows from the start in slot 0.
+    h.StepFrames(1);
     ASSERT_GE(rules->suddenRulesIcons.size(), 2u);
     EXPECT_TRUE(rules->suddenRulesIcons[0]->gameObject().activeSelf());
 
+    // No rule of the route's own on the way, so this one is the only one in force.
+    rules->suddenRulesOptions.clear();
     // Riders aboard after the first stop.
     ASSERT_TRUE(h.RunUntil([&] { return h.crowd()->PassengersInBus().size() >= 2; }, 200.0));
     auto* balance = BalanceOf(h);

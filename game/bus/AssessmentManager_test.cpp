@@ -49,12 +49,13 @@ TEST_F(GradingTest, GradeByThresholds) {
     EXPECT_EQ(a->Note(), 'F') << "a lost shift";
 }
 
-TEST_F(GradingTest, MoneyGoalBonusWithoutGoalReached) {
+// Without a money service the goal counts as missed: the bonus only raises the maximum.
+TEST_F(GradingTest, MissedMoneyGoalRaisesOnlyTheMaximum) {
     a->moneyGoalAchievedScorePercentage = 1.f;
     Grade(10.f, 10.f);
     EXPECT_FLOAT_EQ(a->MaxScore(), 20.f);
     EXPECT_FLOAT_EQ(a->ScorePercentage(), 0.5f);
-    EXPECT_EQ(a->Note(), 'C');
+    EXPECT_EQ(a->Note(), 'D');
 }
 
 TEST_F(GradingTest, ArtificialMaxScoreGradesS) {

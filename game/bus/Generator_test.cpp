@@ -34,7 +34,8 @@ struct GeneratorTest : testing::Test {
         generator->orangeMaterial = orange, generator->redMaterial = red;
         for (auto* lever : levers) generator->lightLevers.emplace_back(lever);
         for (int i = 0; i < 4; ++i) {
-            auto* icon = Make("Icon").Mesh(PrimitiveType::Cube).go()->GetComponent<Renderer>();
+            auto* icon = Make("Icon").Mesh(PrimitiveType::Cube).Paint(Color::white()).go()->GetComponent<Renderer>();
+            EXPECT_NE(icon, nullptr);
             icons.push_back(icon);
             generator->energyIcons.emplace_back(icon);
         }

@@ -35,6 +35,9 @@ class Radio;
 namespace Stops {
 class StopsDisplay;
 }
+namespace Night {
+class Generator;
+}
 }  // namespace Bus
 
 namespace Scenes {
@@ -54,6 +57,7 @@ struct BusParts {
     std::vector<Bus::Wheels::BusWheel*> wheels;
     Bus::Radio::Radio* radio = nullptr;
     Bus::Stops::StopsDisplay* stopsDisplay = nullptr;
+    Bus::Night::Generator* generator = nullptr;
 };
 
 /// The bus's measures, shared by the prefab, the shadow bus and the scene layouts.

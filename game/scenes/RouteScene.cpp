@@ -308,15 +308,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
         d.shopkeeperUpperDiscontentThreshold = layout.shopkeeperUpperDiscontentThreshold;
         d.shopkeeperDiscontentThresholdIncrement = layout.shopkeeperDiscontentThresholdIncrement;
     });
-    // At night the saloon lights are on.
-    if (layout.isNight)
-        for (float z : {-3.f, 2.f})
-            Make("SaloonLight", piece.bus.root).Local({0.f, BusShape::kHeight - 0.2f, z}).With<engine::Light>([](engine::Light& l) {
-                l.type = engine::LightType::Point;
-                l.color = Color(1.f, 0.93f, 0.8f, 1.f);
-                l.intensity = 1.2f;
-                l.range = 6.f;
-            });
+    // At night the bus switches its saloon lamps on with their levers.
     // Where the first frame would put it, so nothing starts inside a trigger it should cross.
     if (track) {
         engine::Transform& tr = piece.bus.root->transform();
@@ -432,6 +424,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     scene.bus = bus.bus.bus;
     scene.driver = bus.driver;
     if (bus.driver) bus.driver->routebar = BuildRoutebar(ctx, player.routebar);
+    if (auto* gm = ctx.gameManager.get()) gm->routeController = bus.driver;
 
     // The conductor rides in the bus.
     if (player.player && bus.bus.root) {
