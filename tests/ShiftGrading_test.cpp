@@ -207,6 +207,46 @@ TEST_F(ShiftGradingTest, PenaltyPerStop) {
     EXPECT_GE(maxAtStop - maxBefore, 2.f * a->perRuleViolatorInBusScore);
 }
 
+// The inspector service, as far as the grading hears it.
+struct FakeInspectors : engine::Component, Controllers::IControllerManager {
+    engine::Event<> entered, leaving, next, removed;
+    engine::Ref<Controllers::Controller> ControllerInBus() const override { return {}; }
+    engine::Event<>& OnControllerEnteredBus() override { return entered; }
+    engine::Event<>& OnControllerStartLeavingBus() override { return leaving; }
+    engine::Event<>& OnNextStopBecomeForController() override { return next; }
+    engine::Event<>& OnControllerRemoved() override { return removed; }
+    engine::GameObject* SpawnController(engine::Transform*, Bus::Stops::BusStop*, bool, bool) override {
+        return nullptr;
+    }
+};
+
+// Passengers served and inspector visits are counted for the results lines.
+TEST_F(ShiftGradingTest, CountsServedAndInspector) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    auto* inspectors = engine::GameObject::Create("Inspectors")->AddComponent<FakeInspectors>();
+    engine::Assets::Shared<Controllers::ControllerManagerSocket>()->Instance =
+        engine::Ref<Controllers::IControllerManager>(inspectors);
+    AssessmentManager* a = Grading();
+    ASSERT_TRUE(h.RunUntil([&] { return h.crowd()->PassengersInBus().size() >= 3; }, 300.0));
+    const auto aboard = h.crowd()->PassengersInBus();
+    for (int i = 0; i < 3; ++i) {
+        auto* p = aboard[static_cast<std::size_t>(i)]->GetComponent<Passengers::Passenger>();
+        p->OnWasServed.Raise(p);
+    }
+    EXPECT_EQ(a->LegalPassengersServed(), 3);
+    EXPECT_GE(a->TotalLegalPassengers(), 0);
+    inspectors->entered.Raise();
+    EXPECT_EQ(a->TotalInspectorVisits(), 1);
+    EXPECT_EQ(a->InspectorAttacks(), 0);
+    GameEnd()->EndGameAngry(false, false);
+    h.StepFrames(40);
+    EXPECT_NE(a->legalPassengersServedTMP->text().find(": 3/"), std::string::npos) << a->legalPassengersServedTMP->text();
+    EXPECT_NE(a->inspectorAttacksAvoidedTMP->text().find("1/1"), std::string::npos)
+        << a->inspectorAttacksAvoidedTMP->text();
+    engine::Assets::Shared<Controllers::ControllerManagerSocket>()->Instance.reset();
+}
+
 // What a route scene counted reaches the next scene through the save made by the loader.
 TEST_F(ShiftGradingTest, StatsSurviveRestartOfRouteScene) {
     {
