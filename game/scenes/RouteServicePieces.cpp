@@ -258,12 +258,14 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
 Routes::Routebar* BuildRoutebar(SceneContext& ctx, engine::GameObject* barObject) {
     if (!barObject) return nullptr;
     auto* rect = barObject->GetOrAddComponent<engine::RectTransform>();
-    rect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    rect->SetPivot({0.5f, 1.f});
-    rect->SetAnchoredPosition({20.f, -96.f});
+    // Along the bottom of the view, where the stop markers above it cover nothing.
+    rect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
+    rect->SetPivot({0.5f, 0.f});
+    rect->SetAnchoredPosition({20.f, 36.f});
     rect->SetSizeDelta({560.f, 14.f});
-    for (const char* sprite : {"RouteStopDay", "RouteStopNight", "RouteStopTop", "RouteInspector", "RouteSeller"})
-        engine::Sprites::Register(sprite, {22.f, 22.f});
+    for (const char* sprite : {"RouteStopDay", "RouteStopNight"}) engine::Sprites::Register(sprite, {24.f, 24.f});
+    engine::Sprites::Register("RouteStopTop", {12.f, 12.f});
+    for (const char* sprite : {"RouteInspector", "RouteSeller"}) engine::Sprites::Register(sprite, {32.f, 32.f});
     for (const char* sprite : {"RouteShiftDay", "RouteShiftNight"}) engine::Sprites::Register(sprite, {40.f, 40.f});
     MakeUi("Track", barObject).Fill().AddImage(Color(0.1f, 0.1f, 0.12f, 0.7f));
     auto fill = MakeUi("Fill", barObject).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, -4.f});
