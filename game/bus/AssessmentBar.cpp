@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 
@@ -60,7 +59,6 @@ void AssessmentBar::UpdateNoteImage(float value) {
         auto sprite = noteSprites.find(note);
         image->sprite = sprite == noteSprites.end() ? std::string() : sprite->second;
     }
-    if (engine::Label* label = noteLabel.get()) label->SetText(std::string(1, note));
 }
 
 engine::Routine AssessmentBar::ChangeValueSmoothly(float targetValue, bool fromCurrentPercentage) {

@@ -16,7 +16,6 @@
 
 namespace engine {
 class Image;
-class Label;
 class RectTransform;
 class Slider;
 }  // namespace engine
@@ -39,8 +38,6 @@ public:
     engine::Ref<engine::RectTransform> highscoreThresholdRectTransform;
     engine::Ref<engine::RectTransform> fillRectTransform;
     engine::Ref<engine::Image> noteImage;
-    /// Shows the grade letter where there is no grade sprite.
-    engine::Ref<engine::Label> noteLabel;
     engine::Event<> OnValueSet;
 
     void InitializeThresholds(float maxScore, float eThresholdValue, float dThresholdValue, float cThresholdValue,

@@ -88,6 +88,8 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
                                   const std::vector<std::string>& options) {
     SuddenRulesPiece p;
     constexpr int kIconSlots = 6;
+    for (const char* sprite : {"RuleBan", "RuleMore", "RuleGravity", "RulePrice", "RuleDoor"})
+        engine::Sprites::Register(sprite, {48.f, 48.f});
 
     // The icons of the rules in force, under the money on the right.
     auto row = MakeUi("SuddenRulesIcons", ctx.hudRoot).Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -196.f},
@@ -95,7 +97,7 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
     for (int i = 0; i < kIconSlots; ++i) {
         auto slot = MakeUi("RuleIcon " + std::to_string(i), row.go())
                         .Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-64.f * static_cast<float>(i), 0.f}, {56.f, 56.f});
-        engine::Image* icon = slot.AddImage(Color(0.95f, 0.8f, 0.2f, 0.9f));
+        engine::Image* icon = slot.AddImage(Color::white());
         engine::Label* number = MakeUi("Number", slot.go())
                                     .Rect({0.f, 0.f}, {1.f, 0.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 24.f})
                                     .AddLabel("", 20.f, engine::TextAnchor::MiddleCenter);
@@ -105,11 +107,11 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
         p.iconNumbers.push_back(number);
     }
     auto violators = MakeUi("RuleBreakersAboard", ctx.hudRoot)
-                         .Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -280.f}, {260.f, 36.f});
-    auto caption = MakeUi("Caption", violators.go()).Rect({0.f, 0.f}, {0.75f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+                         .Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -280.f}, {360.f, 36.f});
+    auto caption = MakeUi("Caption", violators.go()).Rect({0.f, 0.f}, {0.82f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
     LocalizedLabel(caption, "SuddenRules", "RuleBreakersAboard", 22.f, engine::TextAnchor::MiddleRight);
     p.violatorsAmount = MakeUi("Amount", violators.go())
-                            .Rect({0.75f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {8.f, 0.f}, {0.f, 0.f})
+                            .Rect({0.82f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {8.f, 0.f}, {0.f, 0.f})
                             .AddLabel("0", 26.f, engine::TextAnchor::MiddleLeft);
     p.violatorsLabel = violators.go();
     p.violatorsLabel->SetActive(false);
@@ -119,14 +121,17 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
     panel.AddImage(Color(0.f, 0.f, 0.f, 0.55f));
     auto card = MakeUi("Card", panel.go()).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 340.f});
     card.AddImage(Color(0.96f, 0.94f, 0.88f, 1.f));
+    const Color ink(0.15f, 0.13f, 0.12f, 1.f);
     LocalizedLabel(MakeUi("Title", card.go()).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -14.f}, {-20.f, 44.f}),
-                   "SuddenRules", "NewRuleTitle", 34.f);
+                   "SuddenRules", "NewRuleTitle", 34.f)
+        ->color = Color(0.75f, 0.2f, 0.12f, 1.f);
     p.picture = MakeUi("Picture", card.go())
                     .Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -66.f}, {72.f, 72.f})
-                    .AddImage(Color(0.95f, 0.8f, 0.2f, 1.f));
+                    .AddImage(Color::white());
     p.description = MakeUi("Description", card.go())
                         .Rect({0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, -10.f}, {-40.f, -190.f})
                         .AddLabel("", 24.f, engine::TextAnchor::MiddleCenter);
+    p.description->color = ink;
     p.description->gameObject().AddComponent<engine::LocalizeStringEvent>()->OnUpdateString.Add(
         [label = engine::Ref<engine::Label>(p.description)](const std::string& s) {
             if (auto* l = label.get()) l->SetText(s);
@@ -169,7 +174,8 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
     auto card = MakeUi("Card", panel.go()).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 520.f});
     card.AddImage(Color(0.96f, 0.94f, 0.88f, 1.f));
     LocalizedLabel(MakeUi("Title", card.go()).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {-20.f, 48.f}),
-                   "EndScreenStats", "ShiftResults", 36.f);
+                   "EndScreenStats", "ShiftResults", 36.f)
+        ->color = Color(0.15f, 0.13f, 0.12f, 1.f);
 
     // The bar: a dark track, the green fill the slider stretches, the grade letter at its end.
     auto barB = MakeUi("AssessmentBar", card.go()).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {-30.f, -78.f},
@@ -198,10 +204,13 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
             ->color = Color(0.2f, 0.2f, 0.2f, 1.f);
         p.bar->thresholdRectTransforms[note] = marker.rect();
     }
-    p.bar->noteLabel = MakeUi("Note", barB.go())
-                           .Rect({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.5f}, {16.f, 0.f}, {50.f, 50.f})
-                           .AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
-    p.bar->noteLabel->color = Color(0.75f, 0.45f, 0.1f, 1.f);
+    p.bar->noteImage = MakeUi("NoteImage", barB.go())
+                           .Rect({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.5f}, {16.f, 0.f}, {48.f, 48.f})
+                           .AddImage(Color::white(), "NoteF");
+    for (char note : {'F', 'E', 'D', 'C', 'B', 'A', 'S'}) {
+        p.bar->noteSprites[note] = std::string("Note") + note;
+        engine::Sprites::Register(p.bar->noteSprites[note], {48.f, 48.f});
+    }
 
     // The counters, one line each; each text is the template the grading fills.
     float y = -140.f;

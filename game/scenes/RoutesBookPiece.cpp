@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
 #include "game/frame/AsyncLoader.h"
 #include "game/frame/Button3D.h"
 #include "game/frame/ILocalizationManager.h"
@@ -73,12 +74,19 @@ engine::GameObject* Cover(engine::GameObject* parent, const char* name, const en
 Utils::Button3D* StartButton(engine::Transform* page, const char* name, const engine::Vector3& at) {
     auto b = Make(name, page).Local(at).Scale({0.22f, 0.06f, 0.09f}).Layer(Layers::kInteractable)
                  .Mesh(engine::PrimitiveType::Cube).Paint({0.25f, 0.6f, 0.3f, 1.f}).Box();
-    auto* button = b.Add<Utils::Button3D>();
+    auto* button = b.Add<Utils::Button3D>([](Utils::Button3D& u) {
+        u.regularColor = Color(0.25f, 0.6f, 0.3f, 1.f);
+        u.hoverColor = Color(0.35f, 0.75f, 0.4f, 1.f);
+        u.holdColor = Color(0.2f, 0.45f, 0.25f, 1.f);
+        u.disabledColor = Color(0.45f, 0.45f, 0.45f, 1.f);
+    });
     button->SetEnabled(false);  // opened by the route's kind or its grades
     return button;
 }
 
 Routes::RoutePage* BuildPage(engine::Transform* parent) {
+    for (const char* note : {"NoteF", "NoteE", "NoteD", "NoteC", "NoteB", "NoteA", "NoteS"})
+        engine::Sprites::Register(note, {48.f, 48.f});
     auto pageB = Make("RoutePage", parent);
     auto* page = pageB.Add<Routes::RoutePage>();
     page->localizationManagerSocket = engine::Assets::Shared<Localization::LocalizationManagerSocket>();
@@ -102,54 +110,56 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
         MakeUi("RouteDescription", c).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -330.f}, {-50.f, 90.f}), 26.f,
         engine::TextAnchor::UpperLeft);
     page->routeFeaturesText = TextLabel(
-        MakeUi("RouteFeatures", c).Rect({0.f, 1.f}, {0.5f, 1.f}, {0.f, 1.f}, {25.f, -430.f}, {-35.f, 150.f}), 24.f,
+        MakeUi("RouteFeatures", c).Rect({0.f, 1.f}, {0.5f, 1.f}, {0.f, 1.f}, {25.f, -430.f}, {-35.f, 120.f}), 24.f,
         engine::TextAnchor::UpperLeft);
     page->nightRouteFeaturesText = TextLabel(
-        MakeUi("NightRouteFeatures", c).Rect({0.5f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {10.f, -430.f}, {-35.f, 150.f}), 24.f,
+        MakeUi("NightRouteFeatures", c).Rect({0.5f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {10.f, -430.f}, {-35.f, 120.f}), 24.f,
         engine::TextAnchor::UpperLeft);
     for (int i = 0; i < 3; ++i) {
         page->passengersImages.emplace_back(
             MakeUi("Passenger " + std::to_string(i), c)
-                .Rect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {25.f + 70.f * static_cast<float>(i), 150.f}, {60.f, 60.f})
+                .Rect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {25.f + 56.f * static_cast<float>(i), 130.f}, {50.f, 50.f})
                 .AddImage(Color::white()));
         page->additionalItemsImages.emplace_back(
             MakeUi("Item " + std::to_string(i), c)
-                .Rect({1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-25.f - 70.f * static_cast<float>(i), 150.f}, {60.f, 60.f})
+                .Rect({1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-25.f - 56.f * static_cast<float>(i), 130.f}, {50.f, 50.f})
                 .AddImage(Color::white()));
     }
     auto notePanel = [&](const char* name, float x) {
-        auto panel = MakeUi(name, c).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {x, 240.f}, {80.f, 80.f});
+        auto panel = MakeUi(name, c).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {x, 130.f}, {80.f, 80.f});
         panel.AddImage(Color(1.f, 0.95f, 0.7f, 1.f));
         engine::Image* note = MakeUi("Note", panel.go()).Fill(6.f).AddImage(Color::white());
         panel.go()->SetActive(false);
         return std::pair{panel.go(), note};
     };
-    auto [dayPanel, dayNote] = notePanel("RouteNotePanel", -140.f);
-    auto [nightPanel, nightNote] = notePanel("NightRouteNotePanel", 140.f);
+    auto [dayPanel, dayNote] = notePanel("RouteNotePanel", -50.f);
+    auto [nightPanel, nightNote] = notePanel("NightRouteNotePanel", 50.f);
     page->routeNotePanel = dayPanel;
     page->routeNoteImage = dayNote;
     page->nightRouteNotePanel = nightPanel;
     page->nightRouteNoteImage = nightNote;
     page->nightRouteUnlockNoteImage = MakeUi("NightUnlockNote", c)
-                                          .Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {220.f, 240.f}, {40.f, 40.f})
+                                          .Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {100.f, 210.f}, {36.f, 36.f})
                                           .AddImage(Color::white());
-    page->startRouteTMPObject = MakeUi("StartRouteLabel", c)
-                                    .Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {-140.f, 20.f}, {220.f, 60.f})
-                                    .Active(false)
-                                    .go();
-    page->startNightRouteTMPObject = MakeUi("StartNightRouteLabel", c)
-                                         .Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {140.f, 20.f}, {220.f, 60.f})
-                                         .Active(false)
-                                         .go();
+    auto startLabel = [&](const char* name, const char* key, float x, bool shown) {
+        auto ui = MakeUi(name, c).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {x, 76.f}, {220.f, 40.f});
+        TextLabel(ui, 26.f, engine::TextAnchor::MiddleCenter)->SetStringReference({"Routes", key});
+        ui.go()->SetActive(shown);
+        return ui.go();
+    };
+    // The day label shows from the start (a locked page covers it); the night one comes with its shift.
+    page->startRouteTMPObject = startLabel("StartRouteLabel", "StartDayShift", -140.f, true);
+    page->startNightRouteTMPObject = startLabel("StartNightRouteLabel", "StartNightShift", 140.f, false);
     engine::GameObject* locked = Cover(c, "RouteLockedPanel", {0.f, 0.f}, {580.f, 780.f});
     page->routeLockedPanel = locked;
     page->previousRouteImage = MakeUi("PreviousRouteImage", locked)
                                    .Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 120.f})
                                    .AddImage(Color(0.6f, 0.75f, 0.85f, 1.f));
-    page->nightRouteLockedPanel = Cover(c, "NightRouteLockedPanel", {140.f, -290.f}, {280.f, 180.f});
+    page->nightRouteLockedPanel = Cover(c, "NightRouteLockedPanel", {145.f, -250.f}, {290.f, 260.f});
 
-    page->startRouteButton = StartButton(pageB.tr(), "StartRouteButton", {-0.14f, 0.03f, 0.33f});
-    page->startNightRouteButton = StartButton(pageB.tr(), "StartNightRouteButton", {0.14f, 0.03f, 0.33f});
+    // The start buttons stand at the page's foot, under their labels.
+    page->startRouteButton = StartButton(pageB.tr(), "StartRouteButton", {-0.14f, 0.03f, -0.36f});
+    page->startNightRouteButton = StartButton(pageB.tr(), "StartNightRouteButton", {0.14f, 0.03f, -0.36f});
     page->fNoteSprite = "NoteF", page->eNoteSprite = "NoteE", page->dNoteSprite = "NoteD";
     page->cNoteSprite = "NoteC", page->bNoteSprite = "NoteB", page->aNoteSprite = "NoteA", page->sNoteSprite = "NoteS";
     return page;
