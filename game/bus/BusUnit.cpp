@@ -6,6 +6,8 @@
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusSounds.h"
 #include "game/bus/GameEndManager.h"
+#include "game/bus/Generator.h"
+#include "game/bus/LightLever.h"
 #include "game/frame/SoundController.h"
 
 namespace Bus {
@@ -49,6 +51,15 @@ void BusUnit::SetUpRide() {
             else
                 p->HideNightBusAttributes();
         }
+        if (auto* g = generator.get()) {
+            if (isHub)
+                g->TurnOffNightBusAttributesColliders();
+            else
+                g->HideNightBusAttributes();
+        }
+    } else {
+        for (auto& ref : lightLevers)
+            if (auto* lever = ref.get()) lever->TurnOn();
     }
     if (isHub) return;
     if (auto* b = Balance()) {

@@ -24,6 +24,10 @@ class Transform;
 
 namespace Bus {
 
+namespace Night {
+class Generator;
+class LightLever;
+}  // namespace Night
 namespace Doors {
 class BusDoor;
 }
@@ -57,6 +61,10 @@ private:
 public:
     std::vector<engine::Ref<Doors::BusDoor>> doors;
     float stopTime = 0.f;
+    /// The night bus's light levers, switched on when its ride is set up, and their generator;
+    /// a day bus hides both.
+    std::vector<engine::Ref<Night::LightLever>> lightLevers;
+    engine::Ref<Night::Generator> generator;
 
 private:
     bool _isStopped = false;

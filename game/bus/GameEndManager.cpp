@@ -15,9 +15,9 @@ Passengers::IPassengersManager* GameEndManager::Crowd() const {
     return passengerManagerSocket ? passengerManagerSocket->Instance.get() : nullptr;
 }
 
-void GameEndManager::EndGame(bool isWon, bool) { End(Kind::Ordinary, isWon); }
-void GameEndManager::EndGameAngry(bool isWon, bool) { End(Kind::Angry, isWon); }
-void GameEndManager::EndGameTut(bool isWon, bool) { End(Kind::Tutorial, isWon); }
+void GameEndManager::EndGame(bool isWon, bool max) { End(Kind::Ordinary, isWon, max); }
+void GameEndManager::EndGameAngry(bool isWon, bool max) { End(Kind::Angry, isWon, max); }
+void GameEndManager::EndGameTut(bool isWon, bool max) { End(Kind::Tutorial, isWon, max); }
 
 void GameEndManager::EndTutorial() {
     if (IsGameEnd) return;
@@ -25,9 +25,13 @@ void GameEndManager::EndTutorial() {
     if (auto* p = Crowd()) p->RemoveAllPassengers(true);
 }
 
-void GameEndManager::End(Kind kind, bool isWon) {
+void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     if (IsGameEnd) return;
     Frame::GameManager* gm = Frame::GameManager::instance.get();
+    // Graded while the shift is still the one that ended; on a loss the flag only picks the panel.
+    if (kind != Kind::Tutorial)
+        if (auto* grading = assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr)
+            grading->InitializeAssessment(isWon, isWon && artificialMaxScore);
     if (isWon && gm && gm->shift == Frame::shift::Day) {
         // The night shift follows in this scene, so the flag stays clear.
         if (kind == Kind::Ordinary)

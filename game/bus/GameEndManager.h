@@ -37,7 +37,7 @@ public:
 
 private:
     enum class Kind { Ordinary, Angry, Tutorial };
-    void End(Kind kind, bool isWon);
+    void End(Kind kind, bool isWon, bool artificialMaxScore);
     Passengers::IPassengersManager* Crowd() const;
     void FinishEndlessRun();
 };

@@ -11,10 +11,12 @@
 #include "engine/core/Transform.h"
 #include "engine/geom/SplineContainer.h"
 #include "engine/io/Prefs.h"
+#include "game/bus/AssessmentManager.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
+#include "game/bus/Routebar.h"
 #include "game/frame/BalanceManager.h"
 #include "game/frame/GameManager.h"
 #include "game/player/UIManager.h"
@@ -98,11 +100,21 @@ void RouteController::Start() {
         _subscribedToBus = true;
     }
     SetUpStopSigns();
+    GiveRoutebarRoute(false);
     StartCoroutine(SetThresholds());
     OnIncrementStop.Raise(0, route && !route->busStopsNames.empty() ? route->busStopsNames[0] : std::string(), -1);
     if (route) RegisterStopHandlers(engine::Prefs::GetInt("showedBanningRulesTutorial", 0) == 0);
     FaceAlongTrack(_distancePercentage);
     PlaceBus(_distancePercentage);
+}
+
+void RouteController::GiveRoutebarRoute(bool reset) {
+    Routes::Routebar* bar = routebar.get();
+    if (!bar) return;
+    if (reset) bar->ResetRouteBar();
+    bar->SetIsDisabled(isEndless);
+    bar->gameObject().SetActive(!isEndless);
+    bar->SetRoute(route);
 }
 
 void RouteController::SetUpStopSigns() {
@@ -150,6 +162,7 @@ void RouteController::RegisterStopHandlers(bool withSuddenRule) {
     });
     add([this](int, std::string, int) {
         if (auto* m = Live(moneyManagerSocket)) m->DeductRuleViolatorsPenalty();
+        if (auto* grading = Live(assessmentManagerSocket)) grading->DeductRuleViolatorsPenalty();
     });
     if (withSuddenRule) add([this](int, std::string, int current) { OnStopSuddenRule(current); });
 }
@@ -197,6 +210,7 @@ void RouteController::LateUpdate() {
     if (_startRoutebarProgress && !isTutorial) {
         const float target = NormalizeTForProgress(_distancePercentage);
         _sliderSmoothValue += (target - _sliderSmoothValue) * std::clamp(engine::Time::deltaTime * fillSpeed, 0.f, 1.f);
+        if (auto* bar = routebar.get()) bar->UpdateProgress(_sliderSmoothValue);
     }
     FaceAlongTrack(_distancePercentage);
 }
@@ -340,6 +354,8 @@ void RouteController::CreateLevel(bool nextday) {
     if (gm) gm->ResetValueChangeShift();
     CreateRandomRange();
     CreateNumOfPassenger();
+    if (auto* grading = dynamic_cast<Routes::Assessment::AssessmentManager*>(Live(assessmentManagerSocket)))
+        grading->ResetForNewShift();
     BusUnit* bus = busController.get();
     if (bus && _subscribedToBus) bus->OnStop.Remove(this, &RouteController::IncrementStop);
     _subscribedToBus = false;
@@ -366,6 +382,7 @@ void RouteController::CreateLevel(bool nextday) {
         _subscribedToBus = true;
     }
     SetUpStopSigns();
+    GiveRoutebarRoute(true);
     StartCoroutine(SetThresholds());
     OnIncrementStop.Raise(0, route && !route->busStopsNames.empty() ? route->busStopsNames[0] : std::string(), -1);
     if (route) RegisterStopHandlers(true);

@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/frame/IAssessmentManager.h"
 #include "game/frame/IBalanceManager.h"
 #include "game/frame/IControllerManager.h"
 #include "game/frame/IEndlessManager.h"
@@ -32,6 +33,9 @@ namespace Frame {
 class GameManager;
 }
 
+namespace Routes {
+class Routebar;
+}
 namespace Bus {
 
 namespace Stops {
@@ -47,6 +51,10 @@ public:
     std::shared_ptr<Balance::BalanceManagerSocket> balanceManagerSocket;
     std::shared_ptr<GameEnd::GameEndManagerSocket> gameEndManagerSocket;
     std::shared_ptr<SuddenRules::SuddenRulesManagerSocket> suddenRulesManagerSocket;
+    /// The shift's grading: its rule-breaker penalty at every stop, and a new shift starts it afresh.
+    std::shared_ptr<Routes::Assessment::AssessmentManagerSocket> assessmentManagerSocket;
+    /// The HUD's route bar: given the route at every shift's start and the progress each frame.
+    engine::Ref<Routes::Routebar> routebar;
     std::shared_ptr<Player::MoneyManagerSocket> moneyManagerSocket;
     std::shared_ptr<Endless::EndlessManagerSocket> endlessManagerSocket;
     /// Tells whether a seller exists, before the next stop is marked for one.
@@ -162,6 +170,7 @@ private:
     int StopCount() const;
     float LastPercentage() const;
     float RouteOffset() const;
+    void GiveRoutebarRoute(bool reset);
     bool ControllerAboard() const;
     Passengers::IPassengersManager* Crowd() const;
     void PlaceBus(float t);

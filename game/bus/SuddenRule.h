@@ -24,7 +24,7 @@ public:
 
     std::shared_ptr<SuddenRulesManagerSocket> suddenRulesManagerSocket;
     std::string nameKey;
-    /// Shown as it is on the announcement panel.
+    /// Key of the text the announcement panel shows.
     std::string descriptionKey;
     std::string ruleIcon;
     bool isBanningRule = false;

@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Prefs.h"
+#include "engine/locale/LocalizeStringEvent.h"
+#include "engine/locale/LocalizedString.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/bus/Route.h"
@@ -146,7 +148,14 @@ void SuddenRulesManager::ShowApplyRulePanel(SuddenRule& rule, const std::string&
         image->SetNativeSize();
     }
     _canClosePanel = false;
-    if (engine::Label* label = suddenRuleDescriptionTMP.get()) label->SetText(rule.DescriptionKey());
+    if (engine::Label* label = suddenRuleDescriptionTMP.get()) {
+        // The description in the player's language, following a change of it while shown.
+        engine::LocalizedString text{descriptionTable, rule.DescriptionKey()};
+        if (auto* loc = label->gameObject().GetComponent<engine::LocalizeStringEvent>())
+            loc->SetStringReference(text);
+        else
+            label->SetText(text.GetLocalizedString());
+    }
     StartCoroutine(UnlockPanelAfter(suddenRulePanelNoInputTime));
     if (Menus::PauseMenu* menu = pauseMenu.get()) menu->PauseGame(false);
 }

@@ -48,6 +48,8 @@ public:
     std::vector<std::shared_ptr<SuddenRule>> suddenRulesOptions;
     engine::Ref<engine::GameObject> applySuddenRulePanel;
     engine::Ref<engine::Label> suddenRuleDescriptionTMP;
+    /// The string table of the rules' descriptions.
+    std::string descriptionTable = "SuddenRules";
     engine::Ref<engine::Image> suddenRuleImage;
     engine::Ref<Menus::PauseMenu> pauseMenu;
     /// Real seconds during which the announcement cannot be closed.

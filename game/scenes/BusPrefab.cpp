@@ -10,14 +10,25 @@
 #include "engine/geom/Renderer.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Light.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/NavSurfaceBuilder.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusSounds.h"
 #include "game/bus/BusUnit.h"
+#include "game/bus/BusWheel.h"
 #include "game/bus/DoorButton.h"
+#include "game/bus/Generator.h"
+#include "game/bus/LightLever.h"
+#include "game/bus/Radio.h"
 #include "game/bus/Seat.h"
+#include "game/bus/StopsDisplay.h"
 #include "game/frame/Layers.h"
 
 namespace Scenes {
@@ -131,10 +142,85 @@ BusParts BuildBus() {
     Panel(b, "Back", {0.f, BusShape::kHeight / 2.f, -kHalfL + kWall / 2.f}, {BusShape::kWidth, BusShape::kHeight, kWall},
           kBodyColor);
     Panel(b, "DriverCab", {-0.7f, 0.6f, kHalfL - 1.2f}, {1.0f, 1.2f, 1.4f}, kTrimColor);
+    // Each wheel turns on a hub whose x is the axle; a light band on the tyre shows it turning.
     for (float z : {kHalfL - 2.f, -kHalfL + 2.2f})
-        for (float x : {-kHalfW - 0.08f, kHalfW + 0.08f})
-            Make("Wheel", b).Local({x, -BusShape::kFloorHeight + 0.4f, z}).Euler({0.f, 0.f, 90.f})
-                .Scale({0.8f, 0.12f, 0.8f}).Mesh(PrimitiveType::Cylinder).Paint({0.08f, 0.08f, 0.08f, 1.f});
+        for (float x : {-kHalfW - 0.08f, kHalfW + 0.08f}) {
+            auto hub = Make("WheelHub", b).Local({x, -BusShape::kFloorHeight + 0.4f, z});
+            Make("Wheel", hub.tr()).Euler({0.f, 0.f, 90.f}).Scale({0.8f, 0.12f, 0.8f}).Mesh(PrimitiveType::Cylinder)
+                .Paint({0.08f, 0.08f, 0.08f, 1.f});
+            Make("Spoke", hub.tr()).Local({x < 0.f ? -0.07f : 0.07f, 0.f, 0.f}).Scale({0.02f, 0.7f, 0.12f})
+                .Mesh(PrimitiveType::Cube).Paint({0.6f, 0.6f, 0.62f, 1.f});
+            parts.wheels.push_back(hub.Add<Bus::Wheels::BusWheel>([&](Bus::Wheels::BusWheel& w) {
+                w.regularController = parts.bus;
+                w.rotationSpeed = 360.f;
+            }));
+        }
+    // The night bus's saloon lamps, each on its lever, and the generator that feeds them.
+    auto night = Make("NightAttributes", root);
+    auto* generator = Make("Generator", night.tr()).Local({0.8f, 0.45f, -kHalfL + 0.5f}).Scale({0.6f, 0.9f, 0.5f})
+                          .Layer(Layers::kInteractable).Mesh(PrimitiveType::Cube).Paint({0.3f, 0.32f, 0.28f, 1.f}).Box()
+                          .Add<Bus::Night::Generator>([](Bus::Night::Generator& g) {
+                              g.maxEnergy = 100.f;
+                              g.interactCost = 10;
+                          });
+    for (int i = 0; i < 4; ++i) {
+        // The charge icons stand in a column on the generator's front.
+        auto icon = Make("EnergyIcon " + std::to_string(i), night.tr())
+                        .Local({0.8f, 0.2f + 0.18f * static_cast<float>(i), -kHalfL + 0.76f}).Scale({0.3f, 0.12f, 0.02f})
+                        .Mesh(PrimitiveType::Cube).Paint({0.2f, 0.85f, 0.3f, 1.f});
+        generator->energyIcons.emplace_back(icon.go()->GetComponent<engine::Renderer>());
+    }
+    const float section = BusShape::kLength / 4.f;
+    for (int i = 0; i < 4; ++i) {
+        const float z = kHalfL - section * (static_cast<float>(i) + 0.5f);
+        auto lamp = Make("SaloonLamp " + std::to_string(i), night.tr()).Local({0.f, BusShape::kHeight - 0.05f, z})
+                        .Scale({0.5f, 0.05f, 0.9f}).Mesh(PrimitiveType::Cube).Paint({1.f, 0.95f, 0.85f, 1.f});
+        auto* light = Make("Light", lamp.tr()).Local({0.f, -4.f, 0.f}).Add<engine::Light>([](engine::Light& l) {
+            l.type = engine::LightType::Point;
+            l.color = Color(1.f, 0.93f, 0.8f, 1.f);
+            l.intensity = 1.f;
+            l.range = 5.f;
+        });
+        light->SetEnabled(false);
+        auto leverB = Make("LightLever " + std::to_string(i), night.tr())
+                          .Local({-0.15f + 0.1f * static_cast<float>(i), 1.35f, kHalfL - 0.6f}).Scale({0.05f, 0.12f, 0.05f})
+                          .Layer(Layers::kInteractable).Mesh(PrimitiveType::Cube).Paint({0.8f, 0.15f, 0.1f, 1.f}).Box();
+        auto* lever = leverB.Add<Bus::Night::LightLever>([&](Bus::Night::LightLever& l) {
+            l.lights.emplace_back(light);
+            l.energyCostPerSecond = 0.5f;
+        });
+        // The lamp's lit area: its quarter of the saloon.
+        Make("LitArea " + std::to_string(i), night.tr()).Local({0.f, BusShape::kHeight / 2.f, z})
+            .Layer(Layers::kIgnoreRaycast)
+            .With<engine::BoxCollider>([&](engine::BoxCollider& c) {
+                c.SetSize({BusShape::kWidth, BusShape::kHeight, section});
+                c.SetIsTrigger(true);
+            })
+            .Add<Bus::Night::LightLeverTrigger>([&](Bus::Night::LightLeverTrigger& t) {
+                t.lightLever = lever;
+                t.saveLitObjectsMask = Layers::MaskOf(Layers::kPassenger) | Layers::kPlayerMask;
+            });
+        generator->lightLevers.emplace_back(lever);
+        parts.bus->lightLevers.emplace_back(lever);
+    }
+    parts.bus->generator = generator;
+    parts.generator = generator;
+
+    // The radio on the driver's cab, and the display of the next stop over the windscreen.
+    parts.radio = Make("Radio", b).Local({-0.45f, 1.28f, kHalfL - 0.75f}).Scale({0.36f, 0.14f, 0.22f})
+                      .Layer(Layers::kInteractable).Mesh(PrimitiveType::Cube).Paint({0.15f, 0.15f, 0.18f, 1.f}).Box()
+                      .Add<Bus::Radio::Radio>([](Bus::Radio::Radio& r) {
+                          r.controllerManagerSocket = engine::Assets::Shared<Controllers::ControllerManagerSocket>();
+                      });
+    auto display = Make("StopsDisplay", b).Local({0.f, BusShape::kHeight - 0.3f, kHalfL - kWall - 0.05f})
+                       .Rotation(engine::Quat::Euler(0.f, 180.f, 0.f)).Scale(0.004f);
+    display.Add<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    display.go()->GetOrAddComponent<engine::RectTransform>()->SetSizeDelta({420, 70});
+    engine::MakeUi("Back", display).Fill().AddImage(Color(0.05f, 0.05f, 0.05f, 1.f));
+    parts.stopsDisplay = display.Add<Bus::Stops::StopsDisplay>();
+    parts.stopsDisplay->nameLabel =
+        engine::MakeUi("Name", display).Fill(4.f).AddLabel("", 40.f, engine::TextAnchor::MiddleCenter);
+    parts.stopsDisplay->nameLabel->color = Color(1.f, 0.6f, 0.1f, 1.f);
     for (float z : {-1.f, 1.5f})
         Make("Pole", b).Local({0.45f, BusShape::kHeight / 2.f, z}).Scale({0.05f, BusShape::kHeight / 2.f, 0.05f})
             .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cylinder).Paint({0.8f, 0.8f, 0.8f, 1.f}).Collider();

@@ -26,6 +26,18 @@ class DoorButton;
 namespace Seats {
 class Seat;
 }
+namespace Wheels {
+class BusWheel;
+}
+namespace Radio {
+class Radio;
+}
+namespace Stops {
+class StopsDisplay;
+}
+namespace Night {
+class Generator;
+}
 }  // namespace Bus
 
 namespace Scenes {
@@ -42,6 +54,10 @@ struct BusParts {
     engine::Transform* bottomPoint = nullptr;
     engine::BoxCollider* insideTrigger = nullptr;
     engine::GameObject* floor = nullptr;
+    std::vector<Bus::Wheels::BusWheel*> wheels;
+    Bus::Radio::Radio* radio = nullptr;
+    Bus::Stops::StopsDisplay* stopsDisplay = nullptr;
+    Bus::Night::Generator* generator = nullptr;
 };
 
 /// The bus's measures, shared by the prefab, the shadow bus and the scene layouts.

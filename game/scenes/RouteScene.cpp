@@ -28,6 +28,7 @@
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
+#include "game/bus/Routebar.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
 #include "game/frame/StateController.h"
@@ -37,6 +38,7 @@
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/LocalizationPiece.h"
 #include "game/scenes/PassengerPrefabs.h"
+#include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ServingPiece.h"
@@ -289,6 +291,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
         d.balanceManagerSocket = ctx.balanceManagerSocket;
         d.gameEndManagerSocket = ctx.gameEndManagerSocket;
         d.suddenRulesManagerSocket = ctx.suddenRulesManagerSocket;
+        d.assessmentManagerSocket = ctx.assessmentManagerSocket;
         d.moneyManagerSocket = ctx.moneyManagerSocket;
         d.endlessManagerSocket = ctx.endlessManagerSocket;
         d.shopkeeperManagerSocket = ctx.shopkeeperManagerSocket;
@@ -310,15 +313,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
         d.shopkeeperDiscontentThresholdIncrement = layout.shopkeeperDiscontentThresholdIncrement;
     });
     if (layout.isNight) BuildBusNightLights(piece.bus.root);
-    // At night the saloon lights are on.
-    if (layout.isNight)
-        for (float z : {-3.f, 2.f})
-            Make("SaloonLight", piece.bus.root).Local({0.f, BusShape::kHeight - 0.2f, z}).With<engine::Light>([](engine::Light& l) {
-                l.type = engine::LightType::Point;
-                l.color = Color(1.f, 0.93f, 0.8f, 1.f);
-                l.intensity = 1.2f;
-                l.range = 6.f;
-            });
+    // At night the bus switches its saloon lamps on with their levers.
     // Where the first frame would put it, so nothing starts inside a trigger it should cross.
     if (track) {
         engine::Transform& tr = piece.bus.root->transform();
@@ -422,6 +417,10 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     serving.hideBagUntilHanding = true;
     BuildServing(ctx, player, serving);
     scene.gameEnd = BuildGameEnd(ctx);
+    scene.gameEnd->assessmentManagerSocket = ctx.assessmentManagerSocket;
+    BuildSaveAndStats(ctx);
+    BuildSuddenRules(ctx, player.stateController);
+    BuildAssessment(ctx, scene.route, layout.isNight);
 
     BuildRouteLighting(layout, player.camera);
     BuildTown(layout);
@@ -434,6 +433,8 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     const RouteBusPiece bus = BuildRouteBus(ctx, layout, scene.route, track, stops);
     scene.bus = bus.bus.bus;
     scene.driver = bus.driver;
+    if (bus.driver) bus.driver->routebar = BuildRoutebar(ctx, player.routebar);
+    if (auto* gm = ctx.gameManager.get()) gm->routeController = bus.driver;
 
     // The conductor rides in the bus.
     if (player.player && bus.bus.root) {

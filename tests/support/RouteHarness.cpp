@@ -7,6 +7,7 @@
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/RouteController.h"
+#include "game/bus/SuddenRulesManager.h"
 #include "tests/support/ScriptedConductor.h"
 
 namespace testing_support {
@@ -35,6 +36,7 @@ struct RouteHarness::EndRecorder : engine::Component, GameEnd::IGameEndManager {
 RouteHarness::RouteHarness(engine::World& world, int buildIndex, float frameTime) : world_(world), dt_(frameTime) {
     loadRealtime_ = engine::Time::realtimeSinceStartup;
     world_.LoadSceneNow(buildIndex);
+    rules_ = world_.FindObjectOfType<SuddenRules::SuddenRulesManager>();
     Bus::RouteController* d = driver();
     if (!d) return;
     d->OnIncrementStop.Add([this](int, std::string next, int current) {
@@ -79,6 +81,10 @@ void RouteHarness::ClearReport() {
 
 void RouteHarness::Step() {
     if (conductor_) conductor_->Act();
+    if (auto* rules = static_cast<SuddenRules::SuddenRulesManager*>(rules_.get());
+        rules && closeRuleAnnouncements && rules->CanClosePanel())
+        if (engine::GameObject* panel = rules->applySuddenRulePanel.get(); panel && panel->activeSelf())
+            rules->HideApplyRulePanelFromUI();
     world_.Step(dt_);
     Observe();
 }

@@ -61,6 +61,9 @@ public:
     /// Whether the scene holds a route driven by a bus.
     bool loaded() const { return driver() && bus(); }
     void SetConductor(ScriptedConductor* conductor) { conductor_ = conductor; }
+    /// Whether each step presses the sudden-rule announcement's close button once it can be
+    /// closed, as a player would (on by default: the announcement holds the game paused).
+    bool closeRuleAnnouncements = true;
 
     /// One frame: the conductor acts, the world steps, the report is brought up to date.
     void Step();
@@ -93,6 +96,7 @@ private:
     std::vector<bool> stopHadSpawned_;
     std::vector<engine::GameObject*> lastInBus_;
     engine::Ref<engine::Component> recorder_;
+    engine::Ref<engine::Component> rules_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,89 @@
+// A look at the route scene's panels and the routes book in a window (not a test: run it under a
+// display and view the shots): the sudden-rule announcement, the shift's results, the book.
+#include <cstdio>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Light.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "game/bus/AssessmentManager.h"
+#include "game/bus/Route.h"
+#include "game/bus/SuddenRule.h"
+#include "game/bus/SuddenRulesManager.h"
+#include "game/frame/IGameEndManager.h"
+#include "game/frame/Layers.h"
+#include "game/frame/GameData.h"
+#include "game/hub/RoutePage.h"
+#include "game/hub/RoutesBook.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/RouteScene.h"
+#include "game/scenes/RoutesBookPiece.h"
+
+namespace {
+
+using namespace engine;
+
+// Half a second in, brings a rule or grades the shift.
+struct Stage : Component {
+    bool grade = false;
+    bool done = false;
+    void Update() override {
+        if (done || Time::time < 0.5) return;
+        done = true;
+        if (!grade) {
+            auto* rules = FindObjectOfType<SuddenRules::SuddenRulesManager>();
+            auto rule = SuddenRules::SuddenRule::Load("rules/no_pickle_jars");
+            if (!rules || !rule) return;
+            rules->suddenRulesOptions = {rule, rule};
+            rules->PrepareApplyRandomRule();
+            return;
+        }
+        auto* a = FindObjectOfType<Routes::Assessment::AssessmentManager>();
+        if (!a) return;
+        a->IncreaseMaxScoreWithoutMoneyGoal(10.f);
+        a->IncreaseCurrentScoreWithoutMoneyGoal(7.5f);
+        if (auto* end = Assets::Shared<GameEnd::GameEndManagerSocket>()->Instance.get()) end->EndGame(true, false);
+    }
+};
+
+void BuildStaged(bool grade) {
+    Scenes::BuildRouteScene(Scenes::kSuburbsDayLayout);
+    BuildScope scope;
+    Make("Stage").Add<Stage>()->grade = grade;
+}
+
+void BuildBook() {
+    BuildScope scope;
+    Make("Main Camera").Tag("MainCamera").At({0.f, 1.1f, -0.35f}).LookAt({0.f, 0.f, 0.f}).With<Camera>([](Camera& c) {
+        c.fieldOfView = 50.f;
+        c.backgroundColor = Color(0.3f, 0.25f, 0.22f, 1.f);
+    });
+    Make("Sun").Euler({70.f, -20.f, 0.f}).With<Light>([](Light& l) {
+        l.type = LightType::Directional;
+        l.intensity = 1.1f;
+    });
+    Make("Table").At({0, -0.05f, 0}).Scale({1.6f, 0.1f, 1.2f}).Mesh(PrimitiveType::Cube).Paint({0.45f, 0.3f, 0.2f, 1});
+    auto* book = Scenes::BuildRoutesBook(nullptr, nullptr);
+    book->InitializeRoutes({Assets::Load<Routes::Route>("routes/suburbs")});
+    DataPersistance::GameData save;
+    save.RoutesNotes[Scenes::kSuburbsDayScene] = 'B';
+    book->PopulateRoutesNotes(save.RoutesNotes, save.NightRoutesNotes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    busfare::Options opt;
+    std::string error;
+    if (!busfare::ParseOptions(argc, argv, opt, error)) {
+        std::fprintf(stderr, "route_services_look: %s\n", error.c_str());
+        return 2;
+    }
+    SceneManager::Register(95, "RouteRuleAnnouncement", [] { BuildStaged(false); });
+    SceneManager::Register(94, "RouteShiftResults", [] { BuildStaged(true); });
+    SceneManager::Register(93, "RoutesBook", [] { BuildBook(); });
+    return busfare::Run(opt);
+}
