@@ -29,6 +29,7 @@
 #include "game/passengers/PassengerParticles.h"
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/RagdollBone.h"
+#include "game/player/GrabManager.h"
 #include "game/player/UIManager.h"
 
 namespace Passengers {
@@ -594,6 +595,8 @@ void Passenger::Update() {
         Bus::BusUnit* bus = SceneBus();
         const bool doorBlocked = bus && !bus->Doors().empty() && bus->Doors()[0] && bus->Doors()[0]->CantBeOpened();
         if (!doorBlocked) {
+            if (Frame::GameManager* gm = Frame::GameManager::instance.get())
+                if (Player::GrabManager* grab = gm->grabManager.get()) grab->ReleasePassenger();
             if (Player::UIManager* ui = Player::UIManager::instance.get()) ui->HideGrabButton();
             GetKickedOutOfBus();
         }

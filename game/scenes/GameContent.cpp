@@ -89,6 +89,8 @@ engine::AssetKinds MakeKinds() {
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
     k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);
+    k.Add("goods/leg", "LegLevelStrategy", Through<Utils::LegLevelStrategy>());
+    k.Add("fight", "FightLevelStrategy", Through<Utils::FightLevelStrategy>());
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);

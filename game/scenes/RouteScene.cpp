@@ -34,6 +34,7 @@
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/ScenePieces.h"
 #include "game/scenes/ShiftLog.h"
+#include "game/scenes/FightPieces.h"
 
 namespace Scenes {
 
@@ -440,6 +441,9 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     scene.camera = player.camera;
 
     scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, stops});
+    BuildKick(ctx, player);
+    BuildGrab(ctx, player, bus.bus.bus);
+    BuildFight(ctx, player);
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;

@@ -54,3 +54,55 @@ struct LuckyCharmLevelList {
 };
 
 }  // namespace Utils
+
+namespace Utils {
+
+/// One kick level: how hard and how long the kick knocks a passenger over, the foot's reach,
+/// and how much more the camera shakes when the foot meets something.
+struct LegLevelStrategy : UpgradeLevelStrategy {
+    float knockPower = 0.f;
+    float knockoutTime = 0.f;
+    float impactRadius = 0.f;
+    float hitShakeMultiplier = 1.f;
+
+    float KnockPower() const { return knockPower; }
+    float KnockoutTime() const { return knockoutTime; }
+    float ImpactRadius() const { return impactRadius; }
+    float HitShakeMultiplier() const { return hitShakeMultiplier; }
+
+    template <class F>
+    void Fields(F& f) {
+        UpgradeLevelStrategy::Fields(f);
+        f("knockPower", knockPower, engine::FieldRange(0, std::numeric_limits<float>::max()));
+        f("knockoutTime", knockoutTime, engine::FieldRange(0, std::numeric_limits<float>::max()));
+        f("impactRadius", impactRadius, engine::FieldRange(0, std::numeric_limits<float>::max()));
+        f("hitShakeMultiplier", hitShakeMultiplier, engine::FieldRange(0, std::numeric_limits<float>::max()));
+    }
+};
+
+/// The player's fight values: health at the start of a fight and what a blow deals.
+struct FightLevelStrategy : UpgradeLevelStrategy {
+    float minChargedDamage = 0.f;
+    float maxChargedDamage = 0.f;
+    int maxHealth = 1;
+    float comboMultiplier = 1.f;
+    float idealHitMultiplier = 1.f;
+
+    float MinChargedDamage() const { return minChargedDamage; }
+    float MaxChargedDamage() const { return maxChargedDamage; }
+    int MaxHealth() const { return maxHealth; }
+    float ComboMultiplier() const { return comboMultiplier; }
+    float IdealHitMultiplier() const { return idealHitMultiplier; }
+
+    template <class F>
+    void Fields(F& f) {
+        UpgradeLevelStrategy::Fields(f);
+        f("minChargedDamage", minChargedDamage, engine::FieldRange(0, std::numeric_limits<float>::max()));
+        f("maxChargedDamage", maxChargedDamage, engine::FieldRange(0, std::numeric_limits<float>::max()));
+        f("maxHealth", maxHealth, engine::FieldRange(1, std::numeric_limits<int>::max()));
+        f("comboMultiplier", comboMultiplier, engine::FieldRange(0, std::numeric_limits<float>::max()));
+        f("idealHitMultiplier", idealHitMultiplier, engine::FieldRange(0, std::numeric_limits<float>::max()));
+    }
+};
+
+}  // namespace Utils
