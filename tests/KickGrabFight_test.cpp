@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <map>
 
@@ -53,6 +54,12 @@ using Passengers::Passenger;
 using testing_support::RouteHarness;
 using testing_support::ScriptedConductor;
 
+// The crowd is drawn from the seed; BUSFARE_TEST_SEED runs the same scenes with other crowds.
+unsigned Seed() {
+    const char* s = std::getenv("BUSFARE_TEST_SEED");
+    return s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 11u;
+}
+
 struct KickGrabFightTest : testing::Test {
     engine::ScopedDataFolder data;
     engine::World world;
@@ -66,6 +73,7 @@ struct KickGrabFightTest : testing::Test {
     Player::MoneyManager* money = nullptr;
 
     KickGrabFightTest() {
+        engine::Random::InitState(Seed());
         Scenes::RegisterScenes();
         Scenes::RegisterPrefabs();
     }
@@ -100,6 +108,41 @@ struct KickGrabFightTest : testing::Test {
                 for (Passenger* p : crowd->AllPassengers()) {
                     auto* ai = p->aiController.get();
                     if (p->IsInBus() && ai && !ai->IsFlying() && !ai->IsSitting() && !p->IsFlying()) {
+                        found = p;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            maxSeconds);
+        return found;
+    }
+
+    // The door nearest to `at`.
+    Vector3 NearestDoor(const Vector3& at) const {
+        Vector3 best(0.f);
+        float bestD = 1e9f;
+        for (const auto& d : h->bus()->Doors())
+            if (const Bus::Doors::BusDoor* door = d.get()) {
+                const Vector3 pos = door->transform().position();
+                const float dist = glm::length(Vector3(pos.x - at.x, 0.f, pos.z - at.z));
+                if (dist < bestD) bestD = dist, best = pos;
+            }
+        return best;
+    }
+    float DoorDistance(const Passenger& p) const {
+        const Vector3 at = p.transform().position(), door = NearestDoor(at);
+        return glm::length(Vector3(door.x - at.x, 0.f, door.z - at.z));
+    }
+    // A passenger standing aboard just inside an open door (one who has just got on).
+    Passenger* JustInside(double maxSeconds, float within) {
+        Passenger* found = nullptr;
+        h->RunUntil(
+            [&] {
+                if (!h->bus()->AnyDoorOpen()) return false;
+                for (Passenger* p : crowd->AllPassengers()) {
+                    auto* ai = p->aiController.get();
+                    if (p->IsInBus() && ai && !ai->IsFlying() && !ai->IsSitting() && DoorDistance(*p) < within) {
                         found = p;
                         return true;
                     }
@@ -151,6 +194,8 @@ struct KickGrabFightTest : testing::Test {
         conductor->Talk(p);
         h->Step();
         ASSERT_TRUE(h->RunUntil([&] { return states->CurrentState() == States::DialogueState; }, 2.0));
+        ASSERT_FALSE(fight->enabled()) << "the fight runs only in the fight mode";
+        // The dialogue's fight input on a passenger ready to fight.
         crowd->ActivateFightState(&p);
         ASSERT_TRUE(h->RunUntil([&] { return states->CurrentState() == States::FightState; }, 1.0));
         h->Step();
@@ -163,16 +208,15 @@ struct KickGrabFightTest : testing::Test {
 // ragdoll, leaves the bus and pays the throw-out reward into the bag.
 TEST_F(KickGrabFightTest, KickedScammerFliesOutOfTheOpenDoorAndPays) {
     Load();
-    Passenger* p = Aboard(120.0);
+    Passenger* p = JustInside(120.0, 1.6f);
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(h->RunUntil([&] { return h->bus()->AnyDoorOpen() && p->IsInBus(); }, 120.0));
     p->SetPaymentType(Passengers::PaymentTypes::None);
     ASSERT_TRUE(p->IsScammer());
     bool kickedOut = false;
     p->OnScammerKickedOut.AddFor(p, [&](Passenger*) { kickedOut = true; });
     const int bagBefore = money->TotalAmount();
 
-    StandBehind(*p, DoorPosition(), 0.9f);
+    StandBehind(*p, NearestDoor(p->transform().position()), 0.9f);
     h->Step();
     ASSERT_TRUE(conductor->Kick());
     ASSERT_TRUE(h->RunUntil([&] { return RagdollOn(*p); }, 1.5)) << "the foot knocks the passenger over";
@@ -226,25 +270,32 @@ TEST_F(KickGrabFightTest, GrabbedPassengerCarriedToTheDoorAndReleasedFallsOut) {
     EXPECT_TRUE(bone.find("Hips") != std::string::npos || bone.find("Spine") != std::string::npos) << bone;
     EXPECT_TRUE(p->IsKnockedOut());
 
-    // Walk to the door: the held bone follows the grab point in front of the view.
-    const Vector3 door = DoorPosition();
+    // Walk to the door and hold it out: the held bone follows the grab point in front of the view.
+    const Vector3 door = NearestDoor(Player().position());
+    Vector3 outward = door - h->bus()->transform().position();
+    outward.y = 0.f;
+    outward = glm::normalize(outward);
+    const Vector3 stand = door - outward * 0.3f;
+    float followed = 0.f;
     for (int i = 0; i < 240 && p->IsInBus(); ++i) {
         engine::Transform& player = Player();
-        Vector3 to = door - player.position();
+        Vector3 to = stand - player.position();
         to.y = 0.f;
         const float d = glm::length(to);
-        if (d > 0.6f) {
-            const Vector3 step = to / d * std::min(d - 0.6f, 3.f * h->frameTime());
+        if (d > 0.05f) {
+            const Vector3 step = to / d * std::min(d, 3.f * h->frameTime());
             const Vector3 local = player.parent()->InverseTransformPoint(player.position() + step);
             player.SetLocalPosition(Vector3(local.x, player.localPosition().y, local.z));
         }
-        player.SetRotation(engine::Quat::LookRotation(Vector3(to.x, 0.f, to.z)));
-        conductor->LookAt(door + Vector3(0.f, 0.6f, 0.f));
+        player.SetRotation(engine::Quat::LookRotation(d > 0.3f ? Vector3(to.x, 0.f, to.z) : outward));
+        conductor->LookAt(d > 0.3f ? door + Vector3(0.f, 0.6f, 0.f) : door + outward * 1.5f + Vector3(0.f, 0.4f, 0.f));
         h->Step();
+        if (grab->isGrabbing && grab->grabbedBone)
+            followed = std::max(followed, glm::length(grab->grabbedBone->transform().position() - grab->grabLocation->position()));
     }
+    EXPECT_LT(followed, 1.2f) << "the bone keeps up with the grab point";
     const Vector3 held = grab->grabbedBone ? grab->grabbedBone->transform().position() : Vector3(0.f);
     if (grab->isGrabbing) {
-        EXPECT_LT(glm::length(held - grab->grabLocation->position()), 0.6f) << "the bone follows the grab point";
         conductor->LookAt(held);
         h->Step();
         conductor->Grab(p);

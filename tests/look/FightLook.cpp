@@ -13,7 +13,6 @@
 #include "engine/input/InputFeed.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/ObjectBuilder.h"
-#include "engine/ui/Button.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusUnit.h"
 #include "game/frame/StateController.h"
@@ -27,6 +26,7 @@
 #include "game/player/FightController.h"
 #include "game/player/GrabManager.h"
 #include "game/player/InteractableRaycast.h"
+#include "game/player/LegAttack.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/RouteScene.h"
 
@@ -43,12 +43,25 @@ struct Director : Component {
     int phase = 0;
     double at = 0.0;
     int held = 0;
+    double nextReport = 0.0;
+    bool closedBanner = false;
 
     Passengers::PassengersManager* Crowd() const { return FindObjectOfType<Passengers::PassengersManager>(); }
     Frame::StateController* States() const { return FindObjectOfType<Frame::StateController>(); }
     Player::FightController* Fight() const { return FindObjectOfType<Player::FightController>(true); }
     Transform& PlayerT() const { return scene.player->transform(); }
-    Vector3 Door() const { return scene.bus->Doors()[0]->transform().position(); }
+    // The door nearest to `at`.
+    Vector3 Door(const Vector3& at) const {
+        Vector3 best(0.f);
+        float bestD = 1e9f;
+        for (const auto& d : scene.bus->Doors())
+            if (d) {
+                const Vector3 pos = d->transform().position();
+                const float dist = glm::length(Vector3(pos.x - at.x, 0.f, pos.z - at.z));
+                if (dist < bestD) bestD = dist, best = pos;
+            }
+        return best;
+    }
 
     void Aim(const Vector3& point) {
         Transform& view = scene.camera->transform();
@@ -65,28 +78,38 @@ struct Director : Component {
         t.SetRotation(Quat::LookRotation(-away));
         Aim(p.transform().position() + Vector3(0.f, 1.1f, 0.f));
     }
-    static void Tap(Button* b) {
-        if (b && b->isActiveAndEnabled()) b->onClick.Raise();
+    float DoorDistance(const Passengers::Passenger& p) const {
+        const Vector3 a = p.transform().position(), b = Door(a);
+        return glm::length(Vector3(a.x - b.x, 0.f, a.z - b.z));
     }
 
     void Update() override {
         Passengers::PassengersManager* crowd = Crowd();
         if (!crowd || !scene.bus || !scene.player) return;
+        if (Time::time > nextReport) {
+            nextReport = Time::time + 5.0;
+            int aboard = 0;
+            for (Passengers::Passenger* p : crowd->AllPassengers()) aboard += p->IsInBus();
+            std::fprintf(stderr, "look: t=%.1f phase %d bus at %.1f %.1f doors %d aboard %d\n", Time::time, phase,
+                         scene.bus->transform().position().x, scene.bus->transform().position().z,
+                         scene.bus->AnyDoorOpen(), aboard);
+        }
         if (phase == 0) {
             const bool doorsOpen = scene.bus->AnyDoorOpen();
             if (move != Move::Fight && !doorsOpen) return;
             for (Passengers::Passenger* p : crowd->AllPassengers()) {
                 auto* ai = p->aiController.get();
                 if (!p->IsInBus() || !ai || ai->IsFlying() || ai->IsSitting()) continue;
+                if (move == Move::Kick && DoorDistance(*p) > 1.6f) continue;
                 target = p;
                 break;
             }
             if (!target) return;
             phase = 1;
             at = Time::time;
-            if (move == Move::Kick) StandBehind(*target, Door(), 0.9f);
+            if (move == Move::Kick) StandBehind(*target, Door(target->transform().position()), 0.9f);
             if (move == Move::Grab) {
-                StandBehind(*target, Door(), 1.4f);
+                StandBehind(*target, Door(target->transform().position()), 1.4f);
                 target->aiController->HandleGettingHit(Vector3(0.f, 25.f, 0.f), 8.f, ForceMode::Impulse);
             }
             if (move == Move::Fight) StandBehind(*target, PlayerT().position() + Vector3(0.f, 0.f, 3.f), 1.3f);
@@ -95,17 +118,23 @@ struct Director : Component {
         Passengers::Passenger* p = target.get();
         auto* hud = Player::UIManager::instance.get();
         if (!p || !hud) return;
+        if (!closedBanner) {
+            hud->CloseStartShift();
+            closedBanner = true;
+        }
+        // Keep the view on the target (the camera's own look would turn it away).
+        if (move == Move::Kick) Aim(p->ragdollController->RagdollBones()[0]->transform().position() + Vector3(0.f, 0.3f, 0.f));
         const double t = Time::time - at;
         switch (move) {
             case Move::Kick:
                 if (phase == 1 && t > 0.05) {
-                    Tap(hud->kickButton.get());
+                    if (auto* leg = FindObjectOfType<Player::LegAttack>(true)) leg->Attack();
                     phase = 2;
                     at = Time::time;
                 } else if (phase == 2 && p->ragdollController->RagdollEnabled()) {
                     phase = 3;
                     at = Time::time;
-                } else if (phase == 3 && t > 0.3) {
+                } else if (phase == 3 && t > 0.4) {
                     Application::Quit();
                 }
                 break;
@@ -115,7 +144,7 @@ struct Director : Component {
                     phase = 2;
                     at = Time::time;
                 } else if (phase == 2 && t > 0.05) {
-                    Tap(hud->grabButton.get());
+                    if (auto* grab = FindObjectOfType<Player::GrabManager>()) grab->ToggleGrab(p);
                     phase = 3;
                     at = Time::time;
                 } else if (phase == 3) {
@@ -127,7 +156,7 @@ struct Director : Component {
                 Player::FightController* fight = Fight();
                 Frame::StateController* states = States();
                 if (phase == 1 && t > 0.05) {
-                    Tap(hud->interactButton.get());
+                    p->Interact(scene.player.get());
                     phase = 2;
                     at = Time::time;
                 } else if (phase == 2 && states->CurrentState() == Frame::States::DialogueState && t > 0.5) {
