@@ -75,7 +75,7 @@ struct Director : Component {
         Transform& t = PlayerT();
         const Vector3 local = t.parent()->InverseTransformPoint(at);
         t.SetLocalPosition(Vector3(local.x, t.localPosition().y, local.z));
-        t.SetRotation(Quat::LookRotation(-away));
+        t.SetRotation(Quat::LookRotation(back >= 0.f ? -away : away));
         Aim(p.transform().position() + Vector3(0.f, 1.1f, 0.f));
     }
     float DoorDistance(const Passengers::Passenger& p) const {
@@ -96,11 +96,12 @@ struct Director : Component {
         }
         if (phase == 0) {
             const bool doorsOpen = scene.bus->AnyDoorOpen();
-            if (move != Move::Fight && !doorsOpen) return;
+            if (move == Move::Kick && !doorsOpen) return;
             for (Passengers::Passenger* p : crowd->AllPassengers()) {
                 auto* ai = p->aiController.get();
                 if (!p->IsInBus() || !ai || ai->IsFlying() || ai->IsSitting()) continue;
                 if (move == Move::Kick && DoorDistance(*p) > 1.6f) continue;
+                if (move == Move::Grab && DoorDistance(*p) < 2.f) continue;
                 target = p;
                 break;
             }
@@ -109,7 +110,7 @@ struct Director : Component {
             at = Time::time;
             if (move == Move::Kick) StandBehind(*target, Door(target->transform().position()), 0.9f);
             if (move == Move::Grab) {
-                StandBehind(*target, Door(target->transform().position()), 1.4f);
+                StandBehind(*target, Door(target->transform().position()), -1.3f);
                 target->aiController->HandleGettingHit(Vector3(0.f, 25.f, 0.f), 8.f, ForceMode::Impulse);
             }
             if (move == Move::Fight) StandBehind(*target, PlayerT().position() + Vector3(0.f, 0.f, 3.f), 1.3f);
@@ -148,8 +149,8 @@ struct Director : Component {
                     phase = 3;
                     at = Time::time;
                 } else if (phase == 3) {
-                    Aim(scene.camera->transform().position() + PlayerT().forward() * 3.f + Vector3(0.f, -0.9f, 0.f));
-                    if (t > 1.2) Application::Quit();
+                    Aim(scene.camera->transform().position() + PlayerT().forward() * 3.f + Vector3(0.f, -1.2f, 0.f));
+                    if (t > 1.0) Application::Quit();
                 }
                 break;
             case Move::Fight: {
@@ -164,6 +165,7 @@ struct Director : Component {
                     phase = 3;
                     at = Time::time;
                 } else if (phase == 3 && fight && fight->enabled()) {
+                    Aim(p->transform().position() + Vector3(0.f, 1.3f, 0.f));
                     // Meet the markers for a while, so the bars and the combo show, then stop mid-fight.
                     if (held > 0 && ++held > 10) {
                         InputFeed::SetOnScreenControl("<Gamepad>/leftTrigger", 0.f);
