@@ -11,6 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/hub/Healthbar.h"
@@ -54,18 +57,20 @@ struct FightMiniGameTest : testing::Test {
     Passengers::Passenger* passenger = nullptr;
     Passengers::PassengerFight* pf = nullptr;
     Menus::PauseMenu* pause = nullptr;
+    Scenes::FightPiece piece;
 
     FightMiniGameTest() {
         engine::Random::InitState(7);
         {
             engine::BuildScope scope;
             Scenes::BuildHudCanvas(ctx);
+            engine::Make("EventSystem").Add<engine::EventSystem>();
             pause = Scenes::BuildPauseMenu(ctx);
             Scenes::PlayerPiece player;
             player.player = engine::Make("Player").go();
             crowd = engine::Make("Crowd").Add<Crowd>();
             ctx.passengersManagerSocket->Instance = crowd;
-            Scenes::FightPiece piece = Scenes::BuildFight(ctx, player);
+            piece = Scenes::BuildFight(ctx, player);
             fight = piece.controller;
             crowd->fight = fight;
             fists = fight->animationsController.get();
@@ -257,6 +262,28 @@ TEST_F(FightMiniGameTest, ABlockDuringThePunchWaitMakesThePassengerPunchAtOnceOn
     EXPECT_EQ(fight->Health(), health) << "the blow lands on the block";
     EXPECT_TRUE(fists->IsFlashing());
     Hold(false, false);
+}
+
+// Touch only: two thumbs on the on-screen punch buttons within the decision window, with a block
+// pair in the zone, decide a block.
+TEST_F(FightMiniGameTest, BothOnScreenPunchButtonsTouchedTogetherBlock) {
+    fight->maxPunchesInARow = 0;
+    fight->maxBlocksInARow = 100;
+    Start();
+    ASSERT_TRUE(UntilInZone(FightActionType::Block));
+    auto at = [](engine::GameObject* button) {
+        return engine::RectTransformUtility::ScreenRect(*button->GetComponent<engine::RectTransform>()).center();
+    };
+    const engine::Vector2 left = at(piece.leftPunchButton), right = at(piece.rightPunchButton);
+    engine::InputFeed::TouchDown(0, left);
+    world.Step(1.f / 60.f);
+    engine::InputFeed::TouchDown(1, right);
+    world.StepFrames(7);
+    EXPECT_EQ(fists->CurrentFightActionType(), FightActionType::Block);
+    EXPECT_TRUE(fight->IsSuccessful());
+    engine::InputFeed::TouchUp(0, left);
+    engine::InputFeed::TouchUp(1, right);
+    world.StepFrames(2);
 }
 
 TEST_F(FightMiniGameTest, InfiniteHealthNeverDrops) {
