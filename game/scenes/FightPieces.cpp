@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/StateMachineBehaviour.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Assets.h"
 #include "engine/geom/Material.h"
@@ -34,6 +35,7 @@
 #include "game/player/GrabManager.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/LegAttack.h"
+#include "game/player/PunchBehaviour.h"
 #include "game/player/UIManager.h"
 
 namespace Scenes {
@@ -167,6 +169,8 @@ FightPiece BuildFight(SceneContext& ctx, const PlayerPiece& player) {
     FightPiece p;
     if (!player.player || !ctx.hudRoot) return p;
     for (const SpriteSize& s : kFightSprites) engine::Sprites::Register(s.name, s.size);
+    if (!engine::StateMachineBehaviours::Has("PunchBehaviour"))
+        engine::StateMachineBehaviours::Register<Player::PunchBehaviour>("PunchBehaviour");
     auto controls = engine::InputActionAsset::Load("controls");
 
     // The stun overlay lies outside the panel, so it stays while the panel hides.
