@@ -113,7 +113,8 @@ struct Director : Component {
                 StandBehind(*target, Door(target->transform().position()), -1.3f);
                 target->aiController->HandleGettingHit(Vector3(0.f, 25.f, 0.f), 8.f, ForceMode::Impulse);
             }
-            if (move == Move::Fight) StandBehind(*target, PlayerT().position() + Vector3(0.f, 0.f, 3.f), 1.3f);
+            // The fight's own view turns the player to the passenger.
+            if (move == Move::Fight) Aim(target->transform().position() + Vector3(0.f, 1.2f, 0.f));
             return;
         }
         Passengers::Passenger* p = target.get();
@@ -183,7 +184,7 @@ struct Director : Component {
                             held = 1;
                             break;
                         }
-                    if (t > 7.0 && !fight->Markers().empty() && fight->Markers().size() >= 2) Application::Quit();
+                    if (t > 4.0 && fight->Markers().size() >= 2) Application::Quit();
                 }
                 break;
             }
