@@ -95,8 +95,10 @@ public:
     virtual void ActivateRegularState(bool setBufferPhrase) = 0;
     /// Switches the player into the dialogue with the passenger.
     virtual void ActivateDialogueState(Passenger* passenger) = 0;
-    /// Switches the player into the fight with the passenger (0.1 s later).
-    virtual void ActivateFightState(Passenger* passenger) { (void)passenger; }
+    /// Switches the player into a fight with the passenger (a moment later, so it can turn).
+    virtual void ActivateFightState(Passenger* passenger) = 0;
+    /// Switches the player into the stunned state after a lost fight.
+    virtual void ActivateStunnedState(bool setBufferPhrase) = 0;
     /// The passenger the player is in a dialogue or fight with; none outside them.
     virtual Passenger* GetActivePassenger() const = 0;
     bool HasActivePassenger() const { return GetActivePassenger() != nullptr; }

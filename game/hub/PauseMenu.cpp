@@ -58,4 +58,8 @@ void PauseMenu::SaveGame() {
         dataPersistanceManagerSocket->Instance->SaveGame();
 }
 
+void PauseMenu::LateUpdate() {
+    if (pauseProcessing) pauseProcessing = false;
+}
+
 }  // namespace Menus

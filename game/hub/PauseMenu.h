@@ -58,6 +58,8 @@ public:
     /// Loads the hub and resumes.
     void Hub();
 
+    /// After all other work of a frame, also while paused: a cancel's wait ends here.
+    void LateUpdate() override;
     /// Leaving the scene clears the paused flag.
     void OnDestroy() override;
     /// Quitting saves the game.

@@ -17,6 +17,8 @@
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAnimations.h"
 #include "game/passengers/PassengerRagdollController.h"
+#include "game/frame/GameManager.h"
+#include "game/player/GrabManager.h"
 #include "game/player/UIManager.h"
 
 namespace Passengers {
@@ -400,6 +402,9 @@ Routine PassengerAI::RagdollToStandUp() {
     // Back to the animated body with its main collider, as after start-up.
     r->EnableAnimator(true);
     if (Player::UIManager* ui = Player::UIManager::instance.get()) ui->HideGrabButton();
+    // Whoever the player holds is let go: a standing body cannot stay pinned.
+    if (Frame::GameManager* gm = Frame::GameManager::instance.get())
+        if (Player::GrabManager* grab = gm->grabManager.get()) grab->ReleasePassenger();
     if (PassengerAnimations* a = animationsController.get()) a->PlayStandUp(r->IsFacingUp());
 }
 

@@ -1,5 +1,7 @@
 #include "game/passengers/PassengerFight.h"
 
+#include "engine/anim/AnimationEventReceiver.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/passengers/Passenger.h"
@@ -24,6 +26,11 @@ bool PassengerFight::PassengerCantBeAggressive() const {
 
 void PassengerFight::Start() {
     _health = _maxHealth;
+    // The punch clip lands the blow at its impact frame.
+    if (PassengerAnimations* anims = animationsController.get())
+        if (Animator* a = anims->animator.get())
+            if (!AnimationEventReceiver::Of(a->gameObject()).Has("HandleAttack"))
+                AnimationEventReceiver::Of(a->gameObject()).Register("HandleAttack", this, &PassengerFight::HandleAttack);
     if (PassengerAI* ai = aiController.get()) {
         ai->OnGettingHit.Add(this, &PassengerFight::IncrementAggressiveness);
         ai->OnValuablePickupableTake.Add(this, &PassengerFight::HandleValuableTaken);

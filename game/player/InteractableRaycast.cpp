@@ -20,6 +20,7 @@
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/frame/SoundController.h"
 #include "game/hub/PauseMenu.h"
+#include "game/player/GrabManager.h"
 #include "game/player/UIManager.h"
 
 namespace Player {
@@ -113,14 +114,20 @@ bool Ragdolled(const Passengers::Passenger& p) {
 }
 }  // namespace
 
-// No grab service is in the scene yet, so nothing holds a passenger and the button simply follows
-// the ragdolled passenger under the aim.
+// The button follows the ragdolled passenger under the aim, and stays while one is held.
 void InteractableRaycast::UpdateGrabButton() {
     auto* hud = UIManager::instance.get();
     if (!hud) return;
     const auto* p = passenger1.get();
+    const auto* grab = grabManager.get();
     if (p && Ragdolled(*p) && !DoorsBlocked()) hud->ShowGrabButton();
-    else hud->HideGrabButton();
+    else if (!grab || !grab->isGrabbing) hud->HideGrabButton();
+}
+
+void InteractableRaycast::GrabButtonClicked() {
+    Passengers::Passenger* p = passenger1.get();
+    if (!p || !Ragdolled(*p)) return;
+    if (GrabManager* grab = grabManager.get()) grab->ToggleGrab(p);
 }
 
 void InteractableRaycast::ActivateCrosshair() {

@@ -38,6 +38,8 @@ class Passenger;
 
 namespace Player {
 
+class GrabManager;
+
 /// One row of the icon table: the icon of one kind of interactable.
 struct TypeSprite {
     /// The kind: the run-time type of the interactable component.
@@ -108,6 +110,8 @@ public:
     engine::Ref<Bus::BusUnit> busUnit;
     /// The ragdolled passenger the grab button acts on; cleared when it is thrown out.
     engine::Ref<Passengers::Passenger> passenger1;
+    /// The grab service; optional.
+    engine::Ref<GrabManager> grabManager;
 
 private:
     bool crosshairAndInteractImageDisabled = false;
@@ -123,6 +127,8 @@ public:
 
     /// The HUD's interact button: uses a click object when the bag holds its price.
     void Interact();
+    /// The HUD's grab button: grabs or lets go of the ragdolled passenger under the aim.
+    void GrabButtonClicked();
 
     void Awake() override;
     void OnEnable() override;

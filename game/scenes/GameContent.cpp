@@ -118,6 +118,7 @@ engine::AssetKinds MakeKinds() {
         return Handing::Shop::SellableItems::LoadSellableItemsFactory(path) != nullptr;
     });
     k.Add("goods/tickets", "SellableAmountStrategy", Through<Handing::Shop::SellableItems::SellableAmountStrategy>());
+    k.Add("fight", "FightLevelStrategy", Through<Utils::FightLevelStrategy>());
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);

@@ -43,6 +43,7 @@
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ServingPiece.h"
 #include "game/scenes/ShiftLog.h"
+#include "game/scenes/FightPieces.h"
 
 namespace Scenes {
 
@@ -458,6 +459,9 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
         scene.sellers = BuildSeller(ctx, sellerInputs).sellers;
     }
     if (auto* dialogue = ctx.dialogueController.get()) dialogue->busUnit = scene.bus;
+    BuildKick(ctx, player);
+    BuildGrab(ctx, player, bus.bus.bus);
+    BuildFight(ctx, player);
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;

@@ -177,7 +177,7 @@ void SellableLegUpgradeFactory::SetLegAttack(Player::LegAttack* leg) {
 int SellableLegUpgradeFactory::CurrentIndex() const {
     const Player::LegAttack* leg = legAttack.get();
     if (!leg) return -1;
-    return IndexOf(LoadAll<Utils::LegLevelStrategy>(legLevelStrategies), leg->LevelStrategy().get());
+    return IndexOf(LoadAll<Utils::LegLevelStrategy>(legLevelStrategies), leg->LevelStrategy());
 }
 
 bool SellableLegUpgradeFactory::IsMaxLevel() const {

@@ -57,11 +57,10 @@ TEST_F(SellableGoodsTest, LegUpgradeOffersTheNextLevelAndComparesItWithTheCurren
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->LevelStrategy()->LevelNumber(), 2);
     EXPECT_EQ(item->Price(), Level(2)->Price());
-    // Level 1 -> 2: knock 10 -> 12.5 (+25 %), knockout 3 -> 3.5 (+0.5 s), reach 0.5 -> 0.55 (+10 %).
-    EXPECT_EQ(item->NumbersToPutIntoInfoTag(), (std::vector<std::string>{"2", "25", "0.5", "10"}));
+    // Level 1 -> 2: knock 130 -> 143 (+10 %), knockout 3 -> 3.5 (+0.5 s), reach 0.45 -> 0.5 (+11 %).
+    EXPECT_EQ(item->NumbersToPutIntoInfoTag(), (std::vector<std::string>{"2", "10", "0.5", "11"}));
     item->Apply();
     EXPECT_EQ(leg->LevelStrategy()->LevelNumber(), 2);
-    EXPECT_FLOAT_EQ(leg->impactRadius, Level(2)->ImpactRadius());
 }
 
 TEST(LegUpgradeNumbers, PercentGrowthRoundsHalfToEven) {

@@ -70,7 +70,7 @@ struct LegLevelStrategy : UpgradeLevelStrategy {
 struct FightLevelStrategy : UpgradeLevelStrategy {
     float minChargedDamage = 0.f;
     float maxChargedDamage = 0.f;
-    int maxHealth = 0;
+    int maxHealth = 1;
     float comboMultiplier = 1.f;
     float idealHitMultiplier = 1.f;
 

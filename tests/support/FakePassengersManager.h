@@ -59,6 +59,8 @@ struct FakePassengersManager : engine::Component, Passengers::IPassengersManager
     void ActivateRegularState(bool) override {}
     Passengers::Passenger* activePassenger = nullptr;
     void ActivateDialogueState(Passengers::Passenger* p) override { activePassenger = p; }
+    void ActivateFightState(Passengers::Passenger* p) override { activePassenger = p; }
+    void ActivateStunnedState(bool) override { activePassenger = nullptr; }
     Passengers::Passenger* GetActivePassenger() const override { return activePassenger; }
     bool unlit = false;
     bool ArePassengerAndPlayerUnlit(engine::GameObject*, engine::GameObject*) const override { return unlit; }

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/hub/PauseMenu.h"
 #include "game/passengers/CashUnit.h"
@@ -20,14 +21,90 @@
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/DialogueController.h"
+#include "game/player/FightActionUI.h"
+#include "game/player/FightAnimations.h"
+#include "game/player/FightController.h"
+#include "game/player/GrabManager.h"
 #include "game/player/HandController.h"
 #include "game/player/InteractableRaycast.h"
+#include "game/player/LegAttack.h"
 #include "game/player/POS.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "tests/support/RouteHarness.h"
 
 namespace testing_support {
+
+
+namespace {
+// The controls the fight's on-screen buttons drive.
+constexpr const char* kLeftPunch = "<Gamepad>/leftTrigger";
+constexpr const char* kRightPunch = "<Gamepad>/rightTrigger";
+constexpr const char* kCancel = "<Gamepad>/buttonEast";
+}  // namespace
+
+void ScriptedConductor::LookAt(const engine::Vector3& point) {
+    auto* ray = ray_.get();
+    engine::Camera* camera = ray ? ray->mainCamera.get() : nullptr;
+    if (!camera) return;
+    engine::Transform& view = camera->transform();
+    view.SetRotation(engine::Quat::LookRotation(point - view.position()));
+}
+
+void ScriptedConductor::Talk(Passengers::Passenger& passenger) {
+    if (auto* ray = ray_.get()) passenger.Interact(&ray->gameObject());
+}
+
+bool ScriptedConductor::Kick() {
+    Player::LegAttack* leg = leg_.get();
+    if (!leg) return false;
+    leg->Attack();
+    return true;
+}
+
+bool ScriptedConductor::Grab(Passengers::Passenger* passenger) {
+    Player::GrabManager* grab = grab_.get();
+    if (!grab) return false;
+    grab->ToggleGrab(passenger);
+    return true;
+}
+
+void ScriptedConductor::HoldPunches(bool left, bool right) {
+    engine::InputFeed::SetOnScreenControl(kLeftPunch, left ? 1.f : 0.f);
+    engine::InputFeed::SetOnScreenControl(kRightPunch, right ? 1.f : 0.f);
+}
+
+void ScriptedConductor::HoldFightCancel(bool held) { engine::InputFeed::SetOnScreenControl(kCancel, held ? 1.f : 0.f); }
+
+void ScriptedConductor::FightStep(bool hit) {
+    Player::FightController* fight = fight_.get();
+    if (!fight || !fight->enabled()) {
+        if (fightHeldFrames_ > 0) HoldPunches(false, false);
+        fightHeldFrames_ = 0;
+        return;
+    }
+    if (fightHeldFrames_ > 0) {
+        // Let go once the decision window has surely closed.
+        if (++fightHeldFrames_ > 10) {
+            HoldPunches(false, false);
+            fightHeldFrames_ = 0;
+        }
+        return;
+    }
+    if (!hit) return;
+    const Player::FightAnimations* fists = fight->animationsController.get();
+    if (fists && fists->CurrentFightActionType() != Player::FightActionType::Default) return;
+    for (Player::FightActionUI* m : fight->Markers()) {
+        if (!m->IsActive()) continue;
+        switch (m->ActionType()) {
+            case Player::FightActionType::PunchLeft: HoldPunches(true, false); break;
+            case Player::FightActionType::PunchRight: HoldPunches(false, true); break;
+            default: HoldPunches(true, true); break;
+        }
+        fightHeldFrames_ = 1;
+        return;
+    }
+}
 
 namespace {
 
@@ -61,6 +138,9 @@ long DateKey(const std::string& text) {
 ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) {
     ray_ = harness.world().FindObjectOfType<Player::InteractableRaycast>();
     dialogue_ = harness.world().FindObjectOfType<Player::DialogueController>(true);
+    fight_ = harness.world().FindObjectOfType<Player::FightController>(true);
+    leg_ = harness.world().FindObjectOfType<Player::LegAttack>(true);
+    grab_ = harness.world().FindObjectOfType<Player::GrabManager>(true);
     if (auto* crowd = harness.world().FindObjectOfType<Passengers::PassengersManager>()) {
         crowdObject_ = crowd;
         crowd->OnBusStop().Add(this, &ScriptedConductor::HandleStop);

@@ -12,13 +12,20 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class GameObject;
 }
+namespace Passengers {
+class Passenger;
+}
 namespace Player {
 class DialogueController;
+class FightController;
+class GrabManager;
+class LegAttack;
 class InteractableRaycast;
 }  // namespace Player
 namespace Passengers {
@@ -77,6 +84,22 @@ public:
     };
     const Tally& tally() const { return tally_; }
 
+    /// Turns the view to a point (the ray sees it in the next frame).
+    void LookAt(const engine::Vector3& point);
+    /// Starts the dialogue with a passenger, as the interact button on it does.
+    void Talk(Passengers::Passenger& passenger);
+    /// The kick, as the HUD's kick button does; false when there is no kick in the scene.
+    bool Kick();
+    /// The grab button's operation on a passenger (grab, or let go of the one held).
+    bool Grab(Passengers::Passenger* passenger);
+    /// Holds or lets go of the fight's on-screen punch buttons (both held block).
+    void HoldPunches(bool left, bool right);
+    /// Taps the fight's on-screen cancel (call again a frame later with false to let go).
+    void HoldFightCancel(bool held);
+    /// One frame of fighting: with `hit` it presses what the marker in the zone asks for and
+    /// lets go once the fists took the action; without, it presses nothing. Call every frame.
+    void FightStep(bool hit);
+
 private:
     enum class Phase { Regular, Talk, Serve, Leave };
     void ActRegular();
@@ -90,6 +113,10 @@ private:
     void Wait(double seconds);
 
     RouteHarness& harness_;
+    engine::Ref<Player::FightController> fight_;
+    engine::Ref<Player::LegAttack> leg_;
+    engine::Ref<Player::GrabManager> grab_;
+    int fightHeldFrames_ = 0;
     engine::Ref<Player::InteractableRaycast> ray_;
     engine::Ref<Player::DialogueController> dialogue_;
     engine::Ref<engine::GameObject> aimedAt_;
