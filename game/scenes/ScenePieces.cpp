@@ -45,6 +45,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
+#include "game/scenes/HudLayout.h"
 #include "game/visitors/SellableTicketsFactory.h"
 
 namespace Scenes {
@@ -404,6 +405,7 @@ void ConnectPieces(SceneContext& ctx) {
         gm->balanceManager = ctx.balanceManager;
         gm->playerController = ctx.playerController;
     }
+    DressHud(ctx);
 }
 
 }  // namespace Scenes
