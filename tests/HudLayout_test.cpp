@@ -21,6 +21,7 @@
 #include "game/bus/GameEndManager.h"
 #include "game/frame/StateController.h"
 #include "game/hub/PauseMenu.h"
+#include "game/player/InteractableRaycast.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/FrameScene.h"
@@ -57,7 +58,8 @@ struct HudLayout : testing::Test {
 // and the deny button the kick's row, so these stand for them.
 const std::vector<std::string> kPieces = {
     "MoneyLine", "Addition", "Deduction", "KuliokTotal", "TicketCount", "PassengersOnBoard", "DayImage",
-    "DiscontentBar", "InteractCost", "Crosshair", "InteractButton", "KickButton", "GrabButton", "Joystick"};
+    "OptionButton", "DiscontentBar", "InteractCost", "Crosshair", "InteractButton", "KickButton", "GrabButton",
+    "Joystick"};
 
 TEST_F(HudLayout, AtCommonScreenSizesEveryPieceIsOnScreenAndClearOfTheOthers) {
     struct Size {
@@ -71,6 +73,12 @@ TEST_F(HudLayout, AtCommonScreenSizesEveryPieceIsOnScreenAndClearOfTheOthers) {
         Scenes::RegisterPrefabs();
         testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
         ASSERT_TRUE(h.loaded());
+        auto* hud = Player::UIManager::instance.get();
+        ASSERT_NE(hud, nullptr);
+        // The aim would hide the grab button again with nobody ragdolled in front.
+        world.FindObjectOfType<Player::InteractableRaycast>()->SetEnabled(false);
+        hud->ShowInteractButton();
+        hud->ShowGrabButton();
         h.StepFrames(2);
         std::vector<engine::Rect> rects;
         for (const std::string& name : kPieces) {
@@ -92,9 +100,10 @@ TEST_F(HudLayout, AtCommonScreenSizesEveryPieceIsOnScreenAndClearOfTheOthers) {
         const float scale = bar.height / 26.f;
         const engine::Rect routeBarPlace(static_cast<float>(size.w) / 2.f - 220.f * scale, bar.yMin() - 60.f * scale,
                                          440.f * scale, 60.f * scale);
-        for (std::size_t i = 0; i < rects.size(); ++i)
-            if (kPieces[i] != "DiscontentBar")
-                EXPECT_TRUE(Apart(rects[i], routeBarPlace)) << kPieces[i] << " in the route bar's place";
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            if (kPieces[i] == "DiscontentBar") continue;
+            EXPECT_TRUE(Apart(rects[i], routeBarPlace)) << kPieces[i] << " in the route bar's place";
+        }
         GameEnd::GameEndManager::IsGameEnd = false;
     }
 }
@@ -107,6 +116,8 @@ TEST_F(HudLayout, ButtonCaptionsAndTheDayFollowTheSelectedLanguage) {
         auto* t = b->transform().Find("Caption");
         return t ? t->gameObject().GetComponent<engine::Label>()->text() : std::string("(none)");
     };
+    s.hud->ShowInteractButton();
+    s.hud->ShowGiveCashButton();
     auto& locales = engine::LocalizationSettings::Instance();
     ASSERT_TRUE(locales.SelectLocale("en"));
     world.StepFrames(1);
@@ -119,7 +130,8 @@ TEST_F(HudLayout, ButtonCaptionsAndTheDayFollowTheSelectedLanguage) {
     EXPECT_EQ(caption(s.hud->kickButton), "キック");
     ASSERT_TRUE(locales.SelectLocale("ko"));
     world.StepFrames(1);
-    EXPECT_EQ(caption(s.hud->grabButton), "잡기");
+    EXPECT_EQ(caption(s.hud->kickButton), "발차기");
+    EXPECT_EQ(caption(s.hud->giveCashButton), "거스름돈");
     locales.SelectLocale("en");
 }
 

@@ -239,7 +239,8 @@ TEST_F(InteractionRay, TheAimTakesTheNearestInteractableTriggersIncluded) {
     auto* sensor = AddDevice("Sensor", engine::Vector3(0.f, 1.7f, 1.5f), 0, true);
     world->StepFrames(1);
     EXPECT_EQ(s.ray->InteractableObject(), sensor) << "the trigger in front of the generator";
-    sensor->transform().SetPosition(engine::Vector3(0.f, 1.7f, 4.5f));
+    sensor->gameObject().SetActive(false);
+    AddDevice("FarSensor", engine::Vector3(0.f, 1.7f, 4.5f), 0, true);
     world->StepFrames(2);
     EXPECT_EQ(s.ray->InteractableObject(), device) << "the generator in front of the trigger";
     EXPECT_EQ(s.interactCostLabel->text(), "10");

@@ -39,6 +39,7 @@ Frame::IInteractable* InteractableOn(engine::GameObject& go) {
 }  // namespace
 
 void InteractableRaycast::Awake() {
+    baseTypeRows.clear();
     for (const TypeSprite& row : typesData) {
         if (row.UseBaseType && row.IsOfBaseType) baseTypeRows.push_back(row);
         typesSprites[row.ObjectType] = row.InteractSprite;

@@ -59,7 +59,7 @@ void CaptionButtons(Player::UIManager& hud) {
                               hud.takeCashButton.get(), hud.giveCashButton.get(), hud.checkTravelPass.get(),
                               hud.deniedTravelPass.get(), hud.AcceptTravelPass.get(), hud.takeCardButton.get(),
                               hud.SwipeCardButton.get()})
-        if (b && !b->transform().Find("Caption")) Caption(&b->transform(), b->gameObject().name(), 22.f, ink);
+        if (b && !b->transform().Find("Caption")) Caption(&b->transform(), b->gameObject().name(), 20.f, ink);
 }
 
 // The aim: a dot in the middle, the icon square around it, the hold bar and the price below.
@@ -130,6 +130,19 @@ void DressPausePanel(Menus::PauseMenu& menu, Player::UIManager* hud) {
     else button->onClick.Add(&menu, &Menus::PauseMenu::ResumeGame);
 }
 
+// The pause button for touch play, under the day.
+void BuildPauseButton(Player::UIManager& hud, Menus::PauseMenu& menu, engine::Transform* root) {
+    if (hud.optionButton) return;
+    auto b = engine::MakeUi("OptionButton", root).Rect({0, 1}, {0, 1}, {0, 1}, {24.f, -176.f}, {140.f, 48.f});
+    b.AddImage(Color(1.f, 1.f, 1.f, 0.6f));
+    auto* button = b.AddButton();
+    Caption(&b.transform(), "Pause", 24.f, Color(0.08f, 0.08f, 0.1f, 1.f));
+    button->onClick.Add([m = engine::Ref<Menus::PauseMenu>(&menu)] {
+        if (auto* x = m.get(); x && !Menus::PauseMenu::IsPaused) x->PauseGame(true);
+    });
+    hud.optionButton = &b.transform();
+}
+
 }  // namespace
 
 void DressHud(SceneContext& ctx) {
@@ -141,6 +154,7 @@ void DressHud(SceneContext& ctx) {
     if (auto* ray = ctx.ray.get()) PlaceAim(*ray);
     auto* menu = ctx.pauseMenu.get();
     if (!menu) return;
+    if (hud) BuildPauseButton(*hud, *menu, ctx.hudRoot);
     DressPausePanel(*menu, hud);
     if (menu->GetComponent<PauseBinding>()) return;
     auto* binding = menu->gameObject().AddComponent<PauseBinding>();

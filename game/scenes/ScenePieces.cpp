@@ -313,8 +313,15 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
         v.obstaclesMask = Layers::kObstaclesMask;
         v.sittingObstaclesMask = Layers::kSittingObstaclesMask;
         v.busFloorAreaType = Layers::busFloorAreaType;
+        // About half a second to glide beside the passenger and turn to them.
+        v.transitionMovementSpeed = 5.f;
+        v.transitionRotationSpeed = 6.f;
+        v.checkObstaclesHeight = 0.5f;
     });
-    p.hubView = playerB.Add<Player::HubObjectInteractionView>();
+    p.hubView = playerB.Add<Player::HubObjectInteractionView>([](Player::HubObjectInteractionView& v) {
+        v.transitionMovementSpeed = 5.f;
+        v.transitionRotationSpeed = 6.f;
+    });
 
     auto* ray = playerB.Add<Player::InteractableRaycast>();
     ray->moneyManagerSocket = ctx.moneyManagerSocket;
