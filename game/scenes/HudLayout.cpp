@@ -59,7 +59,7 @@ void CaptionButtons(Player::UIManager& hud) {
                               hud.takeCashButton.get(), hud.giveCashButton.get(), hud.checkTravelPass.get(),
                               hud.deniedTravelPass.get(), hud.AcceptTravelPass.get(), hud.takeCardButton.get(),
                               hud.SwipeCardButton.get()})
-        if (b && !b->transform().Find("Caption")) Caption(&b->transform(), b->gameObject().name(), 20.f, ink);
+        if (b && !b->transform().Find("Caption")) Caption(&b->transform(), b->gameObject().name(), 26.f, ink);
 }
 
 // The aim: a dot in the middle, the icon square around it, the hold bar and the price below.

@@ -264,7 +264,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     auto playerB = Make("Player").Layer(Layers::kPlayer);
     p.player = playerB;
     auto* body = playerB.Add<engine::CharacterController>();
-    body->SetRadius(0.3f);
+    // Slim enough to pass between the seats and the poles of the aisle.
+    body->SetRadius(0.25f);
     body->SetHeight(1.8f);
     body->SetCenter(engine::Vector3(0.f, 0.9f, 0.f));
     auto* state = playerB.Add<Frame::StateController>();
@@ -327,7 +328,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     ray->moneyManagerSocket = ctx.moneyManagerSocket;
     ray->mainCamera = p.camera;
     ray->maxDistance = 5;
-    ray->interactableLayer = Layers::kInteractionRayMask;
+    // Passengers keep their own layer (the crowd's queries use it); the aim sees them too.
+    ray->interactableLayer = Layers::kInteractionRayMask | Layers::kPassengersMask;
     ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
     p.crosshair = HudImage(ctx, "Crosshair");
     p.interactIcon = HudImage(ctx, "InteractIcon");

@@ -17,8 +17,11 @@
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/platform/Cursor.h"
 #include "engine/platform/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Window.h"
+#include "game/bus/BusUnit.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/StateController.h"
 #include "game/passengers/Passenger.h"
@@ -60,6 +63,16 @@ struct Script {
         if (on) InputFeed::PressKey(KeyCode::W);
         else InputFeed::ReleaseKey(KeyCode::W);
         walking = on;
+    }
+    int strafing = 0;
+    // -1 left, 0 none, 1 right.
+    void Strafe(int side) {
+        if (side == strafing) return;
+        if (strafing < 0) InputFeed::ReleaseKey(KeyCode::A);
+        if (strafing > 0) InputFeed::ReleaseKey(KeyCode::D);
+        if (side < 0) InputFeed::PressKey(KeyCode::A);
+        if (side > 0) InputFeed::PressKey(KeyCode::D);
+        strafing = side;
     }
     // One frame of mouse movement toward facing `target` with the view; true once it does.
     bool Turn(const Vector3& target, float within) {
@@ -107,11 +120,6 @@ int main(int argc, char** argv) {
     {
         World world;
         Random::InitState(7);
-        auto& renderer = world.GetSystem<GLRenderer>();
-        if (!renderer.AttachOffscreen({w, h})) {
-            std::fprintf(stderr, "conductor_look: no renderer\n");
-            return 1;
-        }
         Screen::ReportSize(w, h);
         if (!LocalizationSettings::Instance().SelectLocale(locale))
             std::fprintf(stderr, "conductor_look: no locale %s\n", locale.c_str());
@@ -148,21 +156,66 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "conductor_look: nobody sat down\n");
             return 1;
         }
-        s.Step(30);
+        // Everyone is aboard once the bus drives on.
+        auto* busUnit = world.FindObjectOfType<Bus::BusUnit>();
+        for (int frame = 0; frame < 60 * 60 && busUnit && busUnit->IsStopped(); ++frame) s.Step();
+        s.Step(60);
+        // The seated passenger nearest to the conductor.
+        {
+            float best = 1e9f;
+            for (Passengers::Passenger* p : crowd->PassengersInBusList()) {
+                auto* ai = p->aiController.get();
+                const float d = glm::length(p->transform().position() - s.body->position());
+                if (std::getenv("CONDUCTOR_LOOK_TRACE")) {
+                    const Vector3 l = s.body->parent()->InverseTransformPoint(p->transform().position());
+                    std::fprintf(stderr, "passenger at (%.2f, %.2f) sitting %d\n", l.x, l.z, ai && ai->IsSitting() ? 1 : 0);
+                }
+                if (ai && ai->IsSitting() && d < best) {
+                    best = d;
+                    seated = p;
+                }
+            }
+        }
 
         // Walk along the aisle to beside the passenger's seat, then face them and aim low.
         Transform* bus = s.body->parent();
         const Vector3 seatLocal = bus ? bus->InverseTransformPoint(seated->transform().position()) : Vector3(0.f);
-        const Vector3 aisleLocal(seatLocal.x < 0.f ? seatLocal.x + 0.8f : seatLocal.x - 0.8f, 0.f, seatLocal.z);
-        bool aimed = false;
+        // The middle of the aisle (between the left seats and the poles), level with the seat.
+        const Vector3 aisleLocal(0.15f, 0.f, seatLocal.z);
+        bool aimed = false, arrived = false;
+        float lastDistance = 1e9f;
+        int stuckFrames = 0;
         for (int frame = 0; frame < 60 * 30 && !aimed; ++frame) {
             const Vector3 aisle = bus ? bus->TransformPoint(aisleLocal) : aisleLocal;
             Vector3 flat = aisle - s.body->position();
             flat.y = 0.f;
-            if (glm::length(flat) > 0.35f) {
-                const bool facing = s.Turn(aisle + Vector3(0.f, 1.6f, 0.f), 20.f);
+            const float distance = glm::length(flat);
+            if (!arrived && distance < 0.3f) arrived = true;
+            // Someone standing in the way: talk from here.
+            stuckFrames = s.walking && distance > lastDistance - 0.001f ? stuckFrames + 1 : 0;
+            if (stuckFrames > 60) arrived = true;
+            lastDistance = distance;
+            if (!arrived) {
+                // Face down the aisle, walk, and side-step onto its middle line (clear of the poles).
+                const Vector3 me = bus ? bus->InverseTransformPoint(s.body->position()) : s.body->position();
+                const float dz = aisleLocal.z - me.z;
+                const Vector3 aheadLocal(me.x, 0.f, me.z + (dz > 0.f ? 5.f : -5.f));
+                const Vector3 ahead = bus ? bus->TransformPoint(aheadLocal) : aheadLocal;
+                const bool facing = s.Turn(ahead + Vector3(0.f, 1.6f, 0.f), 8.f);
                 s.Walk(facing);
+                // Round a passenger standing in the aisle ahead on the side away from the poles.
+                // The door side of the poles until level with the seat.
+                float laneX = std::abs(dz) > 0.6f ? 0.8f : aisleLocal.x;
+                for (Passengers::Passenger* p : crowd->PassengersInBusList()) {
+                    const Vector3 l = bus ? bus->InverseTransformPoint(p->transform().position()) : p->transform().position();
+                    const float ahead = (me.z - l.z) * (dz > 0.f ? -1.f : 1.f);
+                    if (p != seated && ahead > -0.3f && ahead < 1.3f && std::abs(l.x - laneX) < 0.55f) laneX = l.x + 0.6f;
+                }
+                const Vector3 right = bus ? bus->InverseTransformDirection(s.eye->right()) : s.eye->right();
+                const float dx = laneX - me.x;
+                s.Strafe(!facing || std::abs(dx) < 0.04f ? 0 : (right.x * dx > 0.f ? 1 : -1));
             } else {
+                s.Strafe(0);
                 s.Walk(false);
                 const Vector3 chest = seated->transform().position() + Vector3(0.f, 0.85f, 0.f);
                 if (s.Turn(chest, 2.f)) {
@@ -171,11 +224,36 @@ int main(int argc, char** argv) {
                             &dynamic_cast<Component*>(aim)->gameObject() == &seated->gameObject();
                 }
             }
+            if (std::getenv("CONDUCTOR_LOOK_TRACE") && frame % 10 == 0) {
+                const Vector3 me = bus ? bus->InverseTransformPoint(s.body->position()) : s.body->position();
+                std::fprintf(stderr, "frame %d at (%.2f, %.2f) to (%.2f, %.2f) seat (%.2f, %.2f) yaw %.1f pitch %.1f"
+                             " walking %d arrived %d\n",
+                             frame, me.x, me.z, aisleLocal.x, aisleLocal.z, seatLocal.x, seatLocal.z,
+                             s.body->eulerAngles().y, WrapDegrees(s.eye->localEulerAngles().x), s.walking ? 1 : 0,
+                             arrived ? 1 : 0);
+                for (Passengers::Passenger* p : crowd->PassengersInBusList()) {
+                    const Vector3 l = bus->InverseTransformPoint(p->transform().position());
+                    std::fprintf(stderr, "  passenger (%.2f, %.2f)\n", l.x, l.z);
+                }
+            }
             s.Step();
         }
         s.Walk(false);
+        s.Strafe(0);
+        // Drawing starts here: the ride and the walk run as fast as the machine steps them.
+        auto& renderer = world.GetSystem<GLRenderer>();
+        if (!renderer.AttachOffscreen({w, h})) {
+            std::fprintf(stderr, "conductor_look: no renderer\n");
+            return 1;
+        }
         s.Step(10);
-        if (!aimed) std::fprintf(stderr, "conductor_look: the aim did not find the passenger\n");
+        if (!aimed) {
+            RaycastHit hit;
+            const bool any = Physics::Raycast(s.eye->position(), s.eye->forward(), hit, 5.f, s.ray->interactableLayer);
+            std::fprintf(stderr, "conductor_look: the aim did not find the passenger (the ray meets %s, layer %d)\n",
+                         any && hit.collider ? hit.collider->gameObject().name().c_str() : "nothing",
+                         any && hit.collider ? hit.collider->gameObject().layer() : -1);
+        }
         if (!renderer.CaptureNow(out + "-aim.png")) code = 1;
 
         // Interact: the left mouse button, as the interact button does.
