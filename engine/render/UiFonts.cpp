@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -17,9 +19,9 @@ constexpr const char* kDefaultFiles[4] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
 };
 constexpr const char* kStyleSuffix[4] = {"", "-Bold", "-Italic", "-BoldItalic"};
-// Chinese, Japanese and Korean characters come from this face (fonts-droid-fallback) in every
-// family, merged under the family's own glyphs.
-constexpr const char* kCjkFallbackFile = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+// Chinese, Japanese and Korean characters come from this face (WenQuanYi Micro Hei, from
+// fonts-wqy-microhei: Han, kana and Hangul) in every family, merged under the family's own glyphs.
+constexpr const char* kCjkFallbackFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
 bool IsCjk(unsigned cp) {
     return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
@@ -137,7 +139,11 @@ void UiFonts::Build(ImFontAtlas& atlas) {
         c = end + 1;
     }
     ranges_.push_back(0);
-    const bool withCjk = !cjkRanges_.empty() && Exists(kCjkFallbackFile);
+    if (!cjkRanges_.empty() && cjkData_.empty() && Exists(kCjkFallbackFile)) {
+        std::ifstream in(kCjkFallbackFile, std::ios::binary);
+        cjkData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const bool withCjk = !cjkRanges_.empty() && !cjkData_.empty();
     cjkRanges_.push_back(0);
 
     // Faces of the same file are baked once and shared between names.
@@ -163,7 +169,10 @@ void UiFonts::Build(ImFontAtlas& atlas) {
                         merge.MergeMode = true;
                         merge.OversampleH = 1;
                         merge.OversampleV = 1;
-                        atlas.AddFontFromFileTTF(kCjkFallbackFile, size, &merge, cjkRanges_.Data);
+                        // One copy of the file for every face; the atlas only borrows it.
+                        merge.FontDataOwnedByAtlas = false;
+                        atlas.AddFontFromMemoryTTF(cjkData_.data(), static_cast<int>(cjkData_.size()), size, &merge,
+                                                   cjkRanges_.Data);
                     }
                     faces.push_back(font);
                 }

@@ -5,7 +5,7 @@
 // name reads assets/fonts/<name>.ttf (or .otf), with "<name>-Bold", "<name>-Italic" and
 // "<name>-BoldItalic" files for the styles when present. Each face is baked at a few sizes and a
 // label picks the nearest one at or above its size on screen. Only the characters seen in labels
-// are baked, Chinese, Japanese and Korean ones from Droid Sans Fallback (fonts-droid-fallback) merged
+// are baked, Chinese, Japanese and Korean ones from WenQuanYi Micro Hei (fonts-wqy-microhei) merged
 // into every face: when new ones (another alphabet, a new font name) appear, the atlas is rebuilt
 // before the next frame.
 
@@ -50,6 +50,7 @@ private:
     std::bitset<65536> glyphs_;
     ImVector<ImWchar> ranges_;
     ImVector<ImWchar> cjkRanges_;
+    std::vector<char> cjkData_;
     bool dirty_ = true;
 };
 

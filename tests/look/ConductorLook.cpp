@@ -1,9 +1,9 @@
 // The conductor at work, seen as a player sees it: the Suburbs day scene, an input script of
 // keys and mouse movement that walks from the front door down the aisle to a seated passenger,
-// aims at them and presses interact. Two pictures: the aim with the HUD, and the interaction
-// view that follows. Run it under a display:
+// aims at them and presses interact. Three pictures: the aim with the HUD, the pause panel that
+// Escape opens over it, and the interaction view that follows the interact. Run it under a display:
 //   conductor_look --size 1280x720 --locale en --out /work/shots/player/1280
-// writes 1280-aim.png and 1280-talk.png.
+// writes 1280-aim.png, 1280-pause.png and 1280-talk.png.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -255,6 +255,13 @@ int main(int argc, char** argv) {
                          any && hit.collider ? hit.collider->gameObject().layer() : -1);
         }
         if (!renderer.CaptureNow(out + "-aim.png")) code = 1;
+
+        // Escape: the pause panel over the frozen view, then back to the aim.
+        InputFeed::TapKey(KeyCode::Escape);
+        s.Step(5);
+        if (!renderer.CaptureNow(out + "-pause.png")) code = 1;
+        InputFeed::TapKey(KeyCode::Escape);
+        s.Step(5);
 
         // Interact: the left mouse button, as the interact button does.
         InputFeed::ClickMouse(MouseButton::Left);
