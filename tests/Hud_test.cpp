@@ -209,4 +209,48 @@ TEST_F(Hud, TheBackgroundGrowsOnlyOnScreensTallerThanWide16By9) {
     }
 }
 
+TEST_F(Hud, ClosingTheChangeShiftPanelBanksTheDaysMoneyUnlessItIsNegative) {
+    Build();
+    auto* gm = s.gameManager.get();
+    struct Case {
+        float day, total, expected;
+    };
+    for (Case c : {Case{30.f, 100.f, 130.f}, Case{0.f, 100.f, 100.f}, Case{-20.f, 100.f, 100.f}}) {
+        gm->dayMoney = c.day;
+        gm->totalMoney = c.total;
+        hud->CloseChangeShiftPanel();
+        EXPECT_EQ(gm->totalMoney, c.expected) << "day money " << c.day;
+        EXPECT_EQ(engine::Prefs::GetInt("TotalMoney", -1), static_cast<int>(c.expected)) << "day money " << c.day;
+    }
+}
+
+TEST_F(Hud, OpeningTheShopWithNoMoneyOpensTheMoreMoneyPanelTwoRealSecondsLater) {
+    for (float total : {0.f, 5.f}) {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        Build();
+        auto* shop = engine::Make("Shop").Active(false).go();
+        auto* report = engine::Make("DayReport").go();
+        auto* more = engine::Make("MoreMoney").Active(false).go();
+        hud->shopPanel = shop;
+        hud->gameEndMenu = report;
+        hud->moreMoneyPanel = more;
+        hud->pauseMenu = s.pauseMenu;
+        s.gameManager->totalMoney = total;
+        engine::Time::timeScale = 0.f;
+        hud->OpenShopPanel();
+        EXPECT_TRUE(shop->activeSelf());
+        EXPECT_FALSE(report->activeSelf());
+        world->StepSeconds(1.9f);
+        EXPECT_FALSE(more->activeSelf()) << "total " << total;
+        world->StepSeconds(0.2f);
+        EXPECT_EQ(more->activeSelf(), total == 0.f) << "total " << total;
+        EXPECT_EQ(Menus::PauseMenu::IsPaused, total == 0.f) << "total " << total;
+        hud->CloseMoreMoneyPanel();
+        EXPECT_FALSE(more->activeSelf());
+        EXPECT_FALSE(Menus::PauseMenu::IsPaused);
+        engine::Time::timeScale = 1.f;
+    }
+}
+
 }  // namespace

@@ -233,4 +233,63 @@ TEST_F(InteractionRay, TheRayHitsTriggersOnItsMask) {
     EXPECT_FALSE(engine::Physics::Raycast(eye, engine::Vector3(0.f, 0.f, 1.f), hit, 5.f, Layers::kObstaclesMask));
 }
 
+// The aim takes the nearest interactable on the ray, a trigger as well as a solid one.
+TEST_F(InteractionRay, TheAimTakesTheNearestInteractableTriggersIncluded) {
+    Build(40, false);
+    auto* sensor = AddDevice("Sensor", engine::Vector3(0.f, 1.7f, 1.5f), 0, true);
+    world->StepFrames(1);
+    EXPECT_EQ(s.ray->InteractableObject(), sensor) << "the trigger in front of the generator";
+    sensor->gameObject().SetActive(false);
+    AddDevice("FarSensor", engine::Vector3(0.f, 1.7f, 4.5f), 0, true);
+    world->StepFrames(2);
+    EXPECT_EQ(s.ray->InteractableObject(), device) << "the generator in front of the trigger";
+    EXPECT_EQ(s.interactCostLabel->text(), "10");
+}
+
+struct SpecialDevice : PricedDevice {};
+struct OtherThing : engine::Component, Frame::IInteractable {
+    bool IsInteractable() const override { return true; }
+    int InteractCost() const override { return 0; }
+    bool IsHold() const override { return false; }
+    float HoldTime() const override { return 0.f; }
+    void Interact(engine::GameObject*) override {}
+};
+
+// A base-kind row gives its icon to every derived kind; a kind's own row wins; a kind with no
+// row keeps the icon it found.
+TEST_F(InteractionRay, IconRowsOfABaseKindCoverTheKindsDerivedFromIt) {
+    engine::Prefs::SetInt("firstAddMoney", 1);
+    engine::Prefs::SetInt("TotalMoney", 40);
+    s = Scenes::BuildFrameScene();
+    s.ray->typesData = {Player::TypeSprite::Of<PricedDevice>("DeviceIcon", true)};
+    // Awake has run; the table is read again as a scene would have it at creation.
+    s.ray->Awake();
+    auto place = [&](engine::Component* c) {
+        c->gameObject().SetLayer(Scenes::kInteractableLayer);
+        c->gameObject().AddComponent<engine::BoxCollider>();
+        c->transform().SetPosition(engine::Vector3(0.f, 1.7f, 3.f));
+    };
+    auto* special = engine::GameObject::Create("Special")->AddComponent<SpecialDevice>();
+    place(special);
+    s.stateController->ChangeState(Frame::States::RegularState);
+    world->StepFrames(2);
+    ASSERT_EQ(s.ray->InteractableObject(), special);
+    EXPECT_EQ(s.interactIcon->sprite, "DeviceIcon");
+
+    special->gameObject().SetActive(false);
+    auto* other = engine::GameObject::Create("Other")->AddComponent<OtherThing>();
+    place(other);
+    world->StepFrames(2);
+    ASSERT_EQ(s.ray->InteractableObject(), other);
+    EXPECT_EQ(s.interactIcon->sprite, "DeviceIcon") << "no row: the icon stays";
+
+    other->gameObject().SetActive(false);
+    s.ray->typesData.push_back(Player::TypeSprite::Of<SpecialDevice>("SpecialIcon"));
+    s.ray->Awake();
+    special->gameObject().SetActive(true);
+    world->StepFrames(2);
+    ASSERT_EQ(s.ray->InteractableObject(), special);
+    EXPECT_EQ(s.interactIcon->sprite, "SpecialIcon");
+}
+
 }  // namespace

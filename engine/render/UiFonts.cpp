@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -17,6 +19,15 @@ constexpr const char* kDefaultFiles[4] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
 };
 constexpr const char* kStyleSuffix[4] = {"", "-Bold", "-Italic", "-BoldItalic"};
+// Chinese, Japanese and Korean characters come from this face (WenQuanYi Micro Hei, from
+// fonts-wqy-microhei: Han, kana and Hangul) in every family, merged under the family's own glyphs.
+constexpr const char* kCjkFallbackFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+bool IsCjk(unsigned cp) {
+    return (cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xA960 && cp <= 0xA97F) ||
+           (cp >= 0xAC00 && cp <= 0xD7FF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
 
 int StyleIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
@@ -114,18 +125,26 @@ bool UiFonts::Note(const std::vector<UIDrawItem>& items) {
 void UiFonts::Build(ImFontAtlas& atlas) {
     atlas.Clear();
     ranges_.clear();
+    cjkRanges_.clear();
     for (unsigned c = 0; c < 65536;) {
         if (!glyphs_.test(c)) {
             ++c;
             continue;
         }
         unsigned end = c;
-        while (end + 1 < 65536 && glyphs_.test(end + 1)) ++end;
-        ranges_.push_back(static_cast<ImWchar>(c));
-        ranges_.push_back(static_cast<ImWchar>(end));
+        while (end + 1 < 65536 && glyphs_.test(end + 1) && IsCjk(end + 1) == IsCjk(c)) ++end;
+        ImVector<ImWchar>& into = IsCjk(c) ? cjkRanges_ : ranges_;
+        into.push_back(static_cast<ImWchar>(c));
+        into.push_back(static_cast<ImWchar>(end));
         c = end + 1;
     }
     ranges_.push_back(0);
+    if (!cjkRanges_.empty() && cjkData_.empty() && Exists(kCjkFallbackFile)) {
+        std::ifstream in(kCjkFallbackFile, std::ios::binary);
+        cjkData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const bool withCjk = !cjkRanges_.empty() && !cjkData_.empty();
+    cjkRanges_.push_back(0);
 
     // Faces of the same file are baked once and shared between names.
     std::map<std::string, std::vector<ImFont*>> byFile;
@@ -144,6 +163,16 @@ void UiFonts::Build(ImFontAtlas& atlas) {
                     if (!font) {
                         cfg.SizePixels = size;
                         font = atlas.AddFontDefault(&cfg);
+                    }
+                    if (withCjk) {
+                        ImFontConfig merge;
+                        merge.MergeMode = true;
+                        merge.OversampleH = 1;
+                        merge.OversampleV = 1;
+                        // One copy of the file for every face; the atlas only borrows it.
+                        merge.FontDataOwnedByAtlas = false;
+                        atlas.AddFontFromMemoryTTF(cjkData_.data(), static_cast<int>(cjkData_.size()), size, &merge,
+                                                   cjkRanges_.Data);
                     }
                     faces.push_back(font);
                 }

@@ -5,7 +5,8 @@
 // name reads assets/fonts/<name>.ttf (or .otf), with "<name>-Bold", "<name>-Italic" and
 // "<name>-BoldItalic" files for the styles when present. Each face is baked at a few sizes and a
 // label picks the nearest one at or above its size on screen. Only the characters seen in labels
-// are baked: when new ones (another alphabet, a new font name) appear, the atlas is rebuilt
+// are baked, Chinese, Japanese and Korean ones from WenQuanYi Micro Hei (fonts-wqy-microhei) merged
+// into every face: when new ones (another alphabet, a new font name) appear, the atlas is rebuilt
 // before the next frame.
 
 #include <bitset>
@@ -48,6 +49,8 @@ private:
     std::map<std::string, Family> families_;
     std::bitset<65536> glyphs_;
     ImVector<ImWchar> ranges_;
+    ImVector<ImWchar> cjkRanges_;
+    std::vector<char> cjkData_;
     bool dirty_ = true;
 };
 

@@ -110,6 +110,28 @@ void RadialFill(ImDrawList& list, ImTextureID tex, const Quad& q, LocalPoint piv
 }
 
 // Pieces of a label laid out on one line.
+// The code point starting at byte `i` of UTF-8 text; `len` gets its length in bytes.
+unsigned CodePointAt(const std::string& t, std::size_t i, std::size_t& len) {
+    const unsigned c = static_cast<unsigned char>(t[i]);
+    len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (len == 1) return c;
+    unsigned cp = c & (0x3Fu >> (len - 1));
+    for (std::size_t k = 1; k < len; ++k) {
+        if (i + k >= t.size() || (static_cast<unsigned char>(t[i + k]) & 0xC0) != 0x80) {
+            len = k;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(t[i + k]) & 0x3F);
+    }
+    return cp;
+}
+
+// Han, kana, CJK punctuation and full-width forms.
+bool BreaksAnywhere(unsigned cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x20000 && cp <= 0x3FFFF);
+}
+
 struct Piece {
     const TextRun* run;
     std::string text;  // "" for a sprite
@@ -306,7 +328,19 @@ void UiPainter::PaintLabel(const UIDrawItem& item, ImDrawList& list, const UiSpa
             }
             const bool isSpace = t[i] == ' ' || t[i] == '\t';
             std::size_t j = i;
-            while (j < t.size() && t[j] != '\n' && ((t[j] == ' ' || t[j] == '\t') == isSpace)) ++j;
+            if (isSpace) {
+                while (j < t.size() && (t[j] == ' ' || t[j] == '\t')) ++j;
+            } else {
+                // Chinese and Japanese have no spaces between words: a line may break before any
+                // of their characters.
+                while (j < t.size() && t[j] != '\n' && t[j] != ' ' && t[j] != '\t') {
+                    std::size_t len = 1;
+                    const bool breakable = BreaksAnywhere(CodePointAt(t, j, len));
+                    if (breakable && j > i) break;
+                    j += len;
+                    if (breakable) break;
+                }
+            }
             Piece piece{&run, t.substr(i, j - i), font, size, 0.f, isSpace};
             piece.width = TextWidth(piece);
             place(std::move(piece));

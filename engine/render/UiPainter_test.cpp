@@ -265,6 +265,16 @@ TEST_F(UiPainterTest, LongTextWrapsAtTheRectanglesWidth) {
     EXPECT_EQ(Lines(Paint({Text({10, 10, 300, 200}, "first<br>second\nthird")}), kWhite), 3);
 }
 
+// Japanese and Chinese put no spaces between words; a line breaks between any two characters.
+TEST_F(UiPainterTest, TextWithoutSpacesInJapaneseWrapsBetweenCharacters) {
+    const Rect narrow{10, 10, 120, 300};
+    ImDrawList& l = Paint({Text(narrow, "切符を一枚ください。現金でお願いします。")});
+    EXPECT_GE(Lines(l, kWhite), 3);
+    Box2 b = Bounds(l, kWhite);
+    EXPECT_LE(b.x1, narrow.x + narrow.width + 1.f);
+    EXPECT_GT(Area(l, kWhite), 0.f);
+}
+
 TEST_F(UiPainterTest, SizeAndCanvasScaleMakeGlyphsBigger) {
     auto glyphHeight = [&](const UIDrawItem& item) {
         Box2 b = Bounds(Paint({item}), kWhite);

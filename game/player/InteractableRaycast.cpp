@@ -40,7 +40,9 @@ Frame::IInteractable* InteractableOn(engine::GameObject& go) {
 }  // namespace
 
 void InteractableRaycast::Awake() {
+    baseTypeRows.clear();
     for (const TypeSprite& row : typesData) {
+        if (row.UseBaseType && row.IsOfBaseType) baseTypeRows.push_back(row);
         typesSprites[row.ObjectType] = row.InteractSprite;
         typesOutlines[row.ObjectType] = row.EnableOutline;
         typesUseAdditionalKey[row.ObjectType] = row.UseAdditionalInteractKey;
@@ -139,11 +141,10 @@ void InteractableRaycast::ActivateCrosshair() {
     // A free object shows no price, not the price of the last one aimed at.
     if (auto* l = interactCostTMP.get())
         l->SetText(target && target->InteractCost() > 0 ? engine::ToString(target->InteractCost()) : std::string());
-    if (!currentType) return;
-    auto it = typesSprites.find(*currentType);
-    if (it == typesSprites.end()) return;
-    if (auto* icon = interactImage.get()) icon->sprite = it->second;
-    if (it->second != "GrabIcon") return;
+    const std::string* sprite = target ? SpriteFor(*target) : nullptr;
+    if (!sprite) return;
+    if (auto* icon = interactImage.get()) icon->sprite = *sprite;
+    if (*sprite != "GrabIcon") return;
     auto* cam = mainCamera.get();
     if (!cam) return;
     engine::RaycastHit hit;
@@ -154,6 +155,15 @@ void InteractableRaycast::ActivateCrosshair() {
         if (p && !DoorsBlocked())
             if (auto* hud = UIManager::instance.get()) hud->ShowGrabButton();
     }
+}
+
+// The aimed kind's own row, else the last base-kind row it derives from; none leaves the icon.
+const std::string* InteractableRaycast::SpriteFor(const Frame::IInteractable& target) const {
+    if (currentType)
+        if (auto it = typesSprites.find(*currentType); it != typesSprites.end()) return &it->second;
+    for (auto row = baseTypeRows.rbegin(); row != baseTypeRows.rend(); ++row)
+        if (row->IsOfBaseType(target)) return &typesSprites.at(row->ObjectType);
+    return nullptr;
 }
 
 void InteractableRaycast::DeactivateCrosshair(bool reset) {

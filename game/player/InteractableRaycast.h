@@ -5,6 +5,7 @@
 // and the price taken from the bag) and answers the HUD's interact button (a click, which needs
 // the price in the bag but takes nothing).
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,8 +48,22 @@ struct TypeSprite {
     /// The icon's sprite name ("GrabIcon" marks the ragdoll bones).
     std::string InteractSprite;
     bool EnableOutline = false;
+    /// The row stands for the kind and every kind derived from it.
     bool UseBaseType = false;
     bool UseAdditionalInteractKey = false;
+    /// Whether an interactable is of the row's kind or derived from it (set by Of).
+    std::function<bool(const Frame::IInteractable&)> IsOfBaseType;
+
+    /// The row of kind T.
+    template <class T>
+    static TypeSprite Of(std::string sprite, bool useBaseType = false) {
+        TypeSprite row;
+        row.ObjectType = typeid(T);
+        row.InteractSprite = std::move(sprite);
+        row.UseBaseType = useBaseType;
+        row.IsOfBaseType = [](const Frame::IInteractable& i) { return dynamic_cast<const T*>(&i) != nullptr; };
+        return row;
+    }
 };
 
 class InteractableRaycast : public engine::Component {
@@ -88,6 +103,8 @@ public:
 
 private:
     std::map<std::type_index, std::string> typesSprites;
+    /// Rows keyed by a base kind, checked when the aimed kind has no row of its own.
+    std::vector<TypeSprite> baseTypeRows;
     std::map<std::type_index, bool> typesOutlines;
     std::map<std::type_index, bool> typesUseAdditionalKey;
     std::optional<std::type_index> currentType;
@@ -137,6 +154,7 @@ public:
 
 private:
     void ActivateCrosshair();
+    const std::string* SpriteFor(const Frame::IInteractable& target) const;
     void UpdateGrabButton();
     bool DoorsBlocked() const;
     bool HoldHeld() const;

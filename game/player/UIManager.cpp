@@ -14,6 +14,7 @@
 #include "game/hub/PauseMenu.h"
 #include "game/player/DialogueController.h"
 #include "game/player/LegAttack.h"
+#include "game/player/MoneyManager.h"
 #include "game/player/StartShiftPanel.h"
 
 namespace Player {
@@ -152,6 +153,42 @@ void UIManager::OpenMoreMoneyPanel() {
     if (auto* pm = pauseMenu.get()) pm->PauseGame(false);
     SetShown(moreMoneyPanel, true);
 }
+
+void UIManager::CloseChangeShiftPanel() {
+    auto* gm = Frame::GameManager::instance.get();
+    if (!gm) return;
+    if (gm->dayMoney >= 0.f) {
+        gm->totalMoney += gm->dayMoney;
+        if (auto* s = Utils::soundController::Instance.get()) s->PlayAddMoney();
+        gm->SaveTotalMoney();
+    }
+    if (auto* money = gm->moneyManager.get()) money->RenderAmount();
+}
+
+void UIManager::OpenShopPanel() {
+    Click();
+    SetShown(gameEndMenu, false);
+    SetShown(shopPanel, true);
+    const auto* gm = Frame::GameManager::instance.get();
+    if (gm && gm->totalMoney == 0.f) engine::Tweens::DelayedCall(2.f, [this] { OpenMoreMoneyPanel(); }, this, true);
+}
+
+void UIManager::CloseShopPanel() {
+    if (auto* gm = Frame::GameManager::instance.get()) gm->SaveTotalTicket();
+    SetShown(shopPanel, false);
+}
+
+void UIManager::CloseShopPanelViaButton() { CloseShopPanel(); }
+
+void UIManager::CloseMoreMoneyPanel() {
+    Click();
+    if (auto* pm = pauseMenu.get()) pm->ResumeGame();
+    else Resume();
+    SetShown(moreMoneyPanel, false);
+}
+
+void UIManager::OpenRatePanel() { SetShown(ratePanel, true); }
+void UIManager::CloseRatePanel() { SetShown(ratePanel, false); }
 
 void UIManager::OpenMoreTicketPanel() { SetShown(moreTicketPanel, true); }
 

@@ -19,6 +19,9 @@ class Transform;
 namespace Menus {
 class PauseMenu;
 }
+namespace Passengers {
+class DiscontentBar;
+}
 
 namespace Player {
 
@@ -55,6 +58,12 @@ public:
     engine::Ref<engine::OnScreenStick> joystick;
     /// The scene's dialogue state, reached through the HUD.
     engine::Ref<DialogueController> dialogueController;
+    /// The day-to-night panel, the upgrade shop and the day report.
+    engine::Ref<engine::GameObject> changeShiftPanel;
+    engine::Ref<engine::GameObject> shopPanel;
+    engine::Ref<engine::GameObject> gameEndMenu;
+    /// Reached by the day report.
+    engine::Ref<Passengers::DiscontentBar> discontentBar;
     /// The movement hint.
     engine::Ref<engine::Transform> moveUI;
     /// The money counter and its two places.
@@ -76,6 +85,7 @@ public:
     engine::Ref<engine::GameObject> moreMoneyPanel;
     engine::Ref<Menus::PauseMenu> pauseMenu;
     engine::Ref<StartShiftPanel> startShiftPanel;
+    engine::Ref<engine::GameObject> ratePanel;
     engine::Ref<engine::GameObject> moreTicketPanel;
     /// Tutorial pointers and hint areas.
     engine::Ref<engine::GameObject> showMoneyTut;
@@ -122,8 +132,20 @@ public:
     void ChangeMoneyIndicatorForOrigin();
     void OpenStartShift();
     void CloseStartShift();
+    /// Banks the day's money when it is not negative, then redraws the bag's amount.
+    void CloseChangeShiftPanel();
+    /// Closes the day report and opens the upgrade shop; with no money at all the more-money
+    /// panel follows 2 s of real time later.
+    void OpenShopPanel();
+    /// Saves the ticket stock and closes the upgrade shop.
+    void CloseShopPanel();
+    void CloseShopPanelViaButton();
     /// Pauses without the pause panel and opens the more-money panel.
     void OpenMoreMoneyPanel();
+    /// Resumes and closes the more-money panel.
+    void CloseMoreMoneyPanel();
+    void OpenRatePanel();
+    void CloseRatePanel();
     void OpenMoreTicketPanel();
     /// Resumes and closes the more-tickets panel.
     void CloseMoreTicketPanel();

@@ -37,6 +37,7 @@
 #include "game/player/DialogueController.h"
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/LocalizationPiece.h"
+#include "game/player/NPCInteractionView.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/ScenePieces.h"
@@ -450,6 +451,8 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
             rect->SetSizeDelta({6.f, 6.f});
     scene.player = player.player;
     scene.camera = player.camera;
+    // The talk view finds the floor on the static copy of the bus.
+    if (player.npcView && shadow.root) player.npcView->shadowBus = &shadow.root->transform();
 
     scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, stops});
     {

@@ -46,6 +46,7 @@
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "game/shop/SellableGoods.h"
+#include "game/scenes/HudLayout.h"
 
 namespace Scenes {
 
@@ -263,7 +264,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     auto playerB = Make("Player").Layer(Layers::kPlayer);
     p.player = playerB;
     auto* body = playerB.Add<engine::CharacterController>();
-    body->SetRadius(0.3f);
+    // Slim enough to pass between the seats and the poles of the aisle.
+    body->SetRadius(0.25f);
     body->SetHeight(1.8f);
     body->SetCenter(engine::Vector3(0.f, 0.9f, 0.f));
     auto* state = playerB.Add<Frame::StateController>();
@@ -312,14 +314,22 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
         v.obstaclesMask = Layers::kObstaclesMask;
         v.sittingObstaclesMask = Layers::kSittingObstaclesMask;
         v.busFloorAreaType = Layers::busFloorAreaType;
+        // About half a second to glide beside the passenger and turn to them.
+        v.transitionMovementSpeed = 5.f;
+        v.transitionRotationSpeed = 6.f;
+        v.checkObstaclesHeight = 0.5f;
     });
-    p.hubView = playerB.Add<Player::HubObjectInteractionView>();
+    p.hubView = playerB.Add<Player::HubObjectInteractionView>([](Player::HubObjectInteractionView& v) {
+        v.transitionMovementSpeed = 5.f;
+        v.transitionRotationSpeed = 6.f;
+    });
 
     auto* ray = playerB.Add<Player::InteractableRaycast>();
     ray->moneyManagerSocket = ctx.moneyManagerSocket;
     ray->mainCamera = p.camera;
     ray->maxDistance = 5;
-    ray->interactableLayer = Layers::kInteractionRayMask;
+    // Passengers keep their own layer (the crowd's queries use it); the aim sees them too.
+    ray->interactableLayer = Layers::kInteractionRayMask | Layers::kPassengersMask;
     ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
     p.crosshair = HudImage(ctx, "Crosshair");
     p.interactIcon = HudImage(ctx, "InteractIcon");
@@ -404,6 +414,7 @@ void ConnectPieces(SceneContext& ctx) {
         gm->balanceManager = ctx.balanceManager;
         gm->playerController = ctx.playerController;
     }
+    DressHud(ctx);
 }
 
 }  // namespace Scenes
