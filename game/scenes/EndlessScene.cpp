@@ -29,6 +29,7 @@
 #include "game/frame/Layers.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/KuliokUnit.h"
+#include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
 
@@ -46,8 +47,6 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kKnotSpacing = 8.f;
 // The chunk triggers lie this far into a tile.
 constexpr float kTriggerInset = 1.f;
-/// The save file every scene with a save service shares.
-constexpr const char* kSaveFileName = "busfare.save";
 
 float YawOf(const Vector3& d) { return std::atan2(d.x, d.z) * 180.f / kPi; }
 
@@ -353,10 +352,7 @@ EndlessScene BuildEndlessScene(const std::string& layoutPath) {
         }
     });
     BuildEndScreenLabels(ctx, *scene.endless.get());
-    Make("DataPersistanceManager").With<DataPersistance::DataPersistanceManager>([&](auto& d) {
-        d.dataPersistanceManagerSocket = ctx.dataPersistanceManagerSocket;
-        d.fileName = kSaveFileName;
-    });
+    BuildSaveAndStats(ctx);
 
     BuildRingNav(layout, ring);
     const ShadowBusParts shadow = BuildShadowBus();
