@@ -15,6 +15,16 @@
 #include "game/scenes/GameContent.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperManager.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/InputFeed.h"
+#include "game/frame/IMoneyManager.h"
+#include "game/frame/StateController.h"
+#include "game/player/BagUnit.h"
+#include "game/player/HandController.h"
+#include "game/player/InteractableRaycast.h"
+#include "game/player/LegAttack.h"
+#include "game/player/TicketRoll.h"
+#include "game/shop/ShopController.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -60,6 +70,89 @@ TEST_F(SellerRouteTest, CalmCrowdBringsTheSellerWhoBoardsStaysItsTimeAndGoes) {
     EXPECT_EQ(removed, 1);
     EXPECT_FALSE(sellers->ShopkeeperInBus());
     EXPECT_EQ(h.RunShift(600.0), Scenes::ShiftResult::Won);
+}
+
+}  // namespace
+
+namespace {
+
+// Buys at the seller's counter through the operations the hand's input calls: the take of the
+// goods (raised by the take press over them) and their release over the bag.
+struct CounterBuyer {
+    RouteHarness& h;
+
+    void Buy(Handing::Shop::SellableItems::SellableItem& item, Handing::Shop::ShopController& shop) {
+        const Handing::Shop::SellableItems::SellableEventArgs args(item.ItemType());
+        item.OnTaken(&args);
+        h.StepFrames(12);  // the bag opens for the drop after 0.15 s
+        Player::HandController* hand = shop.handController.get();
+        if (hand && hand->HoldingSellableItem()) {
+            shop.HandleSellableRelease(item.ItemType());
+            hand->ClearHand();
+        }
+        h.StepFrames(2);
+    }
+};
+
+TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPrice) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
+    sellers->shopkeeperStayTime = -1.f;  // time enough to shop
+    ASSERT_TRUE(h.RunUntil([&] { return sellers->ShopkeeperInBus() && sellers->ShopkeeperInBus()->IsInBus(); }, 300.0));
+    h.SetConductor(nullptr);
+    h.StepFrames(240);  // to its standing place
+    engine::Ref<Shopkeepers::Shopkeeper> seller = sellers->ShopkeeperInBus();
+    auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>().front();
+    auto* money = h.driver()->moneyManagerSocket->Instance.get();
+    auto* bag = engine::FindObjectsOfType<Player::BagUnit>(true).front();
+    auto* roll = engine::FindObjectsOfType<Player::TicketRoll>(true).front();
+    auto* leg = engine::FindObjectsOfType<Player::LegAttack>(true).front();
+    ASSERT_TRUE(money && bag && roll && leg);
+    money->AddBillsToBag(money->GetBillsFromAmount(500, false));
+
+    seller->Interact(&ray->gameObject());  // what the aim's press does
+    h.StepFrames(30);
+    ASSERT_TRUE(seller->InInteraction());
+    auto* shop = engine::FindObjectsOfType<Handing::Shop::ShopController>(true).front();
+    ASSERT_TRUE(shop->isActiveAndEnabled()) << "the shop state switches the shop on";
+    EXPECT_TRUE(h.bus()->IsStopped());
+
+    CounterBuyer buyer{h};
+    using Handing::Shop::SellableItems::SellableItemType;
+    for (auto* item : seller->UnsoldItems()) {
+        SCOPED_TRACE(static_cast<int>(item->ItemType()));
+        const int before = money->TotalAmount();
+        const int price = item->EffectivePrice();
+        const int tickets = roll->Amount();
+        const SellableItemType type = item->ItemType();
+        const int legLevel = leg->LevelStrategy() ? leg->LevelStrategy()->LevelNumber() : 0;
+        engine::Ref<Handing::Shop::SellableItems::SellableItem> ref = item;
+        buyer.Buy(*item, *shop);
+        EXPECT_EQ(before - money->TotalAmount(), price) << "paid exactly the price";
+        if (type == SellableItemType::Tickets) {
+            EXPECT_GT(roll->Amount(), tickets);
+        }
+        if (type == SellableItemType::LegUpgrade) {
+            EXPECT_EQ(leg->LevelStrategy()->LevelNumber(), legLevel + 1);
+        }
+        if (type == SellableItemType::XrayGlasses) {
+            EXPECT_TRUE(sellers->XrayGlassesPurchased());
+        }
+        if (type == SellableItemType::Perfume) {
+            EXPECT_TRUE(sellers->PerfumePurchased());
+        }
+    }
+    // Leaving the counter lets the bus's stop countdown run again.
+    engine::InputAction::CallbackContext proceed;
+    proceed.phase = engine::InputActionPhase::Performed;
+    shop->Proceed(proceed);
+    h.StepFrames(5);
+    EXPECT_FALSE(seller->InInteraction());
+    EXPECT_FALSE(shop->isActiveAndEnabled());
+    EXPECT_TRUE(h.RunUntil([&] { return !h.bus()->IsStopped(); }, 30.0)) << "the bus drives on";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/player/DialogueController.h"
 #include "game/player/OnScreenActionButton.h"
 #include "game/player/UIManager.h"
+#include "game/shop/ShopController.h"
 
 namespace Player {
 
@@ -297,6 +298,10 @@ void HandController::HandleMainInteraction(const engine::InputAction::CallbackCo
 
 void HandController::ReleaseToDialogue() {
     if (!isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
+    if (Handing::Shop::ShopController* shop = shopController.get(); shop && shop->isActiveAndEnabled()) {
+        shop->HandleHandRelease();
+        return;
+    }
     DialogueController* d = dialogueController.get();
     if (d && d->isActiveAndEnabled()) {
         // Copies: a release may clear or refill the hand.

@@ -25,6 +25,10 @@ class Label;
 class Transform;
 }  // namespace engine
 
+namespace Handing::Shop {
+class ShopController;
+}
+
 namespace Player {
 
 class CameraDragZone;
@@ -38,6 +42,8 @@ public:
 
     /// Receives the releases of held things.
     engine::Ref<DialogueController> dialogueController;
+    /// Receives the releases while the seller's shop is open.
+    engine::Ref<Handing::Shop::ShopController> shopController;
     /// The look zone, which does not turn the view while a pass is in the hand.
     engine::Ref<CameraDragZone> lookZone;
 

@@ -16,6 +16,12 @@
 #include "game/frame/StateController.h"
 #include "game/player/HandsAnimations.h"
 #include "game/player/TicketRoll.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/locale/LocalizeStringEvent.h"
+#include "engine/input/InputActionReference.h"
+#include "engine/ui/Button.h"
+#include "game/player/DialogueController.h"
+#include "game/player/HandController.h"
 #include "game/player/LegAttack.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/scenes/SceneContext.h"
@@ -23,6 +29,7 @@
 #include "game/scenes/SellerPrefabs.h"
 #include "game/shop/ConsumablesManager.h"
 #include "game/shop/SellableGoods.h"
+#include "game/shop/ShopController.h"
 #include "game/shop/ShopkeeperManager.h"
 
 namespace Scenes {
@@ -49,6 +56,56 @@ std::shared_ptr<Material> Grayscale() {
 Image* Icon(GameObject* parent, const char* name, const Vector2& at, float size) {
     return MakeUi(name, parent).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {size, size})
         .AddImage(Color(1.f, 1.f, 1.f, 1.f));
+}
+
+// The shop's handing state, with the dialogue's bag, hand and cameras, and its on-screen Leave.
+Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& in) {
+    Player::DialogueController* d = ctx.dialogueController.get();
+    auto controls = engine::InputActionAsset::Load("controls");
+    auto* shop = Make("ShopController").Add<Handing::Shop::ShopController>([&](Handing::Shop::ShopController& c) {
+        c.shopkeeperManagerSocket = ctx.shopkeeperManagerSocket;
+        c.statsManagerSocket = ctx.statsManagerSocket;
+        c.moneyManagerSocket = ctx.moneyManagerSocket;
+        c.ticketRoll = ctx.ticketRoll;
+        c.kuliok = ctx.kuliok;
+        c.pauseMenu = ctx.pauseMenu;
+        if (d) {
+            c.pos = d->pos;
+            c.bag = d->bag;
+            c.handController = d->handController;
+            c.regularVirtualCam = d->regularVirtualCam;
+            c.bagVirtualCam = d->bagVirtualCam;
+            c.handingUI = d->handingUI;
+            c.lowerScreenThreshold = d->lowerScreenThreshold;
+            c.upperScreenThreshold = d->upperScreenThreshold;
+        }
+        if (in.player) c.stateController = in.player->stateController;
+        c.cancelInteractionAction = engine::InputActionReference::Create(controls, "Player/Cancel");
+    });
+    shop->SetEnabled(false);
+    if (auto* hand = ctx.handController.get()) hand->shopController = shop;
+    // Proceed leaves the shop, from the key and from the on-screen button.
+    if (auto proceed = engine::InputActionReference::Create(controls, "Player/Proceed"))
+        proceed->performed.Add(shop, &Handing::Shop::ShopController::Proceed);
+    auto controlsUi = MakeUi("ShopControls", ctx.hudRoot).Rect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {24.f, 200.f}, {180.f, 70.f});
+    controlsUi.AddImage(Color(0.95f, 0.95f, 0.9f, 0.9f));
+    engine::Button* leave = controlsUi.AddButton();
+    engine::Ref<Handing::Shop::ShopController> shopRef = shop;
+    leave->onClick.Add([shopRef] {
+        if (auto* c = shopRef.get())
+            if (auto* sellers = c->shopkeeperManagerSocket ? c->shopkeeperManagerSocket->Instance.get() : nullptr)
+                sellers->ActivateRegularState();
+    });
+    Label* caption = MakeUi("Caption", controlsUi.go()).Fill(4.f).AddLabel("", 30.f, TextAnchor::MiddleCenter);
+    caption->color = Color(0.08f, 0.08f, 0.1f, 1.f);
+    auto* loc = caption->gameObject().AddComponent<engine::LocalizeStringEvent>();
+    loc->OnUpdateString.Add([l = Ref<Label>(caption)](const std::string& text) {
+        if (auto* x = l.get()) x->SetText(text);
+    });
+    loc->SetStringReference(engine::LocalizedString{"SellableItems", "ShopLeave"});
+    controlsUi.go()->SetActive(false);
+    shop->controlsUI = controlsUi.go();
+    return shop;
 }
 
 }  // namespace
@@ -124,6 +181,8 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
         m.isEndless = in.isEndless;
         m.enterBusJingle = jingle;
     });
+
+    piece.shop = BuildShop(ctx, in);
 
     // The consumables' carousel bottom right: the active icon with the previous and next beside it.
     auto carousel = MakeUi("ConsumablesControl", ctx.hudRoot).Rect({1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {260.f, 120.f});

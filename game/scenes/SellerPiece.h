@@ -14,6 +14,9 @@ class RouteController;
 namespace Player {
 class TicketRoll;
 }
+namespace Handing::Shop {
+class ShopController;
+}
 namespace Shop::Consumables {
 class ConsumablesManager;
 }
@@ -39,6 +42,7 @@ struct SellerInputs {
 
 struct SellerPiece {
     Shopkeepers::ShopkeeperManager* sellers = nullptr;
+    Handing::Shop::ShopController* shop = nullptr;
     Shop::Consumables::ConsumablesManager* consumables = nullptr;
 };
 

@@ -12,6 +12,8 @@
 #include "engine/core/Engine.h"
 #include "engine/geom/Material.h"
 #include "engine/geom/Renderer.h"
+#include "engine/input/InputActionAsset.h"
+#include "engine/input/InputActionReference.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -82,6 +84,8 @@ G* BuildGoods(const std::string& name, const char* tag, const Vector3& size, Pri
     goods->itemInfoTag = std::string(tag) + "_Info";
     goods->fillLevelInfo = fillLevelInfo;
     goods->takeablesMask = Layers::kInteractableMask;
+    goods->interactionMainControl =
+        InputActionReference::Create(InputActionAsset::Load("controls"), "Player/InteractionMain");
     PriceTag(item, *goods, size.y * 0.5f + 0.08f);
     return goods;
 }
@@ -220,7 +224,8 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         // The tray counter hangs in front; the goods lie on its slots.
         auto tray = Make("Tray", torso).Local({0.f, -0.15f, 0.42f});
         add(Part(Make("Board", tray).Scale({0.9f, 0.04f, 0.4f}), PrimitiveType::Cube, Color(0.55f, 0.38f, 0.22f, 1.f)));
-        auto lookAt = Make("LookAtLevel", head).Local({0.f, -0.05f, 0.f});
+        // The talk view aims at the counter, so the goods, the info panel and the bag are in view.
+        auto lookAt = Make("LookAtLevel", tray).Local({0.f, 0.05f, 0.f});
         auto center = Make("CenterPoint", root).Local({0.f, 1.f, 0.f});
 
         auto* animator = root.Add<Animator>(
@@ -292,7 +297,7 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         seller->TurnOffKuliokReceiveCollider();
 
         // The info panel over the counter: the goods' name, level line and description.
-        auto info = Make("ItemInfo", root).Local({0.75f, 1.6f, 0.45f}).Rotation(Quat::Euler(0.f, 160.f, 0.f)).Scale(0.0014f);
+        auto info = Make("ItemInfo", root).Local({0.7f, 1.38f, 0.45f}).Rotation(Quat::Euler(0.f, 160.f, 0.f)).Scale(0.0014f);
         info.Add<Canvas>()->renderMode = RenderMode::WorldSpace;
         info.go()->GetOrAddComponent<RectTransform>()->SetSizeDelta({420, 220});
         MakeUi("Back", info).Fill().AddImage(Color(0.08f, 0.1f, 0.16f, 0.9f));
