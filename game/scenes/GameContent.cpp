@@ -14,10 +14,12 @@
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/GamePrefabs.h"
+#include "game/scenes/InspectorPrefab.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
+#include "game/visitors/ControllerStrategy.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace Scenes {
@@ -38,6 +40,7 @@ void RegisterPrefabs() {
     MoneyActionLinePrefab();
     RegisterPassengerPrefabs();
     BusPrefab();
+    InspectorPrefab();
 }
 
 namespace {
@@ -57,6 +60,20 @@ bool LoadLuckyCharmLevels(const std::string& path) {
     bool ok = true;
     for (const std::string& level : list->luckyCharmLevelStrategies)
         if (!engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(level)) ok = false;
+    return ok;
+}
+
+// The inspector levels: at least one, each loads.
+bool LoadControllerStrategies(const std::string& path) {
+    auto list = engine::Assets::Load<Controllers::ControllerStrategyList>(path);
+    if (!list) return false;
+    if (list->controllerStrategies.empty()) {
+        engine::Debug::LogError("data/" + path + ".json: field \"controllerStrategies\" names no level");
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& level : list->controllerStrategies)
+        if (!engine::Assets::Load<Controllers::ControllerStrategy>(level)) ok = false;
     return ok;
 }
 
@@ -89,6 +106,8 @@ engine::AssetKinds MakeKinds() {
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
     k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);
+    k.Add("inspectors", "ControllerStrategy", Through<Controllers::ControllerStrategy>());
+    k.Add("inspectors/levels", "ControllerStrategy list", LoadControllerStrategies);
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);
