@@ -11,7 +11,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshPath.h"
+#include "engine/nav/NavMeshLink.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,8 +25,10 @@
 #include "game/bus/DoorButton.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
+#include "game/frame/IStopRiders.h"
 #include "game/frame/StateController.h"
 #include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/BuildIndices.h"
@@ -113,13 +118,25 @@ TEST_F(InspectorSceneTest, TheLastStopBringsTheHighestLevelWhoChecksThoseAboardA
     EXPECT_TRUE(h->bus()->isBlock);
     std::set<Passenger*> checked;
     engine::Ref<Controller> inspector = Inspector();
-    ASSERT_TRUE(h->RunUntil(
+    const bool gone = h->RunUntil(
         [&] {
             for (Passenger* p : Aboard(*h))
                 if (p->IsBeingChecked()) checked.insert(p);
             return !service->ControllerInBus();
         },
-        200.0));
+        200.0);
+    if (Inspector()) {
+        auto* ai = Inspector()->aiController.get();
+        auto* sa = ai->ShadowAgentNow();
+        auto lp = Inspector()->transform().localPosition();
+        fprintf(stderr, "DBG checked=%d/%d seen=%zu follow=%p chase=%d checking=%d sa=%p pend=%d rem=%.2f stop=%.2f inbus=%d unreach=%p local=(%.2f %.2f %.2f)\n", ai->PassengersCheckedCount(), ai->PassengersToCheckAmount(), checked.size(), (void*)ai->PassengerFollowed(), ai->IsFollowingPlayer(), Inspector()->IsCheckingPassenger(), (void*)sa, sa ? sa->pathPending() : -1, sa ? sa->remainingDistance() : -1.f, sa ? sa->stoppingDistance() : -1.f, Inspector()->IsInBus(), (void*)ai->UnreachablePassenger(), lp.x, lp.y, lp.z);
+    }
+    ASSERT_TRUE(gone);
+    if (Inspector()) {
+        auto* ai = Inspector()->aiController.get();
+        auto* sa = ai->ShadowAgentNow();
+        fprintf(stderr, "DBG checked=%d/%d follow=%p chase=%d checking=%d sa=%p pend=%d rem=%.2f stop=%.2f inbus=%d unreach=%p\n", ai->PassengersCheckedCount(), ai->PassengersToCheckAmount(), (void*)ai->PassengerFollowed(), ai->IsFollowingPlayer(), Inspector()->IsCheckingPassenger(), (void*)sa, sa ? sa->pathPending() : -1, sa ? sa->remainingDistance() : -1.f, sa ? sa->stoppingDistance() : -1.f, Inspector()->IsInBus(), (void*)ai->UnreachablePassenger());
+    }
     EXPECT_EQ(static_cast<int>(checked.size()), expectedChecks);
     EXPECT_EQ(h->report().wonEnds, 0) << "the win waits for the inspector";
     EXPECT_EQ(h->RunShift(30.0), Scenes::ShiftResult::Won);

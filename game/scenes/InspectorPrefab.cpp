@@ -80,6 +80,8 @@ InspectorHandle BuildInspector() {
     options.material = UniformMaterial(false);
     options.animatorController = Assets::Load<AnimatorController>("animators/inspector");
     PersonBody body = BuildPersonBody(InspectorLook(), options);
+    // Broader in the shoulders than a passenger.
+    body.ownAgent->SetRadius(0.2f);
     InspectorHandle h;
     h.root = body.root;
     h.animator = body.animator;
@@ -170,7 +172,7 @@ InspectorHandle BuildInspector() {
         r.SetUseGravity(false);
     });
     catchB.Add<SphereCollider>([](SphereCollider& c) {
-        c.SetRadius(0.75f);
+        c.SetRadius(1.2f);
         c.SetIsTrigger(true);
     });
     h.catchTrigger = catchB.Add<Controllers::CatchPlayerTrigger>([&](Controllers::CatchPlayerTrigger& t) {
@@ -197,7 +199,7 @@ InspectorHandle BuildInspector() {
     ai.catchPlayerTrigger = h.catchTrigger;
     ai.shadowAgentSpeed = 1.6f;
     ai.shadowAgentRadius = 0.28f;
-    ai.shadowAgentStoppingDistance = 0.7f;
+    ai.shadowAgentStoppingDistance = 1.3f;
     ai.busFloorAreaType = Layers::busFloorAreaType;
     ai.busStopAreaType = Layers::busStopAreaType;
     ai.maxWaitForPassengerToStandUpTime = 6.f;

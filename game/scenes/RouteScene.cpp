@@ -235,7 +235,7 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
         } else {
             // The bus ends its route here: its front meets the trigger just before it comes to a
             // halt, so it stops for the stop's inspector first and then at the end of the route.
-            stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf - 0.6f), {1.f, 5.f, 4.f});
+            stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf - 0.1f), {1.f, 5.f, 4.f});
         }
         out.push_back(stop);
     }

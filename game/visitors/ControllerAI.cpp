@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/DoorButton.h"
 #include "game/frame/GameManager.h"
@@ -80,6 +81,9 @@ void ControllerAI::Awake() {
 
 void ControllerAI::Start() {
     if (Passengers::RagdollController* r = ragdollController.get()) r->EnableAnimator(true);
+    // Its agents carry the body: a simulated one catches on the kerb at the door.
+    if (Controller* body = regularController.get())
+        if (engine::Rigidbody* rb = body->rb.get()) rb->SetIsKinematic(true);
     ComputePassengersToCheck();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/StateController.h"
@@ -54,6 +55,8 @@ engine::GameObject* ControllerManager::SpawnController(engine::Transform* spawnP
     if (Stats::IStatsManager* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
         stats->SetTicketInspectorsMet(stats->TicketInspectorsMet() + 1);
     if (ai) {
+        // It walks from its stop to the bus on its own agent.
+        if (engine::NavMeshAgent* own = ai->OwnAgent()) own->SetEnabled(true);
         ai->SetShadowBus(shadowBus.get());
         // A snapshot: whoever subscribes later is not called by this inspector.
         ai->OnActivateFollowPlayer = _onActivateFollowPlayer;

@@ -101,7 +101,7 @@ TEST_F(ServiceFixture, AnInspectorCallsOnlyTheSubscribersItWasCreatedWith) {
     ASSERT_TRUE(body);
     service->OnControllerEnteredBus().Add([&] { ++after; });
     body->OnEnteredBus.Raise();
-    body->aiController->OnActivateFollowPlayer.Raise();
+    body->GetComponent<Controllers::ControllerAI>()->OnActivateFollowPlayer.Raise();
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(chaseBefore, 1);
