@@ -125,12 +125,6 @@ TEST_F(InspectorSceneTest, TheLastStopBringsTheHighestLevelWhoChecksThoseAboardA
             return !service->ControllerInBus();
         },
         200.0);
-    if (Inspector()) {
-        auto* ai = Inspector()->aiController.get();
-        auto* sa = ai->ShadowAgentNow();
-        auto lp = Inspector()->transform().localPosition();
-        fprintf(stderr, "DBG checked=%d/%d seen=%zu follow=%p chase=%d checking=%d sa=%p pend=%d rem=%.2f stop=%.2f inbus=%d unreach=%p local=(%.2f %.2f %.2f)\n", ai->PassengersCheckedCount(), ai->PassengersToCheckAmount(), checked.size(), (void*)ai->PassengerFollowed(), ai->IsFollowingPlayer(), Inspector()->IsCheckingPassenger(), (void*)sa, sa ? sa->pathPending() : -1, sa ? sa->remainingDistance() : -1.f, sa ? sa->stoppingDistance() : -1.f, Inspector()->IsInBus(), (void*)ai->UnreachablePassenger(), lp.x, lp.y, lp.z);
-    }
     ASSERT_TRUE(gone);
     if (Inspector()) {
         auto* ai = Inspector()->aiController.get();
@@ -163,6 +157,10 @@ class InspectorHoldTest : public InspectorSceneTest, public testing::WithParamIn
 TEST_P(InspectorHoldTest, AnInspectorAboardHoldsBoardingAndAlightingUntilItIsGone) {
     Load(11);
     service->controllerStrategies = {SlowLevel()};
+    // The long wait must not lose the shift to an angry crowd.
+    Bus::RouteController* d = h->driver();
+    d->controllerInitialDiscontentThreshold = d->controllerLowerDiscontentThreshold =
+        d->controllerUpperDiscontentThreshold = 1.f;
     testing_support::ScriptedConductor conductor(*h);
     h->SetConductor(&conductor);
     Stop(2)->AddController(false);
@@ -197,7 +195,8 @@ TEST_P(InspectorHoldTest, AnInspectorAboardHoldsBoardingAndAlightingUntilItIsGon
     EXPECT_EQ(world.FindObjectsOfType<Controller>(true).size(), 0u);
     // And the bus drives on.
     const std::size_t departures = h->report().departures.size();
-    EXPECT_TRUE(h->RunUntil([&] { return h->report().departures.size() > departures; }, 60.0));
+    const bool left = h->RunUntil([&] { return h->report().departures.size() > departures; }, 60.0);
+    EXPECT_TRUE(left);
 }
 
 INSTANTIATE_TEST_SUITE_P(Doors, InspectorHoldTest,
@@ -222,7 +221,8 @@ TEST_F(InspectorSceneTest, AScammerStartsTheChaseAndTheCaughtPlayerLosesTheShift
     ASSERT_TRUE(hud);
     hud->ShowInteractButton();
     std::vector<Passenger*> riders = Aboard(*h);
-    if (!riders.empty()) {
+    ASSERT_FALSE(riders.empty()) << "this seed must bring riders to the inspector's stop";
+    {
         auto* ragdoll = riders.front()->GetComponent<Passengers::PassengerRagdollController>();
         ASSERT_TRUE(ragdoll);
         engine::Transform* spine = ragdoll->RagdollRoot()->Find("Spine");

@@ -34,7 +34,7 @@ Controllers::ControllerManager* BuildInspectors(SceneContext& ctx, const Inspect
             engine::Transform* entrance = bus->entrances[k];
             if (!entrance || k >= bus->doorButtons.size()) continue;
             auto* at = engine::Make("ControllerLeaveBusLocation " + std::to_string(k), entrance->parent())
-                           .Local(entrance->localPosition() - engine::Vector3(0.3f, 0.f, 0.f))
+                           .Local(entrance->localPosition() - engine::Vector3(0.5f, 0.f, 0.f))
                            .tr();
             m->controllerLeaveBusLocations.push_back({at, bus->doorButtons[k]});
         }

@@ -204,8 +204,8 @@ InspectorHandle BuildInspector() {
     ai.busStopAreaType = Layers::busStopAreaType;
     ai.maxWaitForPassengerToStandUpTime = 6.f;
     ai.maxDistanceToPassenger = 2.5f;
-    ai.entranceStopDistance = 0.3f;
-    ai.leaveBusStoppingDistance = 0.3f;
+    ai.entranceStopDistance = 0.5f;
+    ai.leaveBusStoppingDistance = 0.5f;
 
     h.animations->animator = body.animator;
     h.animations->aiController = h.ai;
