@@ -30,6 +30,7 @@
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerRagdollController.h"
+#include "game/player/DialogueController.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
@@ -37,6 +38,7 @@
 #include "game/visitors/Controller.h"
 #include "game/visitors/ControllerAI.h"
 #include "game/visitors/ControllerManager.h"
+#include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -79,9 +81,9 @@ struct InspectorSceneTest : testing::Test {
     }
     ~InspectorSceneTest() override { GameEnd::GameEndManager::IsGameEnd = false; }
 
-    void Load(std::uint64_t seed) {
+    void Load(std::uint64_t seed, int scene = Scenes::kSuburbsDayScene) {
         engine::Random::InitState(seed);
-        h = std::make_unique<RouteHarness>(world, Scenes::kSuburbsDayScene);
+        h = std::make_unique<RouteHarness>(world, scene);
         ASSERT_TRUE(h->loaded());
         service = world.FindObjectOfType<ControllerManager>();
         ASSERT_TRUE(service);
@@ -126,11 +128,6 @@ TEST_F(InspectorSceneTest, TheLastStopBringsTheHighestLevelWhoChecksThoseAboardA
         },
         200.0);
     ASSERT_TRUE(gone);
-    if (Inspector()) {
-        auto* ai = Inspector()->aiController.get();
-        auto* sa = ai->ShadowAgentNow();
-        fprintf(stderr, "DBG checked=%d/%d follow=%p chase=%d checking=%d sa=%p pend=%d rem=%.2f stop=%.2f inbus=%d unreach=%p\n", ai->PassengersCheckedCount(), ai->PassengersToCheckAmount(), (void*)ai->PassengerFollowed(), ai->IsFollowingPlayer(), Inspector()->IsCheckingPassenger(), (void*)sa, sa ? sa->pathPending() : -1, sa ? sa->remainingDistance() : -1.f, sa ? sa->stoppingDistance() : -1.f, Inspector()->IsInBus(), (void*)ai->UnreachablePassenger());
-    }
     EXPECT_EQ(static_cast<int>(checked.size()), expectedChecks);
     EXPECT_EQ(h->report().wonEnds, 0) << "the win waits for the inspector";
     EXPECT_EQ(h->RunShift(30.0), Scenes::ShiftResult::Won);

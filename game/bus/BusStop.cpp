@@ -145,6 +145,8 @@ void BusStop::OnStopTrigger(BusUnit& bus) {
                 if (auto* s = _shopkeeper.get())
                     if (auto* seller = s->GetComponent<Frame::IStopSeller>()) seller->StartWaitAndDisappear();
         }
+    bus.StartCoroutine(bus.StopAndWaitAtBusStop(stopTime, addController, std::move(handlers)));
+
     const auto& entrances = bus.EntrancesLocations();
     engine::Transform& self = transform();
     for (std::size_t i = 0; i < _links.size() && i < entrances.size(); ++i) {
@@ -163,7 +165,6 @@ void BusStop::OnStopTrigger(BusUnit& bus) {
         else
             engine::Debug::LogError("BusStop '" + name() + "': no link " + std::to_string(k) + " for a broken door");
     }
-    bus.StartCoroutine(bus.StopAndWaitAtBusStop(stopTime, addController, std::move(handlers)));
     Arm(stopTrigger, false);
 }
 
@@ -209,7 +210,6 @@ void BusStop::SetLeaveBusEvent() { StartCoroutine(LeaveBus()); }
 
 engine::Routine BusStop::GoIntoBus(engine::Ref<BusUnit> busComponent) {
     if (addController) {
-        co_await engine::NextFrame{};
         engine::GameObject* c = _controller.get();
         BusUnit* bus = busComponent.get();
         if (c && bus)

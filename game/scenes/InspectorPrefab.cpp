@@ -172,7 +172,7 @@ InspectorHandle BuildInspector() {
         r.SetUseGravity(false);
     });
     catchB.Add<SphereCollider>([](SphereCollider& c) {
-        c.SetRadius(1.2f);
+        c.SetRadius(1.9f);
         c.SetIsTrigger(true);
     });
     h.catchTrigger = catchB.Add<Controllers::CatchPlayerTrigger>([&](Controllers::CatchPlayerTrigger& t) {
@@ -198,14 +198,14 @@ InspectorHandle BuildInspector() {
     ai.ragdollController = h.ragdoll;
     ai.catchPlayerTrigger = h.catchTrigger;
     ai.shadowAgentSpeed = 1.6f;
-    ai.shadowAgentRadius = 0.28f;
-    ai.shadowAgentStoppingDistance = 1.3f;
+    ai.shadowAgentRadius = 0.2f;
+    ai.shadowAgentStoppingDistance = 1.6f;
     ai.busFloorAreaType = Layers::busFloorAreaType;
     ai.busStopAreaType = Layers::busStopAreaType;
     ai.maxWaitForPassengerToStandUpTime = 6.f;
     ai.maxDistanceToPassenger = 2.5f;
-    ai.entranceStopDistance = 0.5f;
-    ai.leaveBusStoppingDistance = 0.5f;
+    ai.entranceStopDistance = 0.8f;
+    ai.leaveBusStoppingDistance = 0.8f;
 
     h.animations->animator = body.animator;
     h.animations->aiController = h.ai;
