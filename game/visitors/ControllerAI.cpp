@@ -92,6 +92,8 @@ bool ControllerAI::Arrived() const {
     return a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance();
 }
 
+bool ControllerAI::ArrivedOrStuck() const { return Arrived() || engine::Time::time >= _walkDeadline; }
+
 void ControllerAI::SetShadowDestination(const Vector3& worldTarget) {
     engine::NavMeshAgent* a = ShadowAgent();
     if (!a) return;
@@ -170,11 +172,18 @@ engine::Routine ControllerAI::ApproachPassengers() {
         _passengerFollowed = target;
         _isFollowingPassenger = true;
         SetShadowDestination(pick->transform().position());
-        engine::WaitUntil arrived([this] { return Arrived(); });
+        // A passenger the crowd keeps out of reach is given up like one who does not stand up.
+        _walkDeadline = engine::Time::time + maxWaitForPassengerToStandUpTime;
+        engine::WaitUntil arrived([this] { return ArrivedOrStuck(); });
         co_await arrived;
 
         _isFollowingPassenger = false;
         if (!target || target->IsKnockedOut()) continue;
+        if (!Arrived()) {
+            _unreachablePassenger = target;
+            _passengerFollowed.reset();
+            continue;
+        }
         _unreachablePassenger = target;
         _passengerFollowed.reset();
         TurnOffTieToShadowAgent();
@@ -316,7 +325,9 @@ engine::Routine ControllerAI::LeaveBus() {
         bus->UnblockAllDoors();
         bus->OpenDoors(true);
     }
-    engine::WaitUntil arrived([this] { return Arrived(); });
+    // Held back short of the door, it is thrown out from where it stands.
+    _walkDeadline = engine::Time::time + maxWaitForPassengerToStandUpTime;
+    engine::WaitUntil arrived([this] { return ArrivedOrStuck(); });
     co_await arrived;
     TurnOffTieToShadowAgent();
     if (Controller* b = regularController.get()) b->GetKickedOutOfBus();
@@ -347,7 +358,8 @@ engine::Routine ControllerAI::HandleCatchingPlayer() {
     _isFollowingPlayer = false;
     if (engine::NavMeshAgent* a = ShadowAgent()) a->SetStoppingDistance(entranceStopDistance);
     GoToNearestLeaveLocation();
-    engine::WaitUntil arrived([this] { return Arrived(); });
+    _walkDeadline = engine::Time::time + maxWaitForPassengerToStandUpTime;
+    engine::WaitUntil arrived([this] { return ArrivedOrStuck(); });
     co_await arrived;
     TurnOffTieToShadowAgent();
     if (Controller* b = regularController.get()) b->FreezeRbPosition();

@@ -65,6 +65,7 @@ private:
     bool _isPassengerUnreachable = false;
     engine::Ref<Passengers::Passenger> _unreachablePassenger;
     bool _verdict = false;
+    double _walkDeadline = 0.0;
 
 public:
     /// The catch trigger's object; on only while chasing.
@@ -118,6 +119,8 @@ private:
     IControllerManager* Service() const;
     Passengers::IPassengersManager* Crowd() const;
     bool Arrived() const;
+    /// Arrived, or the walk has taken longer than the longest wait for a passenger.
+    bool ArrivedOrStuck() const;
     bool IsChecked(const Passengers::Passenger* p) const;
     void SetShadowDestination(const engine::Vector3& busLocal);
     void ComputePassengersToCheck();
