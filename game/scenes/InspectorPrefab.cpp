@@ -209,7 +209,8 @@ InspectorHandle BuildInspector() {
 
     h.animations->animator = body.animator;
     h.animations->aiController = h.ai;
-    h.animations->velocitySmoothing = 0.15f;
+    // Short: the rate restarts at -1 every frame, so a long smoothing would never reach the top speed.
+    h.animations->velocitySmoothing = 0.02f;
 
     Controllers::Controller& c = *h.controller;
     c.controllerManagerSocket = inspectors;
