@@ -1,6 +1,10 @@
 // The content check over the game's own scenes, prefabs and assets, and its reports on
 // broken content.
 #include <gtest/gtest.h>
+#include "game/visitors/ControllerManager.h"
+#include "game/visitors/Controller.h"
+#include "game/bus/DoorButton.h"
+#include "engine/camera/VirtualCamera.h"
 
 #include <algorithm>
 
@@ -162,4 +166,40 @@ TEST(ContentCheck, FadeMaterialsHaveLowerColor) {
     ASSERT_FALSE(h.material->meshRenderers.empty());
     for (const auto& r : h.material->meshRenderers)
         EXPECT_NEAR(r->material()->color().a, 0.2f, 1e-4f) << r->gameObject().name();
+}
+
+// The inspector's data: hit ranges, levels, leave points and the caught view's priority.
+TEST(ContentCheck, InspectorRules) {
+    engine::ScopedDataFolder data;
+    auto scene = [](bool good) {
+        return [=] {
+            engine::BuildScope scope;
+            engine::Make("Inspector").With<Controllers::Controller>([&](Controllers::Controller& c) {
+                if (!good) c.maxMassToGetHit = c.minMassToGetHit;
+            });
+            engine::Make("ControllerManager").With<Controllers::ControllerManager>([&](Controllers::ControllerManager& m) {
+                if (good) m.controllerStrategies.push_back(std::make_shared<Controllers::ControllerStrategy>());
+                const int points = good ? 2 : 1;
+                for (int i = 0; i < points; ++i) {
+                    auto* door = engine::Make("DoorButton").Add<Bus::Doors::DoorButton>();
+                    m.controllerLeaveBusLocations.push_back({engine::Make("Leave").tr(), door});
+                }
+            });
+            engine::Make("Cam").With<engine::VirtualCamera>([&](engine::VirtualCamera& v) { v.priority = good ? 1 : 5; });
+        };
+    };
+    Scenes::ContentCheckInput input;
+    input.everyRegisteredScene = false;
+    input.checkPrefabs = false;
+    input.checkAssets = false;
+    input.compositions = {{"Good", scene(true)}, {"Bad", scene(false)}};
+    auto report = Scenes::RunContentCheck(input, {});
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: Inspector / Controller.maxMassToGetHit")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: ControllerManager / ControllerManager.controllerStrategies holds no level"))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: ControllerManager / ControllerManager.controllerLeaveBusLocations has 1"))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Bad: Cam / VirtualCamera.priority 5")) << Lines(report);
+    for (const char* rule : {"is not above", "holds no level", "leave points", "VirtualCamera"})
+        EXPECT_FALSE(AnyLineHas(report, "scene Good:", rule)) << Lines(report);
 }

@@ -22,6 +22,7 @@
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/ShiftLog.h"
+#include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -61,6 +62,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
@@ -140,7 +142,8 @@ TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops)
         }
     }
     EXPECT_EQ(h.report().result, Scenes::ShiftResult::Won);
-    EXPECT_EQ(h.report().stops.size(), route->busStopsPercentages.size());
+    // Every stop, then the halt at the end of the route.
+    EXPECT_EQ(h.report().stops.size(), route->busStopsPercentages.size() + 1);
 
     // Every stop that draws passengers drew some; most walked in.
     std::set<int> startStops;

@@ -20,6 +20,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteScene.h"
 #include "tests/support/FakePassengersManager.h"
+#include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -37,21 +38,23 @@ struct RouteSceneTest : testing::Test {
     }
     ~RouteSceneTest() override { GameEnd::GameEndManager::IsGameEnd = false; }
 
-    // Checks one shift's record: every stop once in order, each with its doors and its wait.
+    // Checks one shift's record: every stop once in order, each with its doors and its wait, then
+    // the halt at the end of the route, which counts once more (the indices wrap to the start).
     static void ExpectWholeRoute(const RouteHarness& h, const Routes::Route& route, float stopTime) {
         const auto& r = h.report();
         const std::size_t n = route.busStopsPercentages.size();
-        ASSERT_EQ(r.stops.size(), n);
+        ASSERT_EQ(r.stops.size(), n + 1);
         for (std::size_t i = 0; i < n; ++i) {
             SCOPED_TRACE("stop " + std::to_string(i));
             EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
             EXPECT_EQ(r.stops[i].nextName, route.busStopsNames[(i + 1) % n]);
         }
-        // Every stop opens all four doors; all but the end of the route close them again.
-        EXPECT_EQ(r.doorsOpened, static_cast<int>(4 * n));
-        EXPECT_EQ(r.doorsClosed, static_cast<int>(4 * (n - 1)));
-        // The first departure is the start; each stop before the last is left after its wait.
-        ASSERT_EQ(r.departures.size(), n);
+        EXPECT_EQ(r.stops[n].current, 0);
+        // Every stop opens all four doors (the last stop's inspector opens them again to leave).
+        EXPECT_GE(r.doorsOpened, static_cast<int>(4 * n));
+        EXPECT_GE(r.doorsClosed, static_cast<int>(4 * (n - 1)));
+        // The first departure is the start; each stop is left, the ordinary ones after their wait.
+        ASSERT_EQ(r.departures.size(), n + 1);
         // A seller's stop waits the seller service's stop time instead.
         const auto* sellers = h.driver()->shopkeeperManagerSocket ? h.driver()->shopkeeperManagerSocket->Instance.get() : nullptr;
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -66,6 +69,7 @@ struct RouteSceneTest : testing::Test {
 TEST_F(RouteSceneTest, SuburbsDayDrivesEveryStopInOrderAndIsWon) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     auto route = h.driver()->route;
@@ -80,17 +84,19 @@ TEST_F(RouteSceneTest, SuburbsDayDrivesEveryStopInOrderAndIsWon) {
     EXPECT_EQ(h.report().wonEnds, 1);
     EXPECT_EQ(h.report().angryEnds, 0);
 
-    // The bus stands where its stop is: its middle beside the stop at the route's percentage.
+    // The bus stands where its stop is: its middle beside the stop at the route's percentage
+    // (the end of the route is the last stop's).
     const auto* track = h.driver()->track.get();
     ASSERT_NE(track, nullptr);
+    const std::size_t n = route->busStopsPercentages.size();
     for (std::size_t i = 0; i < h.report().stops.size(); ++i) {
         SCOPED_TRACE("stop " + std::to_string(i));
-        engine::Vector3 at = track->EvaluatePosition(route->busStopsPercentages[i]);
+        engine::Vector3 at = track->EvaluatePosition(route->busStopsPercentages[std::min(i, n - 1)]);
         engine::Vector3 bus = h.report().stops[i].busPosition;
         at.y = bus.y = 0.f;
         EXPECT_LT(glm::length(bus - at), 1.f);
     }
-    EXPECT_EQ(h.shiftLog()->StopsReached(), static_cast<int>(route->busStopsPercentages.size()));
+    EXPECT_EQ(h.shiftLog()->StopsReached(), static_cast<int>(n + 1));
 }
 
 TEST_F(RouteSceneTest, NavigationHasStopGroundsPavementsAndTheShadowBusFloor) {
@@ -138,6 +144,7 @@ TEST_F(RouteSceneTest, AngryCrowdLosesTheShiftOnce) {
 TEST_F(RouteSceneTest, NightShiftAfterCreateLevelRunsTheRouteAgainWithHandlersOnce) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     auto route = h.driver()->route;
     ASSERT_EQ(h.RunShift(300.0), ShiftResult::Won);
     const int stopHandlers = h.bus()->OnStop.Count();
@@ -154,9 +161,9 @@ TEST_F(RouteSceneTest, NightShiftAfterCreateLevelRunsTheRouteAgainWithHandlersOn
     EXPECT_TRUE(h.RunUntil([&] { return GameEnd::GameEndManager::IsGameEnd; }, 300.0));
     EXPECT_EQ(h.shiftLog()->Result(), ShiftResult::Won);
     const auto& r = h.report();
-    ASSERT_EQ(r.stops.size(), route->busStopsPercentages.size());
-    for (std::size_t i = 0; i < r.stops.size(); ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
-    EXPECT_EQ(r.doorsOpened, static_cast<int>(4 * r.stops.size()));
+    ASSERT_EQ(r.stops.size(), route->busStopsPercentages.size() + 1);
+    for (std::size_t i = 0; i + 1 < r.stops.size(); ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
+    EXPECT_GE(r.doorsOpened, static_cast<int>(4 * (r.stops.size() - 1)));
     EXPECT_EQ(h.bus()->OnStop.Count(), stopHandlers);
     EXPECT_EQ(h.bus()->OnStartMoving.Count(), moveHandlers);
     EXPECT_EQ(r.wonEnds, 1);
@@ -165,6 +172,7 @@ TEST_F(RouteSceneTest, NightShiftAfterCreateLevelRunsTheRouteAgainWithHandlersOn
 TEST_F(RouteSceneTest, SuburbsNightIsTheNightShiftOfTheSameRoute) {
     RouteHarness h(world, Scenes::kSuburbsNightScene);
     ASSERT_TRUE(h.loaded());
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     EXPECT_EQ(h.shiftLog()->Result(), ShiftResult::Going) << "nothing is decided before the first frame";
     EXPECT_TRUE(h.bus()->isNight);
     EXPECT_EQ(h.driver()->route->NightSceneId(), Scenes::kSuburbsNightScene);
@@ -173,7 +181,7 @@ TEST_F(RouteSceneTest, SuburbsNightIsTheNightShiftOfTheSameRoute) {
     EXPECT_EQ(h.report().wonEnds, 1);
     ASSERT_NE(h.driver()->gameManager.get(), nullptr);
     EXPECT_EQ(h.driver()->gameManager->shift, Frame::shift::Night);
-    EXPECT_EQ(h.report().stops.size(), h.driver()->route->busStopsPercentages.size());
+    EXPECT_EQ(h.report().stops.size(), h.driver()->route->busStopsPercentages.size() + 1);
 }
 
 // Points the asset root at a folder while it lives.

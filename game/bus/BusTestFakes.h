@@ -94,6 +94,20 @@ struct FakeInspectors : engine::Component, Controllers::IControllerManager {
         spawned = FakeRider::Create("Inspector", at ? std::optional(at->position()) : std::nullopt);
         return &spawned->gameObject();
     }
+    std::vector<Controllers::ControllerLeaveBusLocation> leaveLocations;
+    engine::Event<> followPlayer;
+    const std::vector<Controllers::ControllerLeaveBusLocation>& ControllerLeaveBusLocations() const override {
+        return leaveLocations;
+    }
+    bool IsEndless() const override { return false; }
+    engine::Event<>& OnActivateFollowPlayer() override { return followPlayer; }
+    void RemoveController() override {}
+    void ActivateStunnedState() override {}
+    void UpdateControllerHealthbar(float) override {}
+    void UpdatePassengersToCheck(int) override {}
+    void ActivateFollowPlayerUI() override {}
+    void ActivateCheckPassengersUI() override {}
+    engine::Routine PlayAlertImageAnimation() override { co_return; }
 };
 
 /// Makes one seller at a time, as the seller service does; `refuse` plays a seller that exists.

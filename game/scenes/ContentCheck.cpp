@@ -17,7 +17,11 @@
 #include "engine/geom/Material.h"
 #include "engine/geom/Renderer.h"
 #include "game/frame/DataPersistanceManager.h"
+#include "engine/camera/VirtualCamera.h"
 #include "game/passengers/PassengerMaterial.h"
+#include "game/visitors/CatchPlayerTrigger.h"
+#include "game/visitors/Controller.h"
+#include "game/visitors/ControllerManager.h"
 
 namespace Scenes {
 
@@ -56,6 +60,40 @@ void CheckFadeMaterials(engine::World& world, const std::string& where, Report& 
     }
 }
 
+// The inspector's data: hit ranges whose maximum lies above the minimum (the hit divides by
+// their width), a service with levels and a leave point at two or more door buttons, and no
+// virtual camera that would outrank the caught view.
+void CheckInspectors(engine::World& world, const std::string& where, Report& out) {
+    for (auto* c : world.FindObjectsOfType<Controllers::Controller>(true)) {
+        const std::string owner = where + ": " + c->gameObject().name() + " / Controller.";
+        auto range = [&](const char* name, float min, float max) {
+            if (!(max > min))
+                out.push_back(owner + "max" + name + " (" + std::to_string(max) + ") is not above min" + name + " (" +
+                              std::to_string(min) + ")");
+        };
+        range("ImpactToGetHit", c->minImpactToGetHit, c->maxImpactToGetHit);
+        range("MassToGetHit", c->minMassToGetHit, c->maxMassToGetHit);
+        range("TimeToStop", c->minTimeToStop, c->maxTimeToStop);
+        range("DamageWhenGetHit", c->minDamageWhenGetHit, c->maxDamageWhenGetHit);
+    }
+    for (auto* m : world.FindObjectsOfType<Controllers::ControllerManager>(true)) {
+        const std::string owner = where + ": " + m->gameObject().name() + " / ControllerManager.";
+        if (m->controllerStrategies.empty()) out.push_back(owner + "controllerStrategies holds no level");
+        int withButtons = 0;
+        for (const auto& l : m->controllerLeaveBusLocations) withButtons += l.LeaveBusLocation && l.DoorButton ? 1 : 0;
+        if (withButtons < 2)
+            out.push_back(owner + "controllerLeaveBusLocations has " + std::to_string(withButtons) +
+                          " leave points with a door button, not two or more");
+    }
+    for (auto* v : world.FindObjectsOfType<engine::VirtualCamera>(true)) {
+        if (v->GetComponentInParent<Controllers::Controller>()) continue;
+        if (v->priority >= Controllers::CatchPlayerTrigger::kCaughtPriority)
+            out.push_back(where + ": " + v->gameObject().name() + " / VirtualCamera.priority " +
+                          std::to_string(v->priority) + " is not below the caught view's " +
+                          std::to_string(Controllers::CatchPlayerTrigger::kCaughtPriority));
+    }
+}
+
 // Builds one scene in a world of its own, runs it a few frames and reports what it logged and
 // left unset.
 void CheckScene(const std::string& where, const std::function<void(engine::World&)>& build, int frames, Report& out,
@@ -66,6 +104,7 @@ void CheckScene(const std::string& where, const std::function<void(engine::World
     world.StepFrames(frames);
     Append(out, engine::FindUnsetReferences(where));
     CheckFadeMaterials(world, where, out);
+    CheckInspectors(world, where, out);
     for (auto* dpm : world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true))
         saves.push_back({where, dpm->fileName, dpm->useEncryption});
     AddErrors(log, where, out);
@@ -79,6 +118,7 @@ void CheckPrefab(const std::string& name, int frames, Report& out) {
     world.StepFrames(frames);
     Append(out, engine::FindUnsetReferences(where));
     CheckFadeMaterials(world, where, out);
+    CheckInspectors(world, where, out);
     AddErrors(log, where, out);
 }
 

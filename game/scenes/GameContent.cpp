@@ -18,12 +18,14 @@
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/scenes/ItemPrefabs.h"
+#include "game/scenes/InspectorPrefab.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
 #include "game/scenes/SellerPrefabs.h"
 #include "game/shop/SellableGoods.h"
+#include "game/visitors/ControllerStrategy.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace Scenes {
@@ -59,6 +61,7 @@ void RegisterPrefabs() {
     BusPrefab();
     RegisterSellerPrefabs();
     RegisterItemPrefabs();
+    InspectorPrefab();
 }
 
 namespace {
@@ -78,6 +81,20 @@ bool LoadLuckyCharmLevels(const std::string& path) {
     bool ok = true;
     for (const std::string& level : list->luckyCharmLevelStrategies)
         if (!engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(level)) ok = false;
+    return ok;
+}
+
+// The inspector levels: at least one, each loads.
+bool LoadControllerStrategies(const std::string& path) {
+    auto list = engine::Assets::Load<Controllers::ControllerStrategyList>(path);
+    if (!list) return false;
+    if (list->controllerStrategies.empty()) {
+        engine::Debug::LogError("data/" + path + ".json: field \"controllerStrategies\" names no level");
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& level : list->controllerStrategies)
+        if (!engine::Assets::Load<Controllers::ControllerStrategy>(level)) ok = false;
     return ok;
 }
 
@@ -119,6 +136,8 @@ engine::AssetKinds MakeKinds() {
     });
     k.Add("goods/tickets", "SellableAmountStrategy", Through<Handing::Shop::SellableItems::SellableAmountStrategy>());
     k.Add("fight", "FightLevelStrategy", Through<Utils::FightLevelStrategy>());
+    k.Add("inspectors", "ControllerStrategy", Through<Controllers::ControllerStrategy>());
+    k.Add("inspectors/levels", "ControllerStrategy list", LoadControllerStrategies);
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);

@@ -116,11 +116,12 @@ std::shared_ptr<Mesh> ColouredPrimitive(PrimitiveType type, const Color& color) 
 }
 
 // A drawn part of the body, recorded for the material part.
-ObjectBuilder& BodyPart(ObjectBuilder& b, PrimitiveType type, const Color& color, PassengerHandle& h) {
+ObjectBuilder& BodyPart(ObjectBuilder& b, PrimitiveType type, const Color& color, PersonBody& body,
+                        const std::shared_ptr<const Material>& material) {
     b.Mesh(ColouredPrimitive(type, color));
     auto* r = b.go()->GetOrAddComponent<MeshRenderer>();
-    r->SetSharedMaterial(BodyMaterial(false));
-    h.bodyRenderers.push_back(r);
+    r->SetSharedMaterial(material);
+    body.bodyRenderers.push_back(r);
     return b;
 }
 
@@ -182,8 +183,8 @@ struct BoneSpec {
     Joint joint;
 };
 
-GameObject* Limb(const BoneSpec& s, Transform* parent, float k, const Color& color, PassengerHandle& h,
-                 std::vector<Rigidbody*>& bodies) {
+GameObject* Limb(const BoneSpec& s, Transform* parent, float k, const Color& color, PersonBody& body,
+                 const PersonBodyOptions& o, std::vector<Rigidbody*>& bodies) {
     auto bone = Make(s.name, parent).Local(s.local * k).Layer(Layers::kRagdollBones);
     auto* cap = bone.Add<CapsuleCollider>([&](CapsuleCollider& c) {
         c.SetDirection(s.direction);
@@ -201,7 +202,7 @@ GameObject* Limb(const BoneSpec& s, Transform* parent, float k, const Color& col
         r.SetDetectCollisions(false);
         r.SetAngularDrag(0.3f);
     });
-    h.bones.push_back(bone.Add<RagdollBone>([](RagdollBone& b) { b.busMask = Layers::kBusMask; }));
+    if (o.onBone) o.onBone(*bone.go());
     if (s.parent >= 0) {
         bone.Add<CharacterJoint>([&](CharacterJoint& j) {
             j.SetConnectedBody(bodies[std::size_t(s.parent)]);
@@ -219,17 +220,19 @@ GameObject* Limb(const BoneSpec& s, Transform* parent, float k, const Color& col
     const float w = 2.f * s.radius * k;
     const float l = s.length * k;
     auto look = Make("Look", bone).Local(s.centre * k);
-    BodyPart(look, PrimitiveType::Capsule, color, h);
+    BodyPart(look, PrimitiveType::Capsule, color, body, o.material);
     if (s.direction == 0) look.Euler(Vector3(0, 0, 90)).Scale(Vector3(w, l / 2.f, w * 0.8f));
     else look.Scale(Vector3(w, l / 2.f, w * 0.8f));
     return bone;
 }
 
-PassengerHandle BuildPassenger(const PassengerLook& look) {
+}  // namespace
+
+PersonBody BuildPersonBody(const PassengerLook& look, const PersonBodyOptions& o) {
     const float k = look.size;
     const float b = look.build;
-    PassengerHandle h;
-    auto root = Make(look.prefabName).Layer(Layers::kPassenger);
+    PersonBody h;
+    auto root = Make(look.prefabName).Layer(o.rootLayer);
     h.root = root;
     h.mainBody = root.Add<Rigidbody>([](Rigidbody& r) {
         r.SetMass(60.f);
@@ -271,18 +274,53 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
     for (std::size_t i = 0; i < std::size(specs); ++i) {
         const BoneSpec& s = specs[i];
         Transform* parent = s.parent < 0 ? root.tr() : &made[std::size_t(s.parent)]->transform();
-        made.push_back(Limb(s, parent, k, colors[i], h, bodies));
+        made.push_back(Limb(s, parent, k, colors[i], h, o, bodies));
     }
+    h.bones = made;
     h.hips = &made[0]->transform();
     GameObject* head = made[2];
     auto hair = Make("Hair", head).Local(Vector3(0, 0.19f, -0.02f) * k).Scale(Vector3(0.25f, 0.14f, 0.26f) * k);
-    BodyPart(hair, PrimitiveType::Sphere, look.hair, h);
+    BodyPart(hair, PrimitiveType::Sphere, look.hair, h, o.material);
     auto nose = Make("Nose", head).Local(Vector3(0, 0.11f, 0.11f) * k).Scale(Vector3(0.04f, 0.05f, 0.05f) * k);
-    BodyPart(nose, PrimitiveType::Cube, look.skin, h);
+    BodyPart(nose, PrimitiveType::Cube, look.skin, h, o.material);
     if (look.skirt) {
         auto skirt = Make("Skirt", made[0]).Local(Vector3(0, -0.14f, 0) * k).Scale(Vector3(0.4f * b, 0.14f, 0.3f) * k);
-        BodyPart(skirt, PrimitiveType::Cylinder, look.top, h);
+        BodyPart(skirt, PrimitiveType::Cylinder, look.top, h, o.material);
     }
+    h.animator = root.Add<Animator>([&](Animator& a) { a.SetController(o.animatorController); });
+    h.shadowAgentTie = root.Add<Frame::ShadowAgentTieToObject>(
+        [](Frame::ShadowAgentTieToObject& t) { t.shadowAgentPrefab = ShadowAgentPrefab().untyped(); });
+    return h;
+}
+
+namespace {
+
+PassengerHandle BuildPassenger(const PassengerLook& look) {
+    const float k = look.size;
+    auto controller = ControllerFor(k);
+    PersonBodyOptions options;
+    options.rootLayer = Layers::kPassenger;
+    options.material = BodyMaterial(false);
+    options.animatorController = controller;
+    std::vector<RagdollBone*> bones;
+    options.onBone = [&bones](GameObject& bone) {
+        bones.push_back(bone.AddComponent<RagdollBone>());
+        bones.back()->busMask = Layers::kBusMask;
+    };
+    PersonBody body = BuildPersonBody(look, options);
+    PassengerHandle h;
+    h.root = body.root;
+    h.mainBody = body.mainBody;
+    h.mainCollider = body.mainCollider;
+    h.ownAgent = body.ownAgent;
+    h.hips = body.hips;
+    h.bones = bones;
+    h.bodyRenderers = body.bodyRenderers;
+    h.animator = body.animator;
+    h.shadowAgentTie = body.shadowAgentTie;
+    ObjectBuilder root = ObjectBuilder::On(body.root);
+    const std::vector<GameObject*>& made = body.bones;
+    GameObject* head = made[2];
     auto lookAt = Make("LookAtLevel", head).Local(Vector3(0, 0.12f, 0) * k);
     auto itemPoint = Make("ItemSpawnLocation", made[6]).Local(Vector3(0, -0.32f, 0.05f) * k);
     auto extraPoint = Make("AdditionalItemSpawnLocation", made[4]).Local(Vector3(0, -0.32f, 0.05f) * k);
@@ -292,10 +330,6 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
                       .Scale(Vector3(0.12f, 0.02f, 0.07f)).Mesh(PrimitiveType::Cube).Paint(Color(0.35f, 0.7f, 0.35f, 1));
     stolen.Active(false);
 
-    auto controller = ControllerFor(k);
-    h.animator = root.Add<Animator>([&](Animator& a) { a.SetController(controller); });
-    h.shadowAgentTie = root.Add<Frame::ShadowAgentTieToObject>(
-        [](Frame::ShadowAgentTieToObject& t) { t.shadowAgentPrefab = ShadowAgentPrefab().untyped(); });
     // The ragdoll first: it collects its bones and records the stand-up poses at creation.
     h.ragdoll = root.Add<PassengerRagdollController>([&](PassengerRagdollController& r) {
         r.animator = h.animator;

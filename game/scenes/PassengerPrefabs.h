@@ -2,6 +2,7 @@
 // The passengers' prefabs: one body per look (man, woman, boy, girl, old man, old woman), the
 // shadow agent they ride the bus on, and their payment items with the factories that make them.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 
 namespace engine {
 class Animator;
+class AnimatorController;
+class Material;
 class CapsuleCollider;
 class GameObject;
 class Image;
@@ -92,6 +95,33 @@ struct PassengerLook {
     engine::Color legs;
     bool skirt = false;
 };
+
+/// How a person's body is made: the root's layer, the one material of its drawn parts, its
+/// animator's controller, and what each ragdoll bone gets beyond its body, collider and joint.
+struct PersonBodyOptions {
+    int rootLayer = 0;
+    std::shared_ptr<const engine::Material> material;
+    std::shared_ptr<const engine::AnimatorController> animatorController;
+    std::function<void(engine::GameObject&)> onBone;
+};
+
+/// A person's body as a passenger or an inspector has it: the root with its rigid body, capsule
+/// and own navigation agent (off), the jointed bones on the bone layer with their drawn limbs
+/// (kinematic and off until a ragdoll takes over), the hair and nose, the animator and the tie to
+/// a shadow agent.
+struct PersonBody {
+    engine::GameObject* root = nullptr;
+    engine::Rigidbody* mainBody = nullptr;
+    engine::CapsuleCollider* mainCollider = nullptr;
+    engine::NavMeshAgent* ownAgent = nullptr;
+    engine::Transform* hips = nullptr;
+    /// Hips, spine, head, upper and lower left arm, upper and lower right arm, then the legs.
+    std::vector<engine::GameObject*> bones;
+    std::vector<engine::Renderer*> bodyRenderers;
+    engine::Animator* animator = nullptr;
+    Frame::ShadowAgentTieToObject* shadowAgentTie = nullptr;
+};
+PersonBody BuildPersonBody(const PassengerLook& look, const PersonBodyOptions& options);
 
 /// Every look, in the order man, woman, boy, girl, old man, old woman.
 const std::vector<PassengerLook>& PassengerLooks();

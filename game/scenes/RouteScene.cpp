@@ -38,6 +38,7 @@
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/LocalizationPiece.h"
 #include "game/player/NPCInteractionView.h"
+#include "game/scenes/InspectorPiece.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/ScenePieces.h"
@@ -238,6 +239,10 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
         if (!endOfRoute) {
             stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 0.5f), {1.f, 5.f, 4.f});
             stop->resetTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf + 15.f), {1.f, 5.f, 4.f});
+        } else {
+            // The bus ends its route here: its front meets the trigger just before it comes to a
+            // halt, so it stops for the stop's inspector first and then at the end of the route.
+            stop->stopTrigger = TriggerOn(stopB.go(), onTrackAt(at + kBusHalf - 0.1f), {1.f, 5.f, 4.f});
         }
         out.push_back(stop);
     }
@@ -465,6 +470,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     BuildKick(ctx, player);
     BuildGrab(ctx, player, bus.bus.bus);
     BuildFight(ctx, player);
+    BuildInspectors(ctx, {&bus.bus, shadow.root, bus.driver, player.stateController, player.camera});
 
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;

@@ -60,7 +60,8 @@ engine::SplineContainer* BuildTrack(const RouteLayout& layout);
 
 /// One stop per route percentage, in track order: shelter, name sign, spawn points, the links
 /// from the kerb to the bus's doors, and its spawn, stop and reset triggers on the track. The
-/// last stop ends the route: the driver stops the bus there, so it has a spawn trigger only.
+/// last stop ends the route: its stop trigger lies just short of where the driver halts the bus,
+/// and it has no reset trigger.
 std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayout& layout,
                                              const std::shared_ptr<const Routes::Route>& route,
                                              const engine::SplineContainer& track);

@@ -1,0 +1,51 @@
+#include "game/scenes/InspectorPiece.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "game/bus/DoorButton.h"
+#include "game/bus/RouteController.h"
+#include "game/frame/StateController.h"
+#include "game/scenes/BusPrefab.h"
+#include "game/scenes/InspectorPrefab.h"
+#include "game/scenes/SceneContext.h"
+#include "game/visitors/ControllerManager.h"
+#include "game/visitors/ControllerStrategy.h"
+
+namespace Scenes {
+
+Controllers::ControllerManager* BuildInspectors(SceneContext& ctx, const InspectorInputs& in) {
+    auto* m = engine::Make("ControllerManager").Add<Controllers::ControllerManager>();
+    m->statsManagerSocket = ctx.statsManagerSocket;
+    m->controllerManagerSocket = ctx.controllerManagerSocket;
+    m->controllerPrefab = InspectorPrefab().untyped();
+    if (auto list = engine::Assets::Load<Controllers::ControllerStrategyList>(in.levels))
+        for (const std::string& path : list->controllerStrategies)
+            if (auto level = engine::Assets::Load<Controllers::ControllerStrategy>(path))
+                m->controllerStrategies.push_back(level);
+    m->stateController = in.stateController;
+    m->routeController = in.driver;
+    m->shadowBus = in.shadowBus;
+    if (const BusParts* bus = in.bus) {
+        // A step inside each entrance: the inspector is thrown out through that door.
+        for (std::size_t k = 0; k < bus->entrances.size(); ++k) {
+            engine::Transform* entrance = bus->entrances[k];
+            if (!entrance || k >= bus->doorButtons.size()) continue;
+            auto* at = engine::Make("ControllerLeaveBusLocation " + std::to_string(k), entrance->parent())
+                           .Local(entrance->localPosition() - engine::Vector3(0.5f, 0.f, 0.f))
+                           .tr();
+            m->controllerLeaveBusLocations.push_back({at, bus->doorButtons[k]});
+        }
+    }
+    if (engine::Camera* cam = in.playerCamera)
+        if (!cam->GetComponent<engine::CameraBrain>()) {
+            // Off until an inspector's catch hands the view to its caught camera.
+            auto* brain = cam->gameObject().AddComponent<engine::CameraBrain>();
+            brain->SetEnabled(false);
+        }
+    return m;
+}
+
+}  // namespace Scenes
