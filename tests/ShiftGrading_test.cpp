@@ -27,6 +27,7 @@
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteServicePieces.h"
+#include "game/bus/BusTestFakes.h"
 #include "tests/support/RouteHarness.h"
 
 namespace {
@@ -208,17 +209,7 @@ TEST_F(ShiftGradingTest, PenaltyPerStop) {
 }
 
 // The inspector service, as far as the grading hears it.
-struct FakeInspectors : engine::Component, Controllers::IControllerManager {
-    engine::Event<> entered, leaving, next, removed;
-    engine::Ref<Controllers::Controller> ControllerInBus() const override { return {}; }
-    engine::Event<>& OnControllerEnteredBus() override { return entered; }
-    engine::Event<>& OnControllerStartLeavingBus() override { return leaving; }
-    engine::Event<>& OnNextStopBecomeForController() override { return next; }
-    engine::Event<>& OnControllerRemoved() override { return removed; }
-    engine::GameObject* SpawnController(engine::Transform*, Bus::Stops::BusStop*, bool, bool) override {
-        return nullptr;
-    }
-};
+using FakeInspectors = BusTest::FakeInspectors;
 
 // Passengers served and inspector visits are counted for the results lines.
 TEST_F(ShiftGradingTest, CountsServedAndInspector) {
