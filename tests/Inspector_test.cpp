@@ -230,11 +230,14 @@ TEST_F(InspectorSceneTest, AScammerStartsTheChaseAndTheCaughtPlayerLosesTheShift
         weak.relativeVelocity = engine::Vector3(0.5f, 0.f, 0.f);
         ASSERT_GE(weak.rigidbody->mass(), inspector->minMassToGetHit);
         const float health = inspector->Health();
+        // Out of reach for this frame, so the catch does not end the chase before the check.
+        inspector->TurnOffCatchPlayerTriggerCompletely();
         inspector->OnCollisionEnter(weak);
         h->Step();
         EXPECT_FLOAT_EQ(inspector->Health(), health);
         EXPECT_FALSE(hud->interactButton->gameObject().activeSelf());
         EXPECT_TRUE(hud->joystick->gameObject().activeInHierarchy());
+        inspector->TurnOnCatchPlayerTriggerCompletely();
     }
 
     // The standing player is reached and caught.

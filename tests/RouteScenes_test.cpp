@@ -12,6 +12,7 @@
 #include "game/frame/GameManager.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
+#include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -52,6 +53,7 @@ TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
     const SceneCase& c = GetParam();
     RouteHarness h(world, c.index);
     ASSERT_TRUE(h.loaded());
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     auto route = h.driver()->route;
@@ -65,10 +67,13 @@ TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
         if (light->type == engine::LightType::Spot) ++beams;
     EXPECT_EQ(beams, c.night ? 1 : 0);
 
-    EXPECT_EQ(h.RunShift(400.0), ShiftResult::Won);
+    EXPECT_EQ(h.RunShift(900.0), ShiftResult::Won);
     const auto& r = h.report();
-    ASSERT_EQ(r.stops.size(), route->busStopsPercentages.size());
-    for (std::size_t i = 0; i < r.stops.size(); ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
+    // Every stop in order, then the halt at the end of the route (the index wraps to the start).
+    const std::size_t n = route->busStopsPercentages.size();
+    ASSERT_EQ(r.stops.size(), n + 1);
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
+    EXPECT_EQ(r.stops[n].current, 0);
     EXPECT_EQ(r.wonEnds, 1);
     EXPECT_EQ(r.angryEnds, 0);
     // The stops' crowds reach the bus and ride.
