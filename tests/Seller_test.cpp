@@ -24,6 +24,8 @@
 #include "game/player/InteractableRaycast.h"
 #include "game/player/LegAttack.h"
 #include "game/player/TicketRoll.h"
+#include "game/shop/ConsumableObjects.h"
+#include "game/shop/ConsumablesManager.h"
 #include "game/shop/ShopController.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
@@ -153,6 +155,45 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
     EXPECT_FALSE(seller->InInteraction());
     EXPECT_FALSE(shop->isActiveAndEnabled());
     EXPECT_TRUE(h.RunUntil([&] { return !h.bus()->IsStopped(); }, 30.0)) << "the bus drives on";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SellerRouteTest, BoughtConsumablesComeIntoPlayFromTheConductorsHands) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    h.StepFrames(2);
+    auto* consumables = engine::FindObjectsOfType<Shop::Consumables::ConsumablesManager>().front();
+    auto* perfume = engine::FindObjectsOfType<Shop::Consumables::Perfume>(true).front();
+    auto* mop = engine::FindObjectsOfType<Shop::Consumables::Mop>(true).front();
+    using T = Handing::Shop::SellableItems::SellableItemType;
+
+    consumables->ObtainPerfume();
+    consumables->ActivateConsumable();
+    EXPECT_TRUE(perfume->gameObject().activeInHierarchy()) << "the spray is in play";
+    h.StepFrames(60);
+    EXPECT_FALSE(perfume->gameObject().activeInHierarchy()) << "and out of it again";
+
+    consumables->ObtainMop();
+    consumables->ScrollConsumables(-1.f);
+    ASSERT_EQ(consumables->OwnedConsumables()[static_cast<std::size_t>(consumables->ActiveConsumableIndex())], T::Mop);
+    consumables->ActivateConsumable();
+    h.StepFrames(30);
+    EXPECT_TRUE(mop->gameObject().activeInHierarchy()) << "the mop stays out while held";
+    consumables->CancelConsumable();
+    EXPECT_FALSE(mop->gameObject().activeInHierarchy());
+
+    consumables->ObtainTicketsGrenade();
+    while (consumables->OwnedConsumables()[static_cast<std::size_t>(consumables->ActiveConsumableIndex())] != T::TicketsGrenade)
+        consumables->ScrollConsumables(-1.f);
+    consumables->ActivateConsumable();
+    h.StepFrames(2);
+    EXPECT_EQ(engine::FindObjectsOfType<Shop::Consumables::TicketsGrenade>().size(), 1u) << "a grenade leaves the hand";
+    EXPECT_TRUE(consumables->TicketsGrenadeUsed());
+    h.StepFrames(300);
+    EXPECT_TRUE(engine::FindObjectsOfType<Shop::Consumables::TicketsGrenade>().empty()) << "and has gone off";
 }
 
 }  // namespace

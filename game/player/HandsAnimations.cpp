@@ -39,15 +39,27 @@ void HandsAnimations::UnsetEverything() {
     Bool(rightHandAnimator, "RightIsRunning", false);
 }
 
-void HandsAnimations::InspectorHammer() { Trigger(rightHandAnimator, "InspectorHammer"); }
+void HandsAnimations::InspectorHammer() {
+    Trigger(rightHandAnimator, "InspectorHammer");
+    OnInspectorHammerAnimation();
+}
 
 void HandsAnimations::TicketsGrenade() {
     Trigger(leftHandAnimator, "TicketsGrenade");
     OnTicketsGrenadeAnimation();
 }
 
-void HandsAnimations::Perfume() { Trigger(rightHandAnimator, "Perfume"); }
-void HandsAnimations::Mop(bool on) { Bool(rightHandAnimator, "Mop", on); }
-void HandsAnimations::Wipe(bool on) { Bool(rightHandAnimator, "Wipe", on); }
+void HandsAnimations::Perfume() {
+    Trigger(rightHandAnimator, "Perfume");
+    OnPerfumeAnimation();
+}
+void HandsAnimations::Mop(bool on) {
+    Bool(rightHandAnimator, "Mop", on);
+    OnMopAnimation(on);
+}
+void HandsAnimations::Wipe(bool on) {
+    Bool(rightHandAnimator, "Wipe", on);
+    OnWipeAnimation(on);
+}
 
 }  // namespace Player

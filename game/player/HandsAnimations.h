@@ -17,6 +17,12 @@ public:
     engine::Ref<engine::Animator> rightHandAnimator;
     /// Raised after the left hand's grenade throw starts.
     engine::Event<> OnTicketsGrenadeAnimation;
+    /// Raised as the right hand's swing, spray, mopping and wiping start (mopping and wiping
+    /// with false as they end): they bring the consumables' objects into play.
+    engine::Event<> OnInspectorHammerAnimation;
+    engine::Event<> OnPerfumeAnimation;
+    engine::Event<bool> OnMopAnimation;
+    engine::Event<bool> OnWipeAnimation;
 
     void SetIsWalking();
     void SetIsRunning();

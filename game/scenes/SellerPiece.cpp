@@ -16,7 +16,12 @@
 #include "game/frame/StateController.h"
 #include "game/player/HandsAnimations.h"
 #include "game/player/TicketRoll.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "game/frame/Layers.h"
+#include "engine/tween/Tweens.h"
 #include "engine/locale/LocalizeStringEvent.h"
 #include "engine/input/InputActionReference.h"
 #include "engine/ui/Button.h"
@@ -29,6 +34,7 @@
 #include "game/scenes/SellerPrefabs.h"
 #include "game/shop/ConsumablesManager.h"
 #include "game/shop/SellableGoods.h"
+#include "game/shop/ConsumableObjects.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopkeeperManager.h"
 
@@ -108,6 +114,79 @@ Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& 
     return shop;
 }
 
+// The consumables' objects in the conductor's hands, brought into play by the hands.
+void BuildHandHeldConsumables(SceneContext& ctx, const SellerInputs& in) {
+    Player::HandsAnimations* hands = in.player ? in.player->handsAnimations : nullptr;
+    engine::Camera* camera = in.player ? in.player->camera : nullptr;
+    if (!hands || !camera) return;
+    Transform* view = &camera->transform();
+    auto held = [&](const char* name, const Vector3& at, float radius, int layer) {
+        auto b = Make(name, view).Local(at).Layer(layer);
+        b.Add<Rigidbody>([](Rigidbody& r) { r.SetIsKinematic(true); });
+        b.Add<SphereCollider>([&](SphereCollider& c) {
+            c.SetRadius(radius);
+            c.SetIsTrigger(true);
+        });
+        return b;
+    };
+    auto perfume = held("Perfume", {0.15f, -0.2f, 0.7f}, 0.5f, Layers::kDefault);
+    perfume.Add<Shop::Consumables::Perfume>([&](Shop::Consumables::Perfume& p) {
+        p.statsManagerSocket = ctx.statsManagerSocket;
+        p.passengersMask = Layers::kPassengersMask | Layers::kRagdollBonesMask;
+    });
+    auto wipe = held("Wipe", {0.15f, -0.25f, 0.6f}, 0.45f, Layers::kDefault);
+    wipe.Add<Shop::Consumables::Wipe>([&](Shop::Consumables::Wipe& w) {
+        w.statsManagerSocket = ctx.statsManagerSocket;
+        w.passengersMask = Layers::kPassengersMask | Layers::kRagdollBonesMask;
+        w.wipeSound = Make("WipeSound", &w.gameObject()).Add<AudioSource>([](AudioSource& a) {
+            a.SetClip(AudioClips::Get("wipeLoop"));
+            a.loop = true;
+        });
+        w.wipedSound = Make("WipedSound", &w.gameObject()).Add<AudioSource>([](AudioSource& a) { a.SetClip(AudioClips::Get("wiped")); });
+    });
+    // The mop's head reaches the floor in front of the conductor.
+    auto mop = held("Mop", {0.f, -1.5f, 0.9f}, 0.35f, Layers::kMop);
+    mop.Add<Shop::Consumables::Mop>();
+    auto hammer = held("InspectorHammer", {0.2f, -0.1f, 0.8f}, 0.5f, Layers::kDefault);
+    hammer.Add<Shop::Consumables::InspectorHammer>([&](Shop::Consumables::InspectorHammer& h) {
+        h.consumablesManagerSocket = ctx.consumablesManagerSocket;
+        h.controllerMask = Layers::kInspectorMask;
+        h.col = h.gameObject().GetComponent<SphereCollider>();
+        h.cameraShakeEventArgs = Player::CameraShakeEventArgs(0.25f, 2.f, 10.f);
+    });
+    for (GameObject* go : {perfume.go(), wipe.go(), mop.go(), hammer.go()}) go->SetActive(false);
+
+    // A spray and a swing are in play for a moment; mopping and wiping while the hand holds them.
+    Ref<GameObject> perfumeRef = perfume.go(), wipeRef = wipe.go(), mopRef = mop.go(), hammerRef = hammer.go();
+    auto briefly = [](Ref<GameObject> object, float seconds) {
+        GameObject* go = object.get();
+        if (!go) return;
+        go->SetActive(false);
+        go->SetActive(true);
+        engine::Tweens::DelayedCall(seconds, [object] {
+            if (GameObject* o = object.get()) o->SetActive(false);
+        }, false);
+    };
+    hands->OnPerfumeAnimation.Add([briefly, perfumeRef] { briefly(perfumeRef, 0.6f); });
+    hands->OnInspectorHammerAnimation.Add([briefly, hammerRef] { briefly(hammerRef, 0.9f); });
+    hands->OnMopAnimation.Add([mopRef](bool on) {
+        if (auto* go = mopRef.get()) go->SetActive(on);
+    });
+    hands->OnWipeAnimation.Add([wipeRef](bool on) {
+        if (auto* go = wipeRef.get()) go->SetActive(on);
+    });
+    // The throw releases a grenade from the left hand.
+    Ref<engine::Transform> viewRef = view;
+    Ref<GameObject> busRef = in.bus;
+    hands->OnTicketsGrenadeAnimation.Add([viewRef, busRef] {
+        Transform* v = viewRef.get();
+        if (!v) return;
+        auto* grenade = engine::Instantiate<Shop::Consumables::TicketsGrenade>(
+            TicketsGrenadePrefab().untyped(), v->position() + v->forward() * 0.4f - v->up() * 0.1f, Quat::identity);
+        if (grenade && busRef) grenade->busTransform = &busRef->transform();
+    });
+}
+
 }  // namespace
 
 SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
@@ -183,6 +262,7 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
     });
 
     piece.shop = BuildShop(ctx, in);
+    BuildHandHeldConsumables(ctx, in);
 
     // The consumables' carousel bottom right: the active icon with the previous and next beside it.
     auto carousel = MakeUi("ConsumablesControl", ctx.hudRoot).Rect({1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-24.f, 24.f}, {260.f, 120.f});

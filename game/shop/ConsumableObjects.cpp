@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/passengers/Passenger.h"
+#include "game/visitors/Controller.h"
 #include "game/passengers/PaymentTypes.h"
 
 namespace Shop::Consumables {
@@ -157,6 +158,28 @@ void Wipe::OnTriggerEnter(engine::Collider& other) {
     p->UnsetWet();
     p->UnsetMouthwashed();
     p->UnsetBorsched();
+}
+
+// ---- inspector hammer ----------------------------------------------------------------------
+
+void InspectorHammer::OnEnable() {
+    if (auto* c = col.get()) c->SetEnabled(false);
+    StartCoroutine(ArmAtImpact());
+}
+
+engine::Routine InspectorHammer::ArmAtImpact() {
+    co_await engine::WaitForSeconds(attackClip ? attackClip->length : 0.f);
+    if (auto* c = col.get()) c->SetEnabled(true);
+    OnImpactInAnimation.Raise(cameraShakeEventArgs);
+}
+
+// An inspector not aboard is left alone, and the hammer is not spent on it.
+void InspectorHammer::OnTriggerEnter(engine::Collider& other) {
+    if (!Matches(controllerMask, other.gameObject())) return;
+    auto* inspector = other.gameObject().GetComponentInParent<Controllers::Controller>();
+    if (!inspector || !inspector->IsInBus()) return;
+    inspector->GetDestroyedAtPlace();
+    if (auto* m = consumablesManagerSocket ? consumablesManagerSocket->Instance.get() : nullptr) m->UseInspectorHammer();
 }
 
 }  // namespace Shop::Consumables

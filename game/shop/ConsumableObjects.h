@@ -8,6 +8,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Event.h"
+#include "game/frame/CameraShakeEventArgs.h"
 #include "game/frame/IConsumablesManager.h"
 #include "game/frame/IStatsManager.h"
 
@@ -105,5 +107,23 @@ public:
 
 /// Marks the mop object; floor spills know it by its layer.
 class Mop : public engine::Component {};
+
+/// Knocks an inspector aboard out of the game, once.
+class InspectorHammer : public engine::Component {
+public:
+    std::shared_ptr<ConsumablesManagerSocket> consumablesManagerSocket;
+    int controllerMask = 0;
+    engine::Ref<engine::Collider> col;
+    Player::CameraShakeEventArgs cameraShakeEventArgs;
+    engine::Event<const Player::CameraShakeEventArgs&> OnImpactInAnimation;
+    std::shared_ptr<const engine::AnimationClip> attackClip;
+
+    /// Armed only once the swing reaches its impact.
+    void OnEnable() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    engine::Routine ArmAtImpact();
+};
 
 }  // namespace Shop::Consumables

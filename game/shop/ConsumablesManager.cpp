@@ -121,14 +121,8 @@ void ConsumablesManager::UnobtainWipe() {
     Unobtain(Type::Wipe);
 }
 
-void ConsumablesManager::ObtainQuantumTape() {
-    hasQuantumTape = true;
-    SetWindowsHold(false);
-}
-void ConsumablesManager::UnobtainQuantumTape() {
-    hasQuantumTape = false;
-    SetWindowsHold(true);
-}
+void ConsumablesManager::ObtainQuantumTape() { hasQuantumTape = true; }
+void ConsumablesManager::UnobtainQuantumTape() { hasQuantumTape = false; }
 
 bool ConsumablesManager::Usable() const {
     if (!enabled() || Menus::PauseMenu::IsPaused || ownedConsumables.empty()) return false;
@@ -264,8 +258,4 @@ void ConsumablesManager::Update() {
     }
 }
 
-}  // namespace Shop::Consumables
-
-namespace Shop::Consumables {
-void ConsumablesManager::SetWindowsHold(bool) {}  // MERGE: windows
 }  // namespace Shop::Consumables

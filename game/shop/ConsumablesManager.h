@@ -151,7 +151,6 @@ private:
     void Unobtain(SellableItemType type);
     void UpdateConsumableIcons();
     void SetXray(bool on);
-    void SetWindowsHold(bool hold);
 };
 
 }  // namespace Shop::Consumables
