@@ -92,6 +92,12 @@ bool ControllerAI::Arrived() const {
     return a && !a->pathPending() && a->remainingDistance() <= a->stoppingDistance();
 }
 
+bool ControllerAI::GaveUpOn(const Passenger* p) const {
+    for (const auto& ref : _givenUp)
+        if (ref.get() == p) return true;
+    return false;
+}
+
 bool ControllerAI::ArrivedOrStuck() const { return Arrived() || engine::Time::time >= _walkDeadline; }
 
 void ControllerAI::SetShadowDestination(const Vector3& worldTarget) {
@@ -145,7 +151,7 @@ engine::Routine ControllerAI::ApproachPassengers() {
         }
         std::vector<Passenger*> candidates;
         for (Passenger* p : passengersInBus())
-            if (!IsChecked(p) && p != _unreachablePassenger.get()) candidates.push_back(p);
+            if (!IsChecked(p) && p != _unreachablePassenger.get() && !GaveUpOn(p)) candidates.push_back(p);
         if (candidates.empty()) {
             StartCoroutine(LeaveBus());
             co_return;
@@ -180,7 +186,9 @@ engine::Routine ControllerAI::ApproachPassengers() {
         _isFollowingPassenger = false;
         if (!target || target->IsKnockedOut()) continue;
         if (!Arrived()) {
+            // Given up for this visit: two out of reach must not take turns for ever.
             _unreachablePassenger = target;
+            _givenUp.emplace_back(target);
             _passengerFollowed.reset();
             continue;
         }
@@ -199,6 +207,7 @@ engine::Routine ControllerAI::ApproachPassengers() {
         co_await stood;
         if (_isPassengerUnreachable) {
             _isPassengerUnreachable = false;
+            _givenUp.emplace_back(target);
             TurnOnTieToShadowAgent();
             continue;
         }

@@ -64,6 +64,8 @@ private:
     engine::Coroutine _waitingForPassengerToStandUpCoroutine;
     bool _isPassengerUnreachable = false;
     engine::Ref<Passengers::Passenger> _unreachablePassenger;
+    /// Passengers given up on this visit (out of reach, or not standing up in time).
+    std::vector<engine::Ref<Passengers::Passenger>> _givenUp;
     bool _verdict = false;
     double _walkDeadline = 0.0;
 
@@ -121,6 +123,7 @@ private:
     bool Arrived() const;
     /// Arrived, or the walk has taken longer than the longest wait for a passenger.
     bool ArrivedOrStuck() const;
+    bool GaveUpOn(const Passengers::Passenger* p) const;
     bool IsChecked(const Passengers::Passenger* p) const;
     void SetShadowDestination(const engine::Vector3& busLocal);
     void ComputePassengersToCheck();

@@ -164,8 +164,17 @@ void ScriptedConductor::Act() {
     Player::DialogueController* d = dialogue_.get();
     Passengers::Passenger* p = serving_.get();
     const bool talking = d && d->isActiveAndEnabled() && p && d->ActivePassenger() == p;
+    // A dialogue that goes nowhere (the passenger no longer answers) is left, as a player would.
+    constexpr double kGiveUpAfter = 30.0;
+    if ((phase_ == Phase::Talk || phase_ == Phase::Serve) && engine::Time::time - phaseStarted_ > kGiveUpAfter)
+        phase_ = Phase::Leave;
     switch (phase_) {
         case Phase::Regular:
+            // A dialogue open with nobody the conductor talks to is left too.
+            if (d && d->isActiveAndEnabled() && d->ActivePassenger()) {
+                d->CancelInteractionFromUIButton();
+                return;
+            }
             ActRegular();
             return;
         case Phase::Talk:
