@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "engine/camera/Camera.h"
@@ -198,6 +199,45 @@ TEST(SellablePrice, EffectivePriceTruncatesTheScaledPrice) {
     };
     for (const Case c : {Case{10, 1.25f, 12}, Case{5, 1.5f, 7}, Case{10, 1.f, 10}, Case{3, 0.5f, 1}, Case{0, 2.f, 0}})
         EXPECT_EQ(EffectivePrice(c.price, c.multiplier), c.effective) << c.price << " x " << c.multiplier;
+}
+
+}  // namespace
+
+namespace {
+
+// The shop left by another path than its own cancel (the shift's end, a catch) still closes the
+// seller's side once, so the bus's and the seller's countdowns run again.
+TEST_F(ShopkeeperManagerTest, LeavingTheShopByAnyPathClosesTheSellersSideOnce) {
+    auto* states = engine::Make("States").Add<Frame::StateController>();
+    m->stateController = states;
+    m->shopkeeperStayTime = -1.f;
+    m->sellableItemFactories = {};
+    world.StepFrames(1);  // the service subscribes to the state machine as the scene starts
+    auto* seller = m->SpawnShopkeeper(engine::Vector3(0.f, 0.f, 5.f), nullptr)->GetComponent<Shopkeepers::Shopkeeper>();
+    int closed = 0;
+    m->OnShopDeactivate.Add([&] { ++closed; });
+    struct Case {
+        const char* path;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the shop's own cancel", [&] { m->ActivateRegularState(); }},
+        {"the state machine back to regular", [&] { states->ChangeState(Frame::States::RegularState); }},
+        {"a fight taking over", [&] { states->ChangeState(Frame::States::FightState); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        closed = 0;
+        // What a press on the seller aboard does: the shop state, and the view opens the counter.
+        m->ActivateShopState(seller);
+        seller->ActivateInteraction(&cam->gameObject());
+        ASSERT_TRUE(seller->InInteraction());
+        c.leave();
+        EXPECT_FALSE(seller->InInteraction());
+        EXPECT_EQ(closed, 1);
+        states->ChangeState(Frame::States::RegularState);
+        EXPECT_EQ(closed, 1) << "not closed twice";
+    }
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/player/POS.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
+#include "game/shop/ShopController.h"
 #include "tests/support/RouteHarness.h"
 
 namespace testing_support {
@@ -141,6 +142,7 @@ ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) 
     fight_ = harness.world().FindObjectOfType<Player::FightController>(true);
     leg_ = harness.world().FindObjectOfType<Player::LegAttack>(true);
     grab_ = harness.world().FindObjectOfType<Player::GrabManager>(true);
+    shop_ = harness.world().FindObjectOfType<Handing::Shop::ShopController>(true);
     if (auto* crowd = harness.world().FindObjectOfType<Passengers::PassengersManager>()) {
         crowdObject_ = crowd;
         crowd->OnBusStop().Add(this, &ScriptedConductor::HandleStop);
@@ -170,6 +172,13 @@ void ScriptedConductor::Act() {
         phase_ = Phase::Leave;
     switch (phase_) {
         case Phase::Regular:
+            // The seller's counter opened by a press meant for a passenger: leave it, as its
+            // on-screen Leave does.
+            if (auto* shop = shop_.get(); shop && shop->isActiveAndEnabled()) {
+                if (auto* sellers = shop->shopkeeperManagerSocket ? shop->shopkeeperManagerSocket->Instance.get() : nullptr)
+                    sellers->ActivateRegularState();
+                return;
+            }
             // A dialogue open with nobody the conductor talks to is left too.
             if (d && d->isActiveAndEnabled() && d->ActivePassenger()) {
                 d->CancelInteractionFromUIButton();

@@ -21,6 +21,9 @@ class GameObject;
 namespace Passengers {
 class Passenger;
 }
+namespace Handing::Shop {
+class ShopController;
+}
 namespace Player {
 class DialogueController;
 class FightController;
@@ -116,6 +119,7 @@ private:
     engine::Ref<Player::FightController> fight_;
     engine::Ref<Player::LegAttack> leg_;
     engine::Ref<Player::GrabManager> grab_;
+    engine::Ref<Handing::Shop::ShopController> shop_;
     int fightHeldFrames_ = 0;
     engine::Ref<Player::InteractableRaycast> ray_;
     engine::Ref<Player::DialogueController> dialogue_;
