@@ -26,6 +26,7 @@
 #include "game/visitors/ControllerAnimations.h"
 #include "game/visitors/ControllerMaterial.h"
 #include "game/visitors/ControllerSounds.h"
+#include "game/scenes/VertexColoured.h"
 
 namespace Scenes {
 
@@ -33,19 +34,8 @@ using namespace engine;
 
 namespace {
 
-// Like the passengers, the colours live in the vertex colours; "_color" lets the fade reach it.
 std::shared_ptr<const Material> UniformMaterial(bool translucent) {
-    static const auto make = [](bool t) {
-        auto m = std::make_shared<Material>(t ? "InspectorBodyTranslucent" : "InspectorBody", "Lit");
-        m->DefineColor("_BaseColor", Color::white());
-        m->DefineColor("_color", Color::white());
-        m->DefineFloat("_Smoothness", 0.1f);
-        m->transparent = t;
-        return std::shared_ptr<const Material>(std::move(m));
-    };
-    static const auto opaque = make(false);
-    static const auto seeThrough = make(true);
-    return translucent ? seeThrough : opaque;
+    return VertexColourMaterial("InspectorBody", 0.1f, translucent);
 }
 
 const PassengerLook& InspectorLook() {

@@ -37,6 +37,7 @@
 #include "game/pickups/PickupableMoney.h"
 #include "game/pickups/ValuablePickupableItem.h"
 #include "game/spills/WetDecal.h"
+#include "game/scenes/VertexColoured.h"
 
 namespace Scenes {
 
@@ -56,31 +57,11 @@ Prefab Register(const std::string& name, std::function<GameObject*()> build) {
     return Prefab{name, std::move(build)};
 }
 
-// Items and drops are drawn like the passengers: vertex-coloured meshes under one white
-// material, so the material part's fades and swaps reach them.
 std::shared_ptr<const Material> ItemMaterial(bool translucent) {
-    static const auto make = [](bool t) {
-        auto m = std::make_shared<Material>(t ? "ItemTranslucent" : "Item", "Lit");
-        m->DefineColor("_BaseColor", Color::white());
-        m->DefineColor("_color", Color::white());
-        m->DefineFloat("_Smoothness", 0.2f);
-        m->transparent = t;
-        return std::shared_ptr<const Material>(std::move(m));
-    };
-    static const auto opaque = make(false);
-    static const auto seeThrough = make(true);
-    return translucent ? seeThrough : opaque;
+    return VertexColourMaterial("Item", 0.2f, translucent);
 }
 
-std::shared_ptr<Mesh> Coloured(PrimitiveType type, const Color& color) {
-    static std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<Mesh>> made;
-    auto& m = made[{int(type), color.r, color.g, color.b, color.a}];
-    if (!m) {
-        m = std::make_shared<Mesh>(*Mesh::Primitive(type));
-        m->SetColors(std::vector<Color>(std::size_t(m->vertexCount()), color));
-    }
-    return m;
-}
+std::shared_ptr<Mesh> Coloured(PrimitiveType type, const Color& color) { return ColouredPrimitive(type, color); }
 
 struct Shape {
     PrimitiveType type;

@@ -56,6 +56,7 @@
 #include "game/passengers/TravelPassUnit.h"
 #include "game/scenes/AvatarPhotos.h"
 #include "game/scenes/TravelPassCard.h"
+#include "game/scenes/VertexColoured.h"
 
 namespace Scenes {
 
@@ -88,32 +89,10 @@ std::shared_ptr<const AnimatorController> ControllerFor(float size) {
     return bySize[size] = scaled;
 }
 
-// The body is drawn with one shared material, so the colours of skin, hair and clothes live in
-// the meshes' vertex colours; the material's main colour stays free for the status tints and the
-// fades. "_color" must be there: a fade and a material swap only reach materials that have it.
 std::shared_ptr<const Material> BodyMaterial(bool translucent) {
-    static const auto make = [](bool t) {
-        auto m = std::make_shared<Material>(t ? "PassengerBodyTranslucent" : "PassengerBody", "Lit");
-        m->DefineColor("_BaseColor", Color::white());
-        m->DefineColor("_color", Color::white());
-        m->DefineFloat("_Smoothness", 0.f);
-        m->transparent = t;
-        return std::shared_ptr<const Material>(std::move(m));
-    };
-    static const auto opaque = make(false);
-    static const auto seeThrough = make(true);
-    return translucent ? seeThrough : opaque;
+    return VertexColourMaterial("PassengerBody", 0.f, translucent);
 }
 
-std::shared_ptr<Mesh> ColouredPrimitive(PrimitiveType type, const Color& color) {
-    static std::map<std::tuple<int, float, float, float, float>, std::shared_ptr<Mesh>> made;
-    auto& m = made[{int(type), color.r, color.g, color.b, color.a}];
-    if (!m) {
-        m = std::make_shared<Mesh>(*Mesh::Primitive(type));
-        m->SetColors(std::vector<Color>(std::size_t(m->vertexCount()), color));
-    }
-    return m;
-}
 
 // A drawn part of the body, recorded for the material part.
 ObjectBuilder& BodyPart(ObjectBuilder& b, PrimitiveType type, const Color& color, PersonBody& body,
