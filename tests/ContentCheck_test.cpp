@@ -22,6 +22,10 @@
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/ScenePieces.h"
+#include "game/scenes/SellerPrefabs.h"
+#include "game/shop/SellableGoods.h"
+#include "game/shop/Shopkeeper.h"
+#include "game/shop/ShopkeeperManager.h"
 
 namespace {
 
@@ -202,4 +206,33 @@ TEST(ContentCheck, InspectorRules) {
     EXPECT_TRUE(AnyLineHas(report, "scene Bad: Cam / VirtualCamera.priority 5")) << Lines(report);
     for (const char* rule : {"is not above", "holds no level", "leave points", "VirtualCamera"})
         EXPECT_FALSE(AnyLineHas(report, "scene Good:", rule)) << Lines(report);
+}
+
+// The seller's data: mandatory goods within the slots, slots within the counter.
+TEST(ContentCheck, SellerRules) {
+    engine::ScopedDataFolder data;
+    Scenes::RegisterPrefabs();
+    auto scene = [](int slots, int mandatory) {
+        return [=] {
+            engine::BuildScope scope;
+            engine::Make("Sellers").With<Shopkeepers::ShopkeeperManager>([&](Shopkeepers::ShopkeeperManager& m) {
+                m.shopkeeperPrefab = Scenes::SellerPrefab().untyped();
+                m.sellableItemsSlots = slots;
+                for (int i = 0; i < mandatory; ++i)
+                    if (auto f = Handing::Shop::SellableItems::LoadSellableItemsFactory("goods/seller/tickets"))
+                        m.sellableItemFactories.push_back(f);
+            });
+        };
+    };
+    Scenes::ContentCheckInput input;
+    input.everyRegisteredScene = false;
+    input.checkPrefabs = false;
+    input.checkAssets = false;
+    input.compositions = {{"Good", scene(3, 1)}, {"TooFewSlots", scene(1, 2)}, {"TooManySlots", scene(9, 1)}};
+    auto report = Scenes::RunContentCheck(input, {});
+    EXPECT_TRUE(AnyLineHas(report, "scene TooFewSlots: Sellers / ShopkeeperManager.sellableItemsSlots (1) is below"))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene TooManySlots: Sellers / ShopkeeperManager.sellableItemsSlots (9) is above"))
+        << Lines(report);
+    EXPECT_FALSE(AnyLineHas(report, "scene Good:", "sellableItemsSlots")) << Lines(report);
 }

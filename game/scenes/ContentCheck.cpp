@@ -22,6 +22,10 @@
 #include "game/visitors/CatchPlayerTrigger.h"
 #include "game/visitors/Controller.h"
 #include "game/visitors/ControllerManager.h"
+#include "game/shop/SellableItemsFactory.h"
+#include "game/shop/Shopkeeper.h"
+#include "game/shop/ShopkeeperManager.h"
+#include "game/bus/BusStop.h"
 
 namespace Scenes {
 
@@ -94,6 +98,38 @@ void CheckInspectors(engine::World& world, const std::string& where, Report& out
     }
 }
 
+// The seller's data: its mandatory goods fit its offer slots, which fit its counter, and every
+// stop but the last has a spawn location left for the seller beside its most passengers.
+void CheckSellers(engine::World& world, const std::string& where, Report& out) {
+    for (auto* m : world.FindObjectsOfType<Shopkeepers::ShopkeeperManager>(true)) {
+        const std::string owner = where + ": " + m->gameObject().name() + " / ShopkeeperManager.";
+        int mandatory = 0;
+        for (const auto& f : m->sellableItemFactories)
+            if (f && !(m->isEndless ? f->IsOptionalToSellInEndless() : f->IsOptionalToSell())) ++mandatory;
+        if (mandatory > m->sellableItemsSlots)
+            out.push_back(owner + "sellableItemsSlots (" + std::to_string(m->sellableItemsSlots) + ") is below its " +
+                          std::to_string(mandatory) + " mandatory goods");
+        engine::GameObject* seller = m->shopkeeperPrefab ? engine::Instantiate(m->shopkeeperPrefab) : nullptr;
+        if (auto* s = seller ? seller->GetComponent<Shopkeepers::Shopkeeper>() : nullptr) {
+            const int counter = static_cast<int>(s->sellableItemsSpawnLocations.size());
+            if (m->sellableItemsSlots > counter)
+                out.push_back(owner + "sellableItemsSlots (" + std::to_string(m->sellableItemsSlots) +
+                              ") is above the seller's " + std::to_string(counter) + " counter slots");
+        }
+        if (seller) world.DestroyImmediate(seller);
+    }
+    std::vector<Bus::Stops::BusStop*> stops = world.FindObjectsOfType<Bus::Stops::BusStop>(true);
+    if (world.FindObjectsOfType<Shopkeepers::ShopkeeperManager>(true).empty() || stops.size() < 2) return;
+    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->Index() < b->Index(); });
+    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
+        const Bus::Stops::BusStop* stop = stops[i];
+        if (static_cast<int>(stop->spawnLocations.size()) <= stop->maxPassengers)
+            out.push_back(where + ": " + stop->gameObject().name() + " / BusStop.spawnLocations (" +
+                          std::to_string(stop->spawnLocations.size()) + ") leave no place for the seller beside " +
+                          std::to_string(stop->maxPassengers) + " passengers");
+    }
+}
+
 // Builds one scene in a world of its own, runs it a few frames and reports what it logged and
 // left unset.
 void CheckScene(const std::string& where, const std::function<void(engine::World&)>& build, int frames, Report& out,
@@ -105,6 +141,7 @@ void CheckScene(const std::string& where, const std::function<void(engine::World
     Append(out, engine::FindUnsetReferences(where));
     CheckFadeMaterials(world, where, out);
     CheckInspectors(world, where, out);
+    CheckSellers(world, where, out);
     for (auto* dpm : world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true))
         saves.push_back({where, dpm->fileName, dpm->useEncryption});
     AddErrors(log, where, out);
