@@ -3,6 +3,8 @@
 // without a payment item, and an inspector's check.
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -60,6 +62,8 @@ struct PassengerBehaviour : testing::Test {
     PassengerBehaviour() {
         Scenes::RegisterScenes();
         Scenes::RegisterPrefabs();
+        // One crowd every run: the checks follow particular riders through the shift.
+        engine::Random::InitState(3);
     }
     ~PassengerBehaviour() override {
         Frame::IGrabManager::instance.reset();

@@ -2,6 +2,8 @@
 // bus and walk out at their own stops, while the scripted conductor serves them.
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -39,6 +41,8 @@ struct RouteCrowdTest : testing::Test {
     RouteCrowdTest() {
         Scenes::RegisterScenes();
         Scenes::RegisterPrefabs();
+        // One crowd every run: the checks follow particular riders through the shift.
+        engine::Random::InitState(11);
     }
     ~RouteCrowdTest() override { GameEnd::GameEndManager::IsGameEnd = false; }
 };
