@@ -1,5 +1,6 @@
 #include "game/passengers/PassengerSounds.h"
 
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 
@@ -20,6 +21,11 @@ void PlaySource(AudioSource* source) {
 }
 
 }  // namespace
+
+// The walking clip's step events come to the object that carries the animator and this part.
+void PassengerSounds::Awake() {
+    engine::AnimationEventReceiver::Of(gameObject()).Register("PlayStepSound", this, &PassengerSounds::PlayStepSound);
+}
 
 void PassengerSounds::Start() {
     if (AudioSource* step = stepSound.get()) _defaultStepVolume = step->volume();

@@ -64,6 +64,7 @@ public:
     float HmmPitch() const { return _hmmPitch; }
     std::int32_t PlayingHitSounds() const { return _playingHitSounds; }
 
+    void Awake() override;
     void Start() override;
 
     void PlayStepSound();
