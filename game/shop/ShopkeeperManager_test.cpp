@@ -223,7 +223,7 @@ TEST_F(ShopkeeperManagerTest, LeavingTheShopByAnyPathClosesTheSellersSideOnce) {
     const Case cases[] = {
         {"the shop's own cancel", [&] { m->ActivateRegularState(); }},
         {"the state machine back to regular", [&] { states->ChangeState(Frame::States::RegularState); }},
-        {"a fight taking over", [&] { states->ChangeState(Frame::States::FightState); }},
+        {"a fight taking over", [&] { states->ChangeState(Frame::States::FightState, seller); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
