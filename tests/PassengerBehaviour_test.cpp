@@ -104,11 +104,16 @@ struct PassengerBehaviour : testing::Test {
 
 TEST_F(PassengerBehaviour, DiscontentTicksEveryIntervalCrowdingAndStenchLiftItServingLowersIt) {
     RideWith(3);
-    std::vector<Passenger*> aboard = Aboard();
-    // The one with the most company.
-    for (int i = 0; i < 70; ++i) h->Step();
-    Passenger* a = *std::max_element(aboard.begin(), aboard.end(),
-                                     [](Passenger* x, Passenger* y) { return x->MinDiscontent() < y->MinDiscontent(); });
+    // Riders walk to their places: wait until one has company, and take the one with the most.
+    auto mostCompany = [&]() -> Passenger* {
+        std::vector<Passenger*> aboard = Aboard();
+        if (aboard.empty()) return nullptr;
+        return *std::max_element(aboard.begin(), aboard.end(),
+                                 [](Passenger* x, Passenger* y) { return x->MinDiscontent() < y->MinDiscontent(); });
+    };
+    ASSERT_TRUE(h->RunUntil([&] { Passenger* p = mostCompany(); return p && p->MinDiscontent() > 0.f; }, 120.0))
+        << "nobody stands near anybody";
+    Passenger* a = mostCompany();
     ASSERT_GT(a->MinDiscontent(), 0.f) << "nobody stands near anybody";
     const float interval = a->discontentUpdateInterval;
     ASSERT_GT(interval, 0.f);
@@ -140,11 +145,16 @@ TEST_F(PassengerBehaviour, DiscontentTicksEveryIntervalCrowdingAndStenchLiftItSe
     const float crowdedFloor = a->MinDiscontent();
     EXPECT_NEAR(a->Discontent(), crowdedFloor, 1e-5f);
 
-    // Every neighbour starts to stink: the floor rises by their share, and so does it.
+    // Every neighbour starts to stink: the floor rises by their share, and so does it. Its
+    // company walks about meanwhile, so this waits until it has some again.
+    engine::Ref<Passenger> rider(a);
+    ASSERT_TRUE(h->RunUntil([&] { return !rider || rider->MinDiscontent() > 0.f; }, 120.0));
+    ASSERT_TRUE(rider) << "it left the bus";
+    const float floorBefore = a->MinDiscontent();
     for (Passenger* other : crowd->AllPassengers())
         if (other != a) other->SetStinky();
     NextTick(a);
-    EXPECT_GT(a->MinDiscontent(), crowdedFloor);
+    EXPECT_GT(a->MinDiscontent(), floorBefore);
     EXPECT_NEAR(a->Discontent(), a->MinDiscontent(), 1e-5f);
 }
 
