@@ -18,7 +18,7 @@
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/GamePrefabs.h"
 #include "game/scenes/ItemPrefabs.h"
-#include "game/scenes/InspectorPrefab.h"
+#include "game/scenes/ControllerPrefab.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
@@ -61,7 +61,7 @@ void RegisterPrefabs() {
     BusPrefab();
     RegisterSellerPrefabs();
     RegisterItemPrefabs();
-    InspectorPrefab();
+    ControllerPrefab();
 }
 
 namespace {

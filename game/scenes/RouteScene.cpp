@@ -38,7 +38,7 @@
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/LocalizationPiece.h"
 #include "game/player/NPCInteractionView.h"
-#include "game/scenes/InspectorPiece.h"
+#include "game/scenes/ControllerPiece.h"
 #include "game/scenes/PassengerPrefabs.h"
 #include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/ScenePieces.h"

@@ -274,7 +274,7 @@ Routes::Routebar* BuildRoutebar(SceneContext& ctx, engine::GameObject* barObject
     rect->SetSizeDelta({560.f, 14.f});
     for (const char* sprite : {"RouteStopDay", "RouteStopNight"}) engine::Sprites::Register(sprite, {24.f, 24.f});
     engine::Sprites::Register("RouteStopTop", {12.f, 12.f});
-    for (const char* sprite : {"RouteInspector", "RouteSeller"}) engine::Sprites::Register(sprite, {32.f, 32.f});
+    for (const char* sprite : {"RouteController", "RouteSeller"}) engine::Sprites::Register(sprite, {32.f, 32.f});
     for (const char* sprite : {"RouteShiftDay", "RouteShiftNight"}) engine::Sprites::Register(sprite, {40.f, 40.f});
     MakeUi("Track", barObject).Fill().AddImage(Color(0.1f, 0.1f, 0.12f, 0.7f));
     auto fill = MakeUi("Fill", barObject).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, -4.f});
@@ -294,7 +294,7 @@ Routes::Routebar* BuildRoutebar(SceneContext& ctx, engine::GameObject* barObject
     bar->dayStopSprite = "RouteStopDay";
     bar->nightStopSprite = "RouteStopNight";
     bar->topStopSprite = "RouteStopTop";
-    bar->controllerSprite = "RouteInspector";
+    bar->controllerSprite = "RouteController";
     bar->shopkeeperSprite = "RouteSeller";
     bar->daySprite = "RouteShiftDay";
     bar->nightSprite = "RouteShiftNight";

@@ -1,4 +1,4 @@
-#include "game/scenes/InspectorPrefab.h"
+#include "game/scenes/ControllerPrefab.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -230,7 +230,7 @@ InspectorHandle BuildInspector() {
 
 }  // namespace
 
-const PrefabOf<InspectorHandle>& InspectorPrefab() {
+const PrefabOf<InspectorHandle>& ControllerPrefab() {
     static const auto prefab = Prefabs::Register<InspectorHandle>(kInspectorPrefab, [] { return BuildInspector(); });
     return prefab;
 }

@@ -43,6 +43,6 @@ struct InspectorHandle {
 
 inline constexpr const char* kInspectorPrefab = "Inspector";
 
-const engine::PrefabOf<InspectorHandle>& InspectorPrefab();
+const engine::PrefabOf<InspectorHandle>& ControllerPrefab();
 
 }  // namespace Scenes

@@ -1,4 +1,4 @@
-#include "game/scenes/InspectorPiece.h"
+#include "game/scenes/ControllerPiece.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -9,7 +9,7 @@
 #include "game/bus/RouteController.h"
 #include "game/frame/StateController.h"
 #include "game/scenes/BusPrefab.h"
-#include "game/scenes/InspectorPrefab.h"
+#include "game/scenes/ControllerPrefab.h"
 #include "game/scenes/SceneContext.h"
 #include "game/visitors/ControllerManager.h"
 #include "game/visitors/ControllerStrategy.h"
@@ -20,7 +20,7 @@ Controllers::ControllerManager* BuildInspectors(SceneContext& ctx, const Inspect
     auto* m = engine::Make("ControllerManager").Add<Controllers::ControllerManager>();
     m->statsManagerSocket = ctx.statsManagerSocket;
     m->controllerManagerSocket = ctx.controllerManagerSocket;
-    m->controllerPrefab = InspectorPrefab().untyped();
+    m->controllerPrefab = ControllerPrefab().untyped();
     if (auto list = engine::Assets::Load<Controllers::ControllerStrategyList>(in.levels))
         for (const std::string& path : list->controllerStrategies)
             if (auto level = engine::Assets::Load<Controllers::ControllerStrategy>(path))
