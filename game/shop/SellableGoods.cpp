@@ -169,69 +169,69 @@ SellableItem* SellableTicketsFactory::CreateItem(Transform* spawnLocation, const
     return item;
 }
 
+template <class Item, class Level>
+int UpgradeFactory<Item, Level>::CurrentIndex() const {
+    return IndexOf(LoadAll<Level>(LevelPaths()), CurrentLevel());
+}
+
+template <class Item, class Level>
+bool UpgradeFactory<Item, Level>::IsMaxLevel() const {
+    const int levels = static_cast<int>(LevelPaths().size());
+    return levels == 0 || CurrentIndex() == levels - 1;
+}
+
+template <class Item, class Level>
+SellableItem* UpgradeFactory<Item, Level>::CreateItem(Transform* spawnLocation, const TakenHandler& handler) {
+    auto levels = LoadAll<Level>(LevelPaths());
+    const int current = CurrentIndex();
+    if (current < 0 || current + 1 >= static_cast<int>(levels.size())) return nullptr;
+    auto* item = dynamic_cast<Item*>(Spawn(spawnLocation, handler, false));
+    if (!item) return nullptr;
+    Equip(*item);
+    item->SetPrevLevelStrategy(levels[static_cast<std::size_t>(current)]);
+    item->SetLevelStrategy(levels[static_cast<std::size_t>(current + 1)]);
+    return item;
+}
+
+template <class Item, class Level>
+void UpgradeFactory<Item, Level>::ResetLevel() {
+    auto levels = LoadAll<Level>(LevelPaths());
+    if (!levels.empty()) SetCurrentLevel(levels.front());
+}
+
+template struct UpgradeFactory<SellableLegUpgrade, Utils::LegLevelStrategy>;
+template struct UpgradeFactory<SellableLuckyCharmUpgrade, Utils::LuckyCharmLevelStrategy>;
+
 void SellableLegUpgradeFactory::SetLegAttack(Player::LegAttack* leg) {
     legAttack = leg;
     if (auto* item = cachedItem.get()) item->legAttack = leg;
 }
 
-int SellableLegUpgradeFactory::CurrentIndex() const {
+const Utils::LegLevelStrategy* SellableLegUpgradeFactory::CurrentLevel() const {
     const Player::LegAttack* leg = legAttack.get();
-    if (!leg) return -1;
-    return IndexOf(LoadAll<Utils::LegLevelStrategy>(legLevelStrategies), leg->LevelStrategy());
+    return leg ? leg->LevelStrategy() : nullptr;
 }
 
-bool SellableLegUpgradeFactory::IsMaxLevel() const {
-    const int levels = static_cast<int>(legLevelStrategies.size());
-    return levels == 0 || CurrentIndex() == levels - 1;
+void SellableLegUpgradeFactory::SetCurrentLevel(std::shared_ptr<const Utils::LegLevelStrategy> level) {
+    if (auto* leg = legAttack.get()) leg->SetLevelStrategy(std::move(level));
 }
 
-// With no next level there is nothing to offer: the slot stays empty.
-SellableItem* SellableLegUpgradeFactory::CreateItem(Transform* spawnLocation, const TakenHandler& handler) {
-    auto levels = LoadAll<Utils::LegLevelStrategy>(legLevelStrategies);
-    const int current = CurrentIndex();
-    if (current < 0 || current + 1 >= static_cast<int>(levels.size())) return nullptr;
-    auto* item = dynamic_cast<SellableLegUpgrade*>(Spawn(spawnLocation, handler, false));
-    if (!item) return nullptr;
-    item->legAttack = legAttack.get();
-    item->SetPrevLevelStrategy(levels[static_cast<std::size_t>(current)]);
-    item->SetLevelStrategy(levels[static_cast<std::size_t>(current + 1)]);
-    cachedItem = item;
-    return item;
+void SellableLegUpgradeFactory::Equip(SellableLegUpgrade& item) {
+    item.legAttack = legAttack.get();
+    cachedItem = &item;
 }
 
-void SellableLegUpgradeFactory::ResetLevel() {
-    auto levels = LoadAll<Utils::LegLevelStrategy>(legLevelStrategies);
-    if (auto* leg = legAttack.get(); leg && !levels.empty()) leg->SetLevelStrategy(levels.front());
-}
-
-int SellableLuckyCharmUpgradeFactory::CurrentIndex() const {
+const Utils::LuckyCharmLevelStrategy* SellableLuckyCharmUpgradeFactory::CurrentLevel() const {
     const Balance::IBalanceManager* balance = Live(balanceManagerSocket);
-    if (!balance) return -1;
-    return IndexOf(LoadAll<Utils::LuckyCharmLevelStrategy>(luckyCharmLevelStrategies),
-                   balance->LuckyCharmLevelStrategy().get());
+    return balance ? balance->LuckyCharmLevelStrategy().get() : nullptr;
 }
 
-bool SellableLuckyCharmUpgradeFactory::IsMaxLevel() const {
-    const int levels = static_cast<int>(luckyCharmLevelStrategies.size());
-    return levels == 0 || CurrentIndex() == levels - 1;
+void SellableLuckyCharmUpgradeFactory::SetCurrentLevel(std::shared_ptr<const Utils::LuckyCharmLevelStrategy> level) {
+    if (auto* balance = Live(balanceManagerSocket)) balance->SetLuckyCharmLevelStrategy(std::move(level));
 }
 
-SellableItem* SellableLuckyCharmUpgradeFactory::CreateItem(Transform* spawnLocation, const TakenHandler& handler) {
-    auto levels = LoadAll<Utils::LuckyCharmLevelStrategy>(luckyCharmLevelStrategies);
-    const int current = CurrentIndex();
-    if (current < 0 || current + 1 >= static_cast<int>(levels.size())) return nullptr;
-    auto* item = dynamic_cast<SellableLuckyCharmUpgrade*>(Spawn(spawnLocation, handler, false));
-    if (!item) return nullptr;
-    item->balanceManagerSocket = balanceManagerSocket;
-    item->SetPrevLevelStrategy(levels[static_cast<std::size_t>(current)]);
-    item->SetLevelStrategy(levels[static_cast<std::size_t>(current + 1)]);
-    return item;
-}
-
-void SellableLuckyCharmUpgradeFactory::ResetLevel() {
-    auto levels = LoadAll<Utils::LuckyCharmLevelStrategy>(luckyCharmLevelStrategies);
-    if (auto* balance = Live(balanceManagerSocket); balance && !levels.empty())
-        balance->SetLuckyCharmLevelStrategy(levels.front());
+void SellableLuckyCharmUpgradeFactory::Equip(SellableLuckyCharmUpgrade& item) {
+    item.balanceManagerSocket = balanceManagerSocket;
 }
 
 bool OneTimeItemFactory::IsOneAndPurchased() const {

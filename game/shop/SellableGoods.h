@@ -99,7 +99,38 @@ private:
     engine::Ref<Player::TicketRoll> ticketRoll;
 };
 
-struct SellableLegUpgradeFactory : SellableItemsFactory {
+/// What the kick and lucky-charm factories share: an ordered list of levels, the current level
+/// of what the upgrade raises found in it, and the level after it on offer.
+template <class Item, class Level>
+struct UpgradeFactory : SellableItemsFactory {
+    /// Also true with no levels at all.
+    bool IsMaxLevel() const override;
+    bool IsOneAndPurchased() const override { return false; }
+    /// With no next level there is nothing to offer: the slot stays empty.
+    SellableItem* CreateItem(engine::Transform* spawnLocation, const TakenHandler& handler) override;
+    /// What the upgrade raises gets the first level.
+    void ResetLevel() override;
+    void UnsellItem() override {}
+
+protected:
+    /// Level records by asset path, first level to last.
+    virtual const std::vector<std::string>& LevelPaths() const = 0;
+    /// The raised thing's current level; none while it is not connected.
+    virtual const Level* CurrentLevel() const = 0;
+    /// Gives the raised thing `level`, when it is connected.
+    virtual void SetCurrentLevel(std::shared_ptr<const Level> level) = 0;
+    /// Connects freshly made goods to the raised thing.
+    virtual void Equip(Item& item) = 0;
+
+private:
+    /// Index of the current level in the list, or -1.
+    int CurrentIndex() const;
+};
+
+extern template struct UpgradeFactory<SellableLegUpgrade, Utils::LegLevelStrategy>;
+extern template struct UpgradeFactory<SellableLuckyCharmUpgrade, Utils::LuckyCharmLevelStrategy>;
+
+struct SellableLegUpgradeFactory : UpgradeFactory<SellableLegUpgrade, Utils::LegLevelStrategy> {
     /// Level records by asset path, first level to last.
     std::vector<std::string> legLevelStrategies;
 
@@ -107,38 +138,28 @@ struct SellableLegUpgradeFactory : SellableItemsFactory {
     /// Write-only in the game: the kick the upgrade raises; the last goods made get it too.
     void SetLegAttack(Player::LegAttack* leg);
 
-    bool IsMaxLevel() const override;
-    bool IsOneAndPurchased() const override { return false; }
-    SellableItem* CreateItem(engine::Transform* spawnLocation, const TakenHandler& handler) override;
-    /// The kick gets the first level.
-    void ResetLevel() override;
-    void UnsellItem() override {}
-
     template <class F>
     void Fields(F& f) {
         SellableItemsFactory::Fields(f);
         f("legLevelStrategies", legLevelStrategies);
     }
 
+protected:
+    const std::vector<std::string>& LevelPaths() const override { return legLevelStrategies; }
+    const Utils::LegLevelStrategy* CurrentLevel() const override;
+    void SetCurrentLevel(std::shared_ptr<const Utils::LegLevelStrategy> level) override;
+    void Equip(SellableLegUpgrade& item) override;
+
 private:
-    /// Index of the kick's current level in the array, or -1.
-    int CurrentIndex() const;
     engine::Ref<SellableLegUpgrade> cachedItem;
     engine::Ref<Player::LegAttack> legAttack;
 };
 
-struct SellableLuckyCharmUpgradeFactory : SellableItemsFactory {
+struct SellableLuckyCharmUpgradeFactory : UpgradeFactory<SellableLuckyCharmUpgrade, Utils::LuckyCharmLevelStrategy> {
     std::shared_ptr<Balance::BalanceManagerSocket> balanceManagerSocket;
     std::vector<std::string> luckyCharmLevelStrategies;
 
     SellableLuckyCharmUpgradeFactory() { itemType = SellableItemType::LuckyCharmUpgrade; }
-
-    bool IsMaxLevel() const override;
-    bool IsOneAndPurchased() const override { return false; }
-    SellableItem* CreateItem(engine::Transform* spawnLocation, const TakenHandler& handler) override;
-    /// The balance gets the first level.
-    void ResetLevel() override;
-    void UnsellItem() override {}
 
     template <class F>
     void Fields(F& f) {
@@ -146,8 +167,11 @@ struct SellableLuckyCharmUpgradeFactory : SellableItemsFactory {
         f("luckyCharmLevelStrategies", luckyCharmLevelStrategies);
     }
 
-private:
-    int CurrentIndex() const;
+protected:
+    const std::vector<std::string>& LevelPaths() const override { return luckyCharmLevelStrategies; }
+    const Utils::LuckyCharmLevelStrategy* CurrentLevel() const override;
+    void SetCurrentLevel(std::shared_ptr<const Utils::LuckyCharmLevelStrategy> level) override;
+    void Equip(SellableLuckyCharmUpgrade& item) override;
 };
 
 /// The factory of a one-time kind; its goods are bought once per scene.

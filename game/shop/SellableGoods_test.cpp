@@ -7,6 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "game/frame/BalanceManager.h"
 #include "game/player/LegAttack.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/SellerPrefabs.h"
@@ -61,6 +62,45 @@ TEST_F(SellableGoodsTest, LegUpgradeOffersTheNextLevelAndComparesItWithTheCurren
     EXPECT_EQ(item->NumbersToPutIntoInfoTag(), (std::vector<std::string>{"2", "10", "0.5", "11"}));
     item->Apply();
     EXPECT_EQ(leg->LevelStrategy()->LevelNumber(), 2);
+}
+
+// Both upgrades walk their level list alike: reset to the first, offer the next, nothing past the last.
+TEST_F(SellableGoodsTest, UpgradesResetToTheFirstLevelOfferTheNextAndStopAtTheLast) {
+    auto balanceSocket = engine::Assets::Shared<Balance::BalanceManagerSocket>();
+    Balance::BalanceManager* balance = nullptr;
+    {
+        engine::BuildScope scope;
+        balance = engine::Make("Balance").Add<Balance::BalanceManager>(
+            [&](Balance::BalanceManager& b) { b.balanceManagerSocket = balanceSocket; });
+    }
+    auto* loaded = dynamic_cast<SellableLuckyCharmUpgradeFactory*>(LoadSellableItemsFactory("goods/seller/lucky_charm_upgrade").get());
+    ASSERT_NE(loaded, nullptr);
+    auto charm = std::make_shared<SellableLuckyCharmUpgradeFactory>(*loaded);
+    Connect(*charm, FactoryContext{socket, balanceSocket, nullptr, leg});
+
+    struct Case {
+        const char* name;
+        SellableItemsFactory* factory;
+        std::function<int()> level;
+    };
+    const Case cases[] = {{"kick", legFactory.get(), [&] { return leg->LevelStrategy()->LevelNumber(); }},
+                          {"lucky charm", charm.get(), [&] { return balance->LuckyCharmLevelStrategy()->LevelNumber(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.factory->ResetLevel();
+        EXPECT_EQ(c.level(), 1);
+        for (int n = 1; n < 4; ++n) {
+            EXPECT_FALSE(c.factory->IsMaxLevel());
+            SellableItem* item = c.factory->CreateItem(engine::Make("Slot").tr(), {});
+            ASSERT_NE(item, nullptr);
+            item->Apply();
+            EXPECT_EQ(c.level(), n + 1);
+        }
+        EXPECT_TRUE(c.factory->IsMaxLevel());
+        EXPECT_EQ(c.factory->CreateItem(engine::Make("Slot").tr(), {}), nullptr);
+        c.factory->ResetLevel();
+        EXPECT_EQ(c.level(), 1);
+    }
 }
 
 TEST(LegUpgradeNumbers, PercentGrowthRoundsHalfToEven) {
