@@ -2,21 +2,13 @@
 // How the seller looks and sounds: its animator (walking speed, wrapped hands), its sounds, and
 // its see-through material while it stands close to the camera during a passenger dialogue.
 
-#include <memory>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/core/Routine.h"
-#include "game/frame/IPassengersManager.h"
-#include "game/frame/IShopkeeperManager.h"
+#include "game/frame/SeeThroughMaterial.h"
 
 namespace engine {
 class Animator;
 class AudioSource;
-class Camera;
-class Material;
-class Renderer;
 }  // namespace engine
 
 namespace Shopkeepers {
@@ -60,42 +52,15 @@ public:
     void PlayShrinkSound();
 };
 
-class ShopkeeperMaterial : public engine::Component {
+class ShopkeeperMaterial : public Frame::SeeThroughMaterial {
 public:
-    std::shared_ptr<ShopkeeperManagerSocket> shopkeeperManagerSocket;
-    std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
     engine::Ref<Shopkeeper> regularController;
 
-private:
-    engine::Ref<engine::Camera> _mainCam;
-
-public:
-    std::vector<engine::Ref<engine::Renderer>> meshRenderers;
-    std::shared_ptr<const engine::Material> defaultMat;
-    std::shared_ptr<const engine::Material> translucentMat;
-    float timeToTransparent = 0.25f;
-    float timeToOpaque = 0.25f;
-    float maxTransparency = 0.3f;
-
-private:
-    engine::Coroutine _smoothTransparencyChangeCoroutine;
-    bool _changedMatToTranslucent = false;
-    engine::Coroutine _materialCoroutine;
-
-public:
-    float hideDistance = 1.5f;
-
+    ShopkeeperMaterial() : SeeThroughMaterial(0.25f, 0.3f, 1.5f) {}
     /// The player talks to a passenger or stands in this seller's shop.
-    bool PlayerInDialogue() const;
-    bool ChangedMatToTranslucent() const { return _changedMatToTranslucent; }
-
-    void Start() override;
+    bool PlayerInDialogue() const override;
+    /// Nothing changes while the shop is open with this seller.
     void Update() override;
-
-private:
-    engine::Routine ChangeMatToTranslucent();
-    engine::Routine ChangeMatToDefault();
-    void StopMaterialRoutine();
 };
 
 }  // namespace Shopkeepers
