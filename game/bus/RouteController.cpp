@@ -95,15 +95,20 @@ void RouteController::Start() {
     else if (bus)
         StartCoroutine(StartMovingAfterRealtime());
 
+    BeginRoute(bus, false, engine::Prefs::GetInt("showedBanningRulesTutorial", 0) == 0);
+}
+
+void RouteController::BeginRoute(BusUnit* bus, bool resetRoutebar, bool withSuddenRule) {
     if (bus) {
         bus->OnStop.Add(this, &RouteController::IncrementStop);
         _subscribedToBus = true;
     }
     SetUpStopSigns();
-    GiveRoutebarRoute(false);
+    GiveRoutebarRoute(resetRoutebar);
     StartCoroutine(SetThresholds());
     OnIncrementStop.Raise(0, route && !route->busStopsNames.empty() ? route->busStopsNames[0] : std::string(), -1);
-    if (route) RegisterStopHandlers(engine::Prefs::GetInt("showedBanningRulesTutorial", 0) == 0);
+    if (route) RegisterStopHandlers(withSuddenRule);
+    // The offset lies in the bus's own axes: place it again once it faces along the track.
     FaceAlongTrack(_distancePercentage);
     PlaceBus(_distancePercentage);
 }
@@ -377,18 +382,7 @@ void RouteController::CreateLevel(bool nextday) {
     _totalOffset = _floorOffset + engine::Vector3(sideOffset, 0.f, 0.f);
     _nextStopIndex = 0;
     _currentStopIndex = -1;
-    if (bus) {
-        bus->OnStop.Add(this, &RouteController::IncrementStop);
-        _subscribedToBus = true;
-    }
-    SetUpStopSigns();
-    GiveRoutebarRoute(true);
-    StartCoroutine(SetThresholds());
-    OnIncrementStop.Raise(0, route && !route->busStopsNames.empty() ? route->busStopsNames[0] : std::string(), -1);
-    if (route) RegisterStopHandlers(true);
-    // The offset lies in the bus's own axes: place it again once it faces along the track.
-    FaceAlongTrack(_distancePercentage);
-    PlaceBus(_distancePercentage);
+    BeginRoute(bus, true, true);
     ResetBusStop();
 }
 

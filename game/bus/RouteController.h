@@ -179,6 +179,9 @@ private:
     void RegisterStopHandlers(bool withSuddenRule);
     void OnStopSuddenRule(int current);
     void RemoveOwnHandlers();
+    /// What a route's start and its restart share: the bus's stop event, the signs, the route
+    /// bar, the first stop announced and the bus placed along the track.
+    void BeginRoute(BusUnit* bus, bool resetRoutebar, bool withSuddenRule);
     engine::Routine StartMovingAfterRealtime();
 
     std::vector<engine::Event<int, std::string, int>::Token> _ownHandlers;
