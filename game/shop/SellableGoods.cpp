@@ -20,14 +20,6 @@ namespace {
 // Nearest integer, ties to even.
 float RoundEven(float v) { return std::nearbyint(v); }
 
-template <class T>
-std::vector<std::shared_ptr<const T>> LoadAll(const std::vector<std::string>& paths) {
-    std::vector<std::shared_ptr<const T>> out;
-    for (const std::string& p : paths)
-        if (auto a = engine::Assets::Load<T>(p)) out.push_back(std::move(a));
-    return out;
-}
-
 // Index of `current` in `levels` (the same record, or one with its level number), or -1.
 template <class T>
 int IndexOf(const std::vector<std::shared_ptr<const T>>& levels, const T* current) {
@@ -128,6 +120,21 @@ void SetPurchased(Shopkeepers::IShopkeeperManager& s, SellableItemType type, boo
 
 // ---- factories --------------------------------------------------------------------------
 
+template <class T>
+const std::vector<std::shared_ptr<const T>>& LoadedAssets<T>::For(const std::vector<std::string>& paths) const {
+    if (_loaded && paths == _paths) return _assets;
+    _assets.clear();
+    for (const std::string& p : paths)
+        if (auto a = engine::Assets::Load<T>(p)) _assets.push_back(std::move(a));
+    _paths = paths;
+    _loaded = true;
+    return _assets;
+}
+
+template class LoadedAssets<SellableAmountStrategy>;
+template class LoadedAssets<Utils::LegLevelStrategy>;
+template class LoadedAssets<Utils::LuckyCharmLevelStrategy>;
+
 SellableItem* SellableItemsFactory::Spawn(Transform* spawnLocation, const TakenHandler& handler,
                                           bool atWorldPosition) const {
     const engine::Prefab prefab = engine::Prefab::Named(itemPrefab);
@@ -159,7 +166,7 @@ void SellableTicketsFactory::SetTicketRoll(Player::TicketRoll* roll) {
 }
 
 SellableItem* SellableTicketsFactory::CreateItem(Transform* spawnLocation, const TakenHandler& handler) {
-    auto packs = LoadAll<SellableAmountStrategy>(ticketsStrategies);
+    const auto& packs = _packs.For(ticketsStrategies);
     auto* item = dynamic_cast<SellableTickets*>(Spawn(spawnLocation, handler, false));
     if (!item) return nullptr;
     item->ticketRoll = ticketRoll.get();
@@ -171,7 +178,7 @@ SellableItem* SellableTicketsFactory::CreateItem(Transform* spawnLocation, const
 
 template <class Item, class Level>
 int UpgradeFactory<Item, Level>::CurrentIndex() const {
-    return IndexOf(LoadAll<Level>(LevelPaths()), CurrentLevel());
+    return IndexOf(_levels.For(LevelPaths()), CurrentLevel());
 }
 
 template <class Item, class Level>
@@ -182,7 +189,7 @@ bool UpgradeFactory<Item, Level>::IsMaxLevel() const {
 
 template <class Item, class Level>
 SellableItem* UpgradeFactory<Item, Level>::CreateItem(Transform* spawnLocation, const TakenHandler& handler) {
-    auto levels = LoadAll<Level>(LevelPaths());
+    const auto& levels = _levels.For(LevelPaths());
     const int current = CurrentIndex();
     if (current < 0 || current + 1 >= static_cast<int>(levels.size())) return nullptr;
     auto* item = dynamic_cast<Item*>(Spawn(spawnLocation, handler, false));
@@ -195,7 +202,7 @@ SellableItem* UpgradeFactory<Item, Level>::CreateItem(Transform* spawnLocation, 
 
 template <class Item, class Level>
 void UpgradeFactory<Item, Level>::ResetLevel() {
-    auto levels = LoadAll<Level>(LevelPaths());
+    const auto& levels = _levels.For(LevelPaths());
     if (!levels.empty()) SetCurrentLevel(levels.front());
 }
 

@@ -72,6 +72,19 @@ bool IsOneTimeKind(SellableItemType type);
 
 // ---- factories --------------------------------------------------------------------------
 
+/// Data assets by path, kept once loaded: the list is read again only when the paths change.
+template <class T>
+class LoadedAssets {
+public:
+    /// The records of `paths` that load, in order.
+    const std::vector<std::shared_ptr<const T>>& For(const std::vector<std::string>& paths) const;
+
+private:
+    mutable std::vector<std::string> _paths;
+    mutable std::vector<std::shared_ptr<const T>> _assets;
+    mutable bool _loaded = false;
+};
+
 class SellableTicketsFactory : public SellableItemsFactory {
 public:
     /// Pack records by asset path ("goods/tickets/pack_10").
@@ -97,6 +110,7 @@ public:
 private:
     engine::Ref<SellableTickets> cachedItem;
     engine::Ref<Player::TicketRoll> ticketRoll;
+    LoadedAssets<SellableAmountStrategy> _packs;
 };
 
 /// What the kick and lucky-charm factories share: an ordered list of levels, the current level
@@ -125,6 +139,7 @@ protected:
 private:
     /// Index of the current level in the list, or -1.
     int CurrentIndex() const;
+    LoadedAssets<Level> _levels;
 };
 
 extern template struct UpgradeFactory<SellableLegUpgrade, Utils::LegLevelStrategy>;

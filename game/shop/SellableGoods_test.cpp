@@ -191,4 +191,18 @@ TEST_F(SellableGoodsTest, TicketPacksDrawTheirAmountAndPriceFromTheRecords) {
     EXPECT_GT(amounts.size(), 1u);
 }
 
+// The factory keeps the records it loaded, yet a list of paths set later is read afresh.
+TEST_F(SellableGoodsTest, TicketPacksFollowAListOfRecordsSetLater) {
+    auto& factory = dynamic_cast<SellableTicketsFactory&>(*tickets);
+    ASSERT_GT(factory.ticketsStrategies.size(), 1u);
+    ASSERT_NE(tickets->CreateItem(engine::Make("Slot").tr(), {}), nullptr);
+    factory.ticketsStrategies = {factory.ticketsStrategies.back()};
+    const auto only = engine::Assets::Load<SellableAmountStrategy>(factory.ticketsStrategies.back());
+    for (int i = 0; i < 10; ++i) {
+        auto* pack = dynamic_cast<SellableTickets*>(tickets->CreateItem(engine::Make("Slot").tr(), {}));
+        ASSERT_NE(pack, nullptr);
+        EXPECT_EQ(pack->AmountStrategy(), only.get());
+    }
+}
+
 }  // namespace
