@@ -9,7 +9,8 @@
 
 namespace Utils {
 
-struct KeyboardBindingPathName {
+/// One row of a device family's table: the sprite that shows a binding path.
+struct BindingPathName {
     std::string Path;
     std::string Name;
 
@@ -19,26 +20,9 @@ struct KeyboardBindingPathName {
         f("Name", Name);
     }
 };
-struct GamepadXboxOneBindingPathName {
-    std::string Path;
-    std::string Name;
-
-    template <class F>
-    void Fields(F& f) {
-        f("Path", Path);
-        f("Name", Name);
-    }
-};
-struct GamepadPS4BindingPathName {
-    std::string Path;
-    std::string Name;
-
-    template <class F>
-    void Fields(F& f) {
-        f("Path", Path);
-        f("Name", Name);
-    }
-};
+struct KeyboardBindingPathName : BindingPathName {};
+struct GamepadXboxOneBindingPathName : BindingPathName {};
+struct GamepadPS4BindingPathName : BindingPathName {};
 
 struct TMPSpriteAssets {
     /// Names of the sprite sheets.
