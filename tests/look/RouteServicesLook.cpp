@@ -1,11 +1,13 @@
 // A look at the route scene's panels and the routes book in a window (not a test: run it under a
-// display and view the shots): the sudden-rule announcement, the shift's results, the book.
+// display and view the shots): the sudden-rule announcement, the shift's results, the book, and
+// the book with a route's leaderboard shown (day board, night board, and in Japanese).
 #include <cstdio>
 #include <string>
 
 #include "app/Options.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/locale/LocalizationSettings.h"
 #include "engine/render/Light.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "game/bus/AssessmentManager.h"
@@ -15,6 +17,7 @@
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/Layers.h"
 #include "game/frame/GameData.h"
+#include "game/hub/RouteLeaderboard.h"
 #include "game/hub/RoutePage.h"
 #include "game/hub/RoutesBook.h"
 #include "game/scenes/BuildIndices.h"
@@ -55,6 +58,22 @@ void BuildStaged(bool grade) {
     Make("Stage").Add<Stage>()->grade = grade;
 }
 
+// A moment in, opens the book and shows the first page's leaderboard.
+struct ShowBoard : Component {
+    bool night = false;
+    bool done = false;
+    void Update() override {
+        if (done || Time::time < 0.3) return;
+        done = true;
+        auto* book = FindObjectOfType<Routes::RoutesBook>();
+        if (!book || book->leaderboards.empty()) return;
+        book->StartInteraction();
+        Routes::RouteLeaderboard* board = book->leaderboards.front().get();
+        board->gameObject().SetActive(true);
+        if (night) board->ChangeLeaderboard(true);
+    }
+};
+
 void BuildBook() {
     BuildScope scope;
     Make("Main Camera").Tag("MainCamera").At({0.f, 1.1f, -0.35f}).LookAt({0.f, 0.f, 0.f}).With<Camera>([](Camera& c) {
@@ -73,6 +92,15 @@ void BuildBook() {
     book->PopulateRoutesNotes(save.RoutesNotes, save.NightRoutesNotes);
 }
 
+void BuildBookWithLeaderboard(bool night, const char* locale) {
+    engine::LocalizationSettings::Instance().SelectLocale(locale);
+    BuildBook();
+    BuildScope scope;
+    auto* book = FindObjectOfType<Routes::RoutesBook>();
+    Scenes::BuildRouteLeaderboards(book, {Assets::Load<Routes::Route>("routes/suburbs")});
+    Make("Stage").Add<ShowBoard>()->night = night;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,5 +113,8 @@ int main(int argc, char** argv) {
     SceneManager::Register(95, "RouteRuleAnnouncement", [] { BuildStaged(false); });
     SceneManager::Register(94, "RouteShiftResults", [] { BuildStaged(true); });
     SceneManager::Register(93, "RoutesBook", [] { BuildBook(); });
+    SceneManager::Register(92, "RoutesBookLeaderboard", [] { BuildBookWithLeaderboard(false, "en"); });
+    SceneManager::Register(91, "RoutesBookNightLeaderboard", [] { BuildBookWithLeaderboard(true, "en"); });
+    SceneManager::Register(90, "RoutesBookLeaderboardJapanese", [] { BuildBookWithLeaderboard(false, "ja"); });
     return busfare::Run(opt);
 }
