@@ -290,6 +290,8 @@ TEST_F(LeaderboardTest, DayAndNightBoards) {
 }
 
 TEST_F(LeaderboardTest, RowShowsRankNameScoreAndGrade) {
+    engine::Transform& rows = Board(0).regularLeaderboard->transform();
+    ASSERT_TRUE(rows.Find("NoResults")->gameObject().activeSelf()) << "an empty board says so";
     struct Case {
         int rank;
         const char* name;
@@ -300,14 +302,15 @@ TEST_F(LeaderboardTest, RowShowsRankNameScoreAndGrade) {
     };
     for (const Case c : {Case{1, "Mia", 87, "NoteB", "1", "87%"}, Case{12, "", 0, "NoteF", "12", "0%"},
                          Case{3, "Jo", 100, "NoteS", "3", "100%"}}) {
-        Routes::RouteLeaderboardRowObject* row =
-            Scenes::BuildLeaderboardRow(&Board(0).regularLeaderboard->transform());
+        Routes::RouteLeaderboardRowObject* row = Scenes::BuildLeaderboardRow(&rows);
         row->InitializeRowObject(c.rank, c.name, c.score, c.note);
         EXPECT_EQ(row->rankTMP->text(), c.rankText);
         EXPECT_EQ(row->nameTMP->text(), c.name);
         EXPECT_EQ(row->scoreTMP->text(), c.scoreText);
         EXPECT_EQ(row->noteImage->sprite, c.note);
     }
+    EXPECT_FALSE(rows.Find("NoResults")->gameObject().activeSelf()) << "a board with rows";
+    EXPECT_TRUE(Board(0).nightLeaderboard->transform().Find("NoResults")->gameObject().activeSelf());
 }
 
 TEST_F(LeaderboardTest, CaptionsInEveryLanguage) {

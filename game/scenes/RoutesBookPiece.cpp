@@ -301,9 +301,9 @@ Routes::RouteLeaderboard* BuildLeaderboard(engine::Transform* canvas, const std:
 
     auto track = MakeUi("Scrollbar", view.go()).Rect({1.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {0.f, 0.f},
                                                      {kScrollbarWidth, 0.f});
-    track.AddImage(Color(0.78f, 0.72f, 0.62f, 1.f));
-    auto handle = MakeUi("Handle", track.go()).Fill(2.f);
-    handle.AddImage(Color(0.45f, 0.36f, 0.28f, 1.f));
+    track.AddImage(Color(0.84f, 0.79f, 0.7f, 1.f));
+    auto handle = MakeUi("Handle", track.go()).Fill(3.f);
+    handle.AddImage(Color(0.64f, 0.55f, 0.45f, 1.f));
     auto* bar = track.Add<engine::Scrollbar>();
     bar->handleRect = handle.rect();
     bar->direction = engine::SliderDirection::BottomToTop;
@@ -326,6 +326,8 @@ Routes::RouteLeaderboard* BuildLeaderboard(engine::Transform* canvas, const std:
 }  // namespace
 
 Routes::RouteLeaderboardRowObject* BuildLeaderboardRow(engine::Transform* parent) {
+    // A board's first row takes the place of its empty note.
+    if (engine::Transform* note = parent ? parent->Find("NoResults") : nullptr) note->gameObject().SetActive(false);
     auto rowB = MakeUi("LeaderboardRow", parent).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, kRowHeight});
     rowB.AddImage(Color(0.f, 0.f, 0.f, 0.05f));
     auto* row = rowB.Add<Routes::RouteLeaderboardRowObject>();

@@ -18,6 +18,7 @@
 #include "game/frame/Layers.h"
 #include "game/frame/GameData.h"
 #include "game/hub/RouteLeaderboard.h"
+#include "game/hub/RouteLeaderboardRowObject.h"
 #include "game/hub/RoutePage.h"
 #include "game/hub/RoutesBook.h"
 #include "game/scenes/BuildIndices.h"
@@ -61,6 +62,8 @@ void BuildStaged(bool grade) {
 // A moment in, opens the book and shows the first page's leaderboard.
 struct ShowBoard : Component {
     bool night = false;
+    /// Sample rows, to see the row template against the column headings (look only).
+    bool rows = false;
     bool done = false;
     void Update() override {
         if (done || Time::time < 0.3) return;
@@ -71,6 +74,12 @@ struct ShowBoard : Component {
         Routes::RouteLeaderboard* board = book->leaderboards.front().get();
         board->gameObject().SetActive(true);
         if (night) board->ChangeLeaderboard(true);
+        if (!rows) return;
+        const char* notes[] = {"NoteS", "NoteA", "NoteC", "NoteE"};
+        const char* names[] = {"Row one", "Row two with a long name", "Row three", "Row four"};
+        for (int i = 0; i < 4; ++i)
+            board->rowObjectPrefab(&board->regularLeaderboard->transform())
+                ->InitializeRowObject(i + 1, names[i], 97 - 13 * i, notes[i]);
     }
 };
 
@@ -92,13 +101,15 @@ void BuildBook() {
     book->PopulateRoutesNotes(save.RoutesNotes, save.NightRoutesNotes);
 }
 
-void BuildBookWithLeaderboard(bool night, const char* locale) {
+void BuildBookWithLeaderboard(bool night, const char* locale, bool rows = false) {
     engine::LocalizationSettings::Instance().SelectLocale(locale);
     BuildBook();
     BuildScope scope;
     auto* book = FindObjectOfType<Routes::RoutesBook>();
     Scenes::BuildRouteLeaderboards(book, {Assets::Load<Routes::Route>("routes/suburbs")});
-    Make("Stage").Add<ShowBoard>()->night = night;
+    auto* stage = Make("Stage").Add<ShowBoard>();
+    stage->night = night;
+    stage->rows = rows;
 }
 
 }  // namespace
@@ -116,5 +127,6 @@ int main(int argc, char** argv) {
     SceneManager::Register(92, "RoutesBookLeaderboard", [] { BuildBookWithLeaderboard(false, "en"); });
     SceneManager::Register(91, "RoutesBookNightLeaderboard", [] { BuildBookWithLeaderboard(true, "en"); });
     SceneManager::Register(90, "RoutesBookLeaderboardJapanese", [] { BuildBookWithLeaderboard(false, "ja"); });
+    SceneManager::Register(89, "RoutesBookLeaderboardRows", [] { BuildBookWithLeaderboard(false, "en", true); });
     return busfare::Run(opt);
 }
