@@ -3,9 +3,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputControl.h"
+#include "engine/input/InputDevice.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bus/Route.h"
+#include "game/hub/PauseMenu.h"
+#include "game/hub/RouteLeaderboard.h"
 #include "game/hub/RoutePage.h"
+#include "game/hub/SelectableScrollbar.h"
 #include "game/player/HandController.h"
 
 namespace Routes {
@@ -15,7 +21,43 @@ char NoteOf(const RoutesBook::NotesMap& notes, int key) {
     char note = ' ';
     return notes.TryGetValue(key, note) ? note : ' ';
 }
+
+bool Acts(const engine::InputAction::CallbackContext& context) {
+    return context.performed() && !Menus::PauseMenu::IsPaused;
+}
 }  // namespace
+
+void RoutesBook::Start() {
+    for (auto& ref : leaderboards) {
+        RouteLeaderboard* board = ref.get();
+        if (!board) continue;
+        board->OnActivate.AddFor(this, [this] { ShowLeaderboard(); });
+        board->OnDeactivate.AddFor(this, [this] { HideLeaderboard(); });
+    }
+    engine::InputSystem::Get().onActionChange.AddFor(
+        this, [this](engine::InputAction& action, engine::InputActionChange change) { OnActionChange(action, change); });
+}
+
+// A keyboard or gamepad player gets the shown board's scrollbar selected, so keys and sticks scroll it.
+void RoutesBook::OnActionChange(engine::InputAction& action, engine::InputActionChange change) {
+    if (change != engine::InputActionChange::ActionPerformed) return;
+    RouteLeaderboard* shown = nullptr;
+    for (auto& ref : leaderboards) {
+        RouteLeaderboard* board = ref.get();
+        if (board && board->gameObject().activeInHierarchy()) {
+            shown = board;
+            break;
+        }
+    }
+    if (!shown) return;
+    engine::EventSystem* es = engine::EventSystem::current();
+    if (!es || es->currentSelectedGameObject()) return;
+    const engine::InputControl* control = action.activeControl();
+    if (!control) return;
+    const engine::DeviceKind kind = control->device().deviceClass();
+    if (kind != engine::DeviceKind::Gamepad && kind != engine::DeviceKind::Keyboard) return;
+    if (SelectableScrollbar* bar = shown->Scrollbar()) es->SetSelectedGameObject(&bar->gameObject());
+}
 
 void RoutesBook::PlayFlip() {
     if (engine::AudioSource* sound = flipPageSound.get()) sound->Play();
@@ -93,6 +135,34 @@ void RoutesBook::HideLeaderboard() {
     _leaderboardShowing = false;
     if (auto* hand = handController.get()) hand->SetEnabled(true);
     if (auto* es = engine::EventSystem::current()) es->SetSelectedGameObject(nullptr);
+}
+
+void RoutesBook::FlipPageLeftWrapper(const engine::InputAction::CallbackContext& context) {
+    if (Acts(context)) FlipPageLeft();
+}
+
+void RoutesBook::FlipPageRightWrapper(const engine::InputAction::CallbackContext& context) {
+    if (Acts(context)) FlipPageRight();
+}
+
+void RoutesBook::ShowLeaderboardWrapper(const engine::InputAction::CallbackContext& context) {
+    if (!Acts(context) || !_inInteraction) return;
+    if (_currentPageIndex < 0 || _currentPageIndex >= static_cast<int>(leaderboards.size())) return;
+    if (RouteLeaderboard* board = leaderboards[static_cast<std::size_t>(_currentPageIndex)].get())
+        board->gameObject().SetActive(!_leaderboardShowing);
+}
+
+void RoutesBook::HideAllLeaderboards() {
+    for (auto& ref : leaderboards)
+        if (RouteLeaderboard* board = ref.get(); board && board->gameObject().activeSelf())
+            board->gameObject().SetActive(false);
+}
+
+bool RoutesBook::IsLeaderboardScrollbarEditing() const {
+    for (const auto& ref : leaderboards)
+        if (const RouteLeaderboard* board = ref.get())
+            if (const SelectableScrollbar* bar = board->Scrollbar(); bar && bar->IsEditing()) return true;
+    return false;
 }
 
 void RoutesBook::UnlockAllRoutesTemp() {
