@@ -9,6 +9,7 @@
 #include "engine/geom/SplineContainer.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/ui/Label.h"
+#include "game/bus/AssessmentManager.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/EndlessChunk.h"
@@ -27,26 +28,6 @@ namespace {
 
 using Scenes::ShiftResult;
 using testing_support::RouteHarness;
-
-class FakeGrading : public engine::Component, public Routes::Assessment::IAssessmentManager {
-public:
-    bool assessed = false;
-    int gradings = 0;
-    bool IsEndless() const override { return true; }
-    bool IsNight() const override { return false; }
-    float ScorePercentage() const override { return 0.625f; }
-    char Note() const override { return 'F'; }
-    bool IsAssessed() const override { return assessed; }
-    void IncreaseMaxScoreWithoutMoneyGoal(float) override {}
-    void IncreaseCurrentScoreWithoutMoneyGoal(float) override {}
-    void DeductRuleViolatorsPenalty() override {}
-    void InitializeAssessment(bool, bool) override {
-        assessed = true;
-        ++gradings;
-    }
-    void ShowPeriodicAssessmentBarAfterTime() override {}
-    void SetMaxScore() override {}
-};
 
 struct EndlessSceneTest : testing::Test {
     engine::ScopedDataFolder data;
@@ -67,6 +48,7 @@ TEST_F(EndlessSceneTest, TheBusGoesRoundTheRingLapAfterLapMeetingNewStops) {
     ASSERT_TRUE(h.loaded());
     ASSERT_TRUE(h.driver()->isEndless);
     testing_support::ScriptedConductor conductor(h);
+    conductor.restockTicketsBelow = 8;
     h.SetConductor(&conductor);
     Endless::EndlessManager* m = endless();
     ASSERT_NE(m, nullptr);
@@ -81,7 +63,7 @@ TEST_F(EndlessSceneTest, TheBusGoesRoundTheRingLapAfterLapMeetingNewStops) {
             if (t < lastT - 0.5f) ++wraps;
             lastT = t;
             mostChunks = std::max(mostChunks, LiveChunks());
-            return wraps >= 2 && static_cast<int>(h.report().stops.size()) >= 2 * stopsPerLap + 2;
+            return wraps >= 3 && static_cast<int>(h.report().stops.size()) >= 2 * stopsPerLap + 2;
         },
         1500.0);
     ASSERT_TRUE(done) << wraps << " laps, " << h.report().stops.size() << " stops";
@@ -94,7 +76,8 @@ TEST_F(EndlessSceneTest, TheBusGoesRoundTheRingLapAfterLapMeetingNewStops) {
     EXPECT_GT(m->StraightChunkCounter(), static_cast<int>(stops.size()));
     // The chunks behind the bus go: never more than the ones ahead and the few just left.
     EXPECT_LE(mostChunks, 11);
-    EXPECT_GT(h.report().passengersBoarded, 2 * stopsPerLap) << "the new stops' crowds board too";
+    EXPECT_GT(h.report().passengersBoarded, 3 * stopsPerLap) << "the new stops' crowds board too";
+    EXPECT_GT(conductor.served(), stopsPerLap) << "the conductor serves them round after round";
     // The track it follows is the ring: the bus is on it, wherever t wrapped to.
     const engine::Vector3 on = h.driver()->track->EvaluatePosition(h.driver()->DistancePercentage());
     engine::Vector3 bus = h.bus()->transform().position();
@@ -116,21 +99,27 @@ TEST_F(EndlessSceneTest, PassengersOfAChunkBuiltDuringTheRunWalkToTheBusAndBoard
     EXPECT_GE(h.report().passengersBoarded - before, 2);
 }
 
-TEST_F(EndlessSceneTest, ARunLostToTheAngryCrowdIsStoredAsTheLastAndTheBestRun) {
+TEST_F(EndlessSceneTest, ARunLostToTheAngryCrowdIsGradedAndStoredAsTheLastAndTheBestRun) {
     RouteHarness h(world, Scenes::kEndlessScene);
     ASSERT_TRUE(h.loaded());
     Endless::EndlessManager* m = endless();
-    auto* grading = engine::GameObject::Create("Grading")->AddComponent<FakeGrading>();
-    m->assessmentManagerSocket->Instance = static_cast<Routes::Assessment::IAssessmentManager*>(grading);
+    auto* grading = world.FindObjectOfType<Routes::Assessment::AssessmentManager>();
+    ASSERT_NE(grading, nullptr);
+    ASSERT_EQ(m->assessmentManagerSocket->Instance.get(), static_cast<Routes::Assessment::IAssessmentManager*>(grading))
+        << "the run is graded by the scene's own grading";
+    EXPECT_TRUE(grading->IsEndless());
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     ASSERT_TRUE(h.RunUntil([&] { return h.report().stops.size() >= 4; }, 600.0));
+    EXPECT_FALSE(grading->IsAssessed());
     auto* crowd = engine::GameObject::Create("Crowd")->AddComponent<testing_support::FakePassengersManager>();
     crowd->averageDiscontent = 1.f;
     h.driver()->passengersManagerSocket->Instance = static_cast<Passengers::IPassengersManager*>(crowd);
     ASSERT_TRUE(h.RunUntil([] { return GameEnd::GameEndManager::IsGameEnd; }, 30.0));
     EXPECT_EQ(h.report().angryEnds, 1);
-    EXPECT_EQ(grading->gradings, 1);
+    ASSERT_TRUE(grading->IsAssessed());
+    EXPECT_EQ(grading->Note(), 'F') << "a lost run earns no grade";
+    EXPECT_GT(grading->TotalLegalPassengers(), 0) << "the crowd's events reached the grading";
     const float time = m->TimeSpent();
     h.StepFrames(60);
     EXPECT_FLOAT_EQ(m->TimeSpent(), time) << "the clock stops once the run is graded";
@@ -138,13 +127,23 @@ TEST_F(EndlessSceneTest, ARunLostToTheAngryCrowdIsStoredAsTheLastAndTheBestRun) 
     auto* save = world.FindObjectOfType<DataPersistance::DataPersistanceManager>();
     ASSERT_NE(save, nullptr);
     save->LoadGame();  // what the file holds
-    const DataPersistance::EndlessData expected{4, time, 0.625f, 70};
+    const DataPersistance::EndlessData expected{4, time, grading->ScorePercentage(), 'F'};
     EXPECT_EQ(save->gameData().LastEndlessData, expected);
     EXPECT_EQ(save->gameData().HighscoreEndlessData, expected);
+    EXPECT_EQ(save->gameData().RoutesNotes.Count(), 0) << "an endless run grades no route";
     EXPECT_GT(time, 20.f);
     EXPECT_EQ(m->stopsSurvivedTMP->text(), "4");
     EXPECT_EQ(m->highscoreStopsSurvivedTMP->text(), "4");
     EXPECT_EQ(m->timeSpentTMP->text(), Endless::EndlessManager::FormatTimeSpent(time));
+    // The results panel shows the run's numbers with the endless counters, and no money goal.
+    ASSERT_TRUE(grading->resultsPanel.get());
+    EXPECT_TRUE(grading->resultsPanel->activeInHierarchy());
+    EXPECT_TRUE(m->stopsSurvivedTMP->gameObject().activeInHierarchy());
+    ASSERT_TRUE(grading->endlessLegalPassengersServedTMP.get());
+    EXPECT_EQ(grading->endlessLegalPassengersServedTMP->text(),
+              "Passengers served: " + std::to_string(grading->LegalPassengersServed()) + "/" +
+                  std::to_string(grading->TotalLegalPassengers()));
+    EXPECT_FALSE(grading->moneyGoalTMP.get());
 }
 
 TEST(EndlessRing, CornersEveryQuarterAndAClosedTrackThroughEveryTile) {

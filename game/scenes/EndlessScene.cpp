@@ -57,17 +57,6 @@ Vector3 Dir(const Vector3& from, const Vector3& to) {
     return l > 1e-6f ? d / l : Vector3(0.f, 0.f, 1.f);
 }
 
-// Puts a HUD element in a corner of the screen, as the route scenes do.
-void PlaceOnHud(engine::Component* element, const engine::Vector2& anchor, const engine::Vector2& offset,
-                const engine::Vector2& size) {
-    auto* rect = element ? element->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return;
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(offset);
-    rect->SetSizeDelta(size);
-}
-
 struct ChunkSockets {
     std::shared_ptr<Passengers::PassengersManagerSocket> passengers;
     std::shared_ptr<Controllers::ControllerManagerSocket> controllers;
@@ -165,18 +154,34 @@ void BuildRingNav(const RouteLayout& layout, const Ring& ring) {
     }
 }
 
-// A small end-of-run block of numbers; the end-of-shift panel shows it.
-void BuildEndScreenLabels(SceneContext& ctx, Endless::EndlessManager& m) {
-    auto panel = engine::MakeUi("EndlessEndScreen", ctx.hudRoot).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                       {0.f, -120.f}, {360.f, 150.f});
-    m.stopsSurvivedTMP = engine::MakeUi("StopsSurvived", panel).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f},
-                                                                    {0.f, 50.f}).AddLabel("0", 36.f);
-    m.highscoreStopsSurvivedTMP = engine::MakeUi("HighscoreStopsSurvived", panel)
-                                      .Rect({0.f, 0.5f}, {1.f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 50.f})
-                                      .AddLabel("0", 36.f);
-    m.timeSpentTMP = engine::MakeUi("TimeSpent", panel).Rect({0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, 0.f},
-                                                            {0.f, 50.f}).AddLabel("0:00:00", 36.f);
-    panel.go()->SetActive(false);
+// The run's numbers under the grading's lines on its results card, so they show and go with
+// it: a caption on the left, the number the endless service fills on the right.
+void BuildEndScreen(const AssessmentPiece& results, Endless::EndlessManager& m) {
+    engine::GameObject* card = results.card;
+    if (!card) return;
+    constexpr float kRow = 44.f;
+    const Color ink(0.15f, 0.15f, 0.15f, 1.f);
+    float y = results.nextLineY - 6.f;
+    auto block = engine::MakeUi("EndlessEndScreen", card)
+                     .Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, y}, {-60.f, 3.f * kRow + 8.f});
+    engine::MakeUi("Rule", block).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 2.f})
+        .AddImage(Color(0.6f, 0.58f, 0.52f, 1.f));
+    float rowY = -8.f;
+    auto row = [&](const char* key, const char* value) {
+        auto r = engine::MakeUi(key, block).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, rowY}, {0.f, 40.f});
+        LocalizedLabel(engine::MakeUi("Caption", r).Fill(), "EndScreenStats", key, 26.f, engine::TextAnchor::MiddleLeft)
+            ->color = ink;
+        engine::Label* number = engine::MakeUi("Value", r).Fill().AddLabel(value, 28.f, engine::TextAnchor::MiddleRight);
+        number->color = ink;
+        rowY -= kRow;
+        return number;
+    };
+    m.stopsSurvivedTMP = row("StopsSurvived", "0");
+    m.highscoreStopsSurvivedTMP = row("HighscoreStopsSurvived", "0");
+    m.timeSpentTMP = row("TimeSpent", "0:00:00");
+    // The card grows by the block, its button stays at the bottom.
+    if (auto* rect = card->GetComponent<engine::RectTransform>())
+        rect->SetSizeDelta(rect->sizeDelta() + engine::Vector2(0.f, 3.f * kRow + 14.f));
 }
 
 }  // namespace
@@ -275,25 +280,10 @@ EndlessScene BuildEndlessScene(const std::string& layoutPath) {
     GameEnd::GameEndManager::IsGameEnd = false;
 
     engine::BuildScope scope;
-    BuildHudCanvas(ctx);
-    BuildGameManager(ctx, false);
-    if (auto* gm = ctx.gameManager.get()) gm->shift = layout.isNight ? Frame::shift::Night : Frame::shift::Day;
-    MoneyOptions mo;
-    mo.routeMoneyGoal = scene.route->routeMoneyGoal;
-    const MoneyPiece money = BuildMoney(ctx, mo);
-    const TicketRollPiece roll = BuildTicketRoll(ctx);
-    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
-    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
-    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
-    PlaceOnHud(roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
-    if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
-    BuildBalance(ctx);
-    BuildPauseMenu(ctx);
-    BuildHud(ctx);
-    PlayerPiece player = BuildPlayer(ctx);
-    GameEnd::GameEndManager* end = BuildGameEnd(ctx);
+    const ShiftPieces pieces = BuildShiftPieces(ctx, layout, scene.route, true);
+    const PlayerPiece& player = pieces.player;
+    GameEnd::GameEndManager* end = pieces.gameEnd;
     end->endlessManagerSocket = ctx.endlessManagerSocket;
-    end->assessmentManagerSocket = ctx.assessmentManagerSocket;
     end->dataPersistanceManagerSocket = ctx.dataPersistanceManagerSocket;
     scene.gameEnd = end;
 
@@ -351,8 +341,7 @@ EndlessScene BuildEndlessScene(const std::string& layoutPath) {
             m.cornerChunkDistance = kPi * e.tileSize / 4.f / length;
         }
     });
-    BuildEndScreenLabels(ctx, *scene.endless.get());
-    BuildSaveAndStats(ctx);
+    BuildEndScreen(pieces.assessment, *scene.endless.get());
 
     BuildRingNav(layout, ring);
     const ShadowBusParts shadow = BuildShadowBus();
@@ -360,28 +349,8 @@ EndlessScene BuildEndlessScene(const std::string& layoutPath) {
     scene.bus = bus.bus.bus;
     scene.driver = bus.driver;
     if (bus.driver) bus.driver->isEndless = true;
-
-    if (player.player && bus.bus.root) {
-        engine::Transform& pt = player.player->transform();
-        pt.SetParent(&bus.bus.root->transform(), false);
-        pt.SetLocalPosition(layout.playerStart);
-        pt.SetLocalRotation(engine::Quat::Euler(0.f, layout.playerYaw, 0.f));
-    }
-    if (player.crosshair)
-        if (auto* rect = player.crosshair->gameObject().GetComponent<engine::RectTransform>())
-            rect->SetSizeDelta({6.f, 6.f});
-    scene.player = player.player;
-    scene.camera = player.camera;
-
-    scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, {}});
-    if (auto* crowd = scene.crowd ? scene.crowd->GetComponent<Passengers::PassengersManager>() : nullptr)
-        crowd->isEndless = true;
-    scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
-        log.driver = bus.driver;
-        log.gameManager = ctx.gameManager;
-        log.passengersManagerSocket = ctx.passengersManagerSocket;
-    });
-    ConnectPieces(ctx);
+    // No route bar: the driver hides it in the endless mode, a ring has no end to show.
+    BuildShiftServices(ctx, pieces, bus, shadow, {}, true, scene);
     return scene;
 }
 

@@ -378,10 +378,90 @@ engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs) {
         m.resetBusBehaviourOccasionally = crowdValues.resetBusBehaviourOccasionally;
         m.stealInDarkChance = crowdValues.stealInDarkChance;
         m.isHub = false;
-        m.isEndless = false;
+        m.isEndless = inputs.isEndless;
         if (auto* gm = ctx.gameManager.get()) gm->passengersManager = &m;
     });
     return crowd.go();
+}
+
+ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
+                             const std::shared_ptr<const Routes::Route>& route, bool isEndless) {
+    ShiftPieces pieces;
+    BuildHudCanvas(ctx);
+    BuildGameManager(ctx, false);
+    if (auto* gm = ctx.gameManager.get()) gm->shift = layout.isNight ? Frame::shift::Night : Frame::shift::Day;
+    MoneyOptions mo;
+    mo.routeMoneyGoal = route->routeMoneyGoal;
+    pieces.money = BuildMoney(ctx, mo);
+    pieces.roll = BuildTicketRoll(ctx);
+    const MoneyPiece& money = pieces.money;
+    // The money top right, the tickets left top left, out of the middle of the view.
+    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
+    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
+    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
+    PlaceOnHud(pieces.roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
+    // The paper bag's total sits with the money, not in the middle of the view.
+    if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
+    BuildBalance(ctx);
+    BuildLocalization(ctx);
+    BuildPauseMenu(ctx);
+    BuildHud(ctx);
+    pieces.player = BuildPlayer(ctx);
+    ServingOptions serving;
+    serving.hideBagUntilHanding = true;
+    BuildServing(ctx, pieces.player, serving);
+    pieces.gameEnd = BuildGameEnd(ctx);
+    pieces.gameEnd->assessmentManagerSocket = ctx.assessmentManagerSocket;
+    BuildSaveAndStats(ctx);
+    BuildSuddenRules(ctx, pieces.player.stateController);
+    pieces.assessment = BuildAssessment(ctx, route, layout.isNight, false, isEndless);
+    return pieces;
+}
+
+void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const RouteBusPiece& bus,
+                        const ShadowBusParts& shadow, const std::vector<Bus::Stops::BusStop*>& stops,
+                        bool isEndless, RouteScene& scene) {
+    const PlayerPiece& player = pieces.player;
+    const RouteLayout& layout = *scene.layout;
+    if (auto* gm = ctx.gameManager.get()) gm->routeController = bus.driver;
+
+    // The conductor rides in the bus.
+    if (player.player && bus.bus.root) {
+        engine::Transform& pt = player.player->transform();
+        pt.SetParent(&bus.bus.root->transform(), false);
+        pt.SetLocalPosition(layout.playerStart);
+        pt.SetLocalRotation(engine::Quat::Euler(0.f, layout.playerYaw, 0.f));
+    }
+    // A small dot in the middle of the view.
+    if (player.crosshair)
+        if (auto* rect = player.crosshair->gameObject().GetComponent<engine::RectTransform>())
+            rect->SetSizeDelta({6.f, 6.f});
+    scene.player = player.player;
+    scene.camera = player.camera;
+    // The talk view finds the floor on the static copy of the bus.
+    if (player.npcView && shadow.root) player.npcView->shadowBus = &shadow.root->transform();
+
+    CrowdInputs crowd{&bus, &shadow, scene.route, &layout, &player, stops};
+    crowd.isEndless = isEndless;
+    scene.crowd = BuildCrowd(ctx, crowd);
+    {
+        SellerInputs sellerInputs{&player, bus.driver, bus.bus.root, shadow.root, pieces.roll.roll, {}, isEndless};
+        for (auto* stop : stops)
+            for (auto& point : stop->spawnLocations) sellerInputs.spawnLocations.push_back(point.get());
+        scene.sellers = BuildSeller(ctx, sellerInputs).sellers;
+    }
+    if (auto* dialogue = ctx.dialogueController.get()) dialogue->busUnit = bus.bus.bus;
+    BuildKick(ctx, player);
+    BuildGrab(ctx, player, bus.bus.bus);
+    BuildFight(ctx, player);
+    BuildInspectors(ctx, {&bus.bus, shadow.root, bus.driver, player.stateController, player.camera});
+
+    scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
+        log.driver = bus.driver;
+        log.gameManager = ctx.gameManager;
+        log.passengersManagerSocket = ctx.passengersManagerSocket;
+    });
+    ConnectPieces(ctx);
 }
 
 RouteScene BuildRouteScene(const std::string& layoutPath) {
@@ -401,35 +481,10 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     GameEnd::GameEndManager::IsGameEnd = false;
 
     engine::BuildScope scope;
-    BuildHudCanvas(ctx);
-    BuildGameManager(ctx, false);
-    if (auto* gm = ctx.gameManager.get()) gm->shift = layout.isNight ? Frame::shift::Night : Frame::shift::Day;
-    MoneyOptions mo;
-    mo.routeMoneyGoal = scene.route->routeMoneyGoal;
-    const MoneyPiece money = BuildMoney(ctx, mo);
-    const TicketRollPiece roll = BuildTicketRoll(ctx);
-    // The money top right, the tickets left top left, out of the middle of the view.
-    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
-    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
-    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
-    PlaceOnHud(roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
-    // The paper bag's total sits with the money, not in the middle of the view.
-    if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
-    BuildBalance(ctx);
-    BuildLocalization(ctx);
-    BuildPauseMenu(ctx);
-    BuildHud(ctx);
-    PlayerPiece player = BuildPlayer(ctx);
-    ServingOptions serving;
-    serving.hideBagUntilHanding = true;
-    BuildServing(ctx, player, serving);
-    scene.gameEnd = BuildGameEnd(ctx);
-    scene.gameEnd->assessmentManagerSocket = ctx.assessmentManagerSocket;
-    BuildSaveAndStats(ctx);
-    BuildSuddenRules(ctx, player.stateController);
-    BuildAssessment(ctx, scene.route, layout.isNight);
+    const ShiftPieces pieces = BuildShiftPieces(ctx, layout, scene.route, false);
+    scene.gameEnd = pieces.gameEnd;
 
-    BuildRouteLighting(layout, player.camera);
+    BuildRouteLighting(layout, pieces.player.camera);
     BuildTown(layout);
     engine::SplineContainer* track = BuildTrack(layout);
     scene.track = track;
@@ -440,44 +495,8 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     const RouteBusPiece bus = BuildRouteBus(ctx, layout, scene.route, track, stops);
     scene.bus = bus.bus.bus;
     scene.driver = bus.driver;
-    if (bus.driver) bus.driver->routebar = BuildRoutebar(ctx, player.routebar);
-    if (auto* gm = ctx.gameManager.get()) gm->routeController = bus.driver;
-
-    // The conductor rides in the bus.
-    if (player.player && bus.bus.root) {
-        engine::Transform& pt = player.player->transform();
-        pt.SetParent(&bus.bus.root->transform(), false);
-        pt.SetLocalPosition(layout.playerStart);
-        pt.SetLocalRotation(engine::Quat::Euler(0.f, layout.playerYaw, 0.f));
-    }
-    // A small dot in the middle of the view.
-    if (player.crosshair)
-        if (auto* rect = player.crosshair->gameObject().GetComponent<engine::RectTransform>())
-            rect->SetSizeDelta({6.f, 6.f});
-    scene.player = player.player;
-    scene.camera = player.camera;
-    // The talk view finds the floor on the static copy of the bus.
-    if (player.npcView && shadow.root) player.npcView->shadowBus = &shadow.root->transform();
-
-    scene.crowd = BuildCrowd(ctx, {&bus, &shadow, scene.route, &layout, &player, stops});
-    {
-        SellerInputs sellerInputs{&player, bus.driver, bus.bus.root, shadow.root, roll.roll, {}, false};
-        for (auto* stop : stops)
-            for (auto& point : stop->spawnLocations) sellerInputs.spawnLocations.push_back(point.get());
-        scene.sellers = BuildSeller(ctx, sellerInputs).sellers;
-    }
-    if (auto* dialogue = ctx.dialogueController.get()) dialogue->busUnit = scene.bus;
-    BuildKick(ctx, player);
-    BuildGrab(ctx, player, bus.bus.bus);
-    BuildFight(ctx, player);
-    BuildInspectors(ctx, {&bus.bus, shadow.root, bus.driver, player.stateController, player.camera});
-
-    scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
-        log.driver = bus.driver;
-        log.gameManager = ctx.gameManager;
-        log.passengersManagerSocket = ctx.passengersManagerSocket;
-    });
-    ConnectPieces(ctx);
+    if (bus.driver) bus.driver->routebar = BuildRoutebar(ctx, pieces.player.routebar);
+    BuildShiftServices(ctx, pieces, bus, shadow, stops, false, scene);
     return scene;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "game/scenes/BusPrefab.h"
 #include "game/scenes/RouteLayout.h"
+#include "game/scenes/RouteServicePieces.h"
 #include "game/scenes/SceneContext.h"
 #include "game/scenes/ScenePieces.h"
 
@@ -89,6 +90,7 @@ struct CrowdInputs {
     const RouteLayout* layout = nullptr;
     const PlayerPiece* player = nullptr;
     std::vector<Bus::Stops::BusStop*> stops;
+    bool isEndless = false;
 };
 /// The crowd: the one place that makes and wires the crowd service, with the discontent bar
 /// and the on-board counter on the HUD. Returns the crowd's root.
@@ -110,6 +112,27 @@ struct RouteScene {
     engine::Ref<engine::GameObject> crowd;
     engine::Ref<Shopkeepers::ShopkeeperManager> sellers;
 };
+
+/// What a shift scene builds before its world, in this order: the HUD with the money and the
+/// ticket roll, the balance, the strings, the pause menu, the player, serving, the end of the
+/// shift, the save, the sudden rules and the grading (of an endless run when `isEndless`).
+struct ShiftPieces {
+    MoneyPiece money;
+    TicketRollPiece roll;
+    PlayerPiece player;
+    GameEnd::GameEndManager* gameEnd = nullptr;
+    AssessmentPiece assessment;
+};
+ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
+                             const std::shared_ptr<const Routes::Route>& route, bool isEndless);
+
+/// What a shift scene builds once its bus stands: the conductor in the bus, the talk view on
+/// the shadow bus, the crowd, the travelling seller, the dialogue's bus, the kick, the grab, the
+/// fight, the inspectors and the shift log; then it connects the pieces. Fills the scene's
+/// references.
+void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const RouteBusPiece& bus,
+                        const ShadowBusParts& shadow, const std::vector<Bus::Stops::BusStop*>& stops,
+                        bool isEndless, RouteScene& scene);
 
 /// Builds the route scene of the layout asset into the active scene. A layout or route that
 /// does not load, or breaks a scene rule, is logged and leaves the scene empty.

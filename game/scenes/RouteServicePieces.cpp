@@ -37,9 +37,10 @@ std::string EndScreenText(const std::string& key) {
     return engine::LocalizedString{"EndScreenStats", key}.GetLocalizedString();
 }
 
-// A label that shows a string-table entry and follows a change of language.
+}  // namespace
+
 engine::Label* LocalizedLabel(engine::UiBuilder ui, const std::string& table, const std::string& key, float size,
-                              engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
+                              engine::TextAnchor anchor) {
     engine::Label* label = ui.AddLabel("", size, anchor);
     auto* loc = ui.go()->AddComponent<engine::LocalizeStringEvent>();
     loc->OnUpdateString.Add([label = engine::Ref<engine::Label>(label)](const std::string& s) {
@@ -48,8 +49,6 @@ engine::Label* LocalizedLabel(engine::UiBuilder ui, const std::string& table, co
     loc->SetStringReference({table, key});
     return label;
 }
-
-}  // namespace
 
 SavePiece BuildSaveAndStats(SceneContext& ctx) {
     SavePiece p;
@@ -167,7 +166,7 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
 }
 
 AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const Routes::Route>& route, bool isNight,
-                                bool isTutorial) {
+                                bool isTutorial, bool isEndless) {
     AssessmentPiece p;
     auto panel = MakeUi("ShiftResultsPanel", ctx.hudRoot).Fill();
     panel.AddImage(Color(0.f, 0.f, 0.f, 0.6f));
@@ -228,7 +227,10 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
     p.ruleNoticed = line("RulebreakersNoticed");
     p.fights = line("FightsWon");
     p.inspector = line("InspectorAttacksAvoided");
-    p.moneyGoal = line("MoneyGoal");
+    // An endless run has no money goal.
+    if (!isEndless) p.moneyGoal = line("MoneyGoal");
+    p.card = card.go();
+    p.nextLineY = y;
 
     auto proceed = MakeUi("ProceedButton", card.go()).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 16.f},
                                                           {220.f, 54.f});
@@ -250,8 +252,19 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
             a.route = route;
             a.isNight = isNight;
             a.isTutorial = isTutorial;
-            a.assessmentBar = p.bar;
+            a.isEndless = isEndless;
             a.resultsPanel = p.panel;
+            if (isEndless) {
+                a.endlessAssessmentBar = p.bar;
+                a.endlessLegalPassengersServedTMP = p.served;
+                a.endlessScammersKickedOutTMP = p.scammers;
+                a.endlessRulebreakersKickedOutTMP = p.ruleKicked;
+                a.endlessRulebreakersNoticedTMP = p.ruleNoticed;
+                a.endlessFightsWonTMP = p.fights;
+                a.endlessInspectorAttacksAvoidedTMP = p.inspector;
+                return;
+            }
+            a.assessmentBar = p.bar;
             a.legalPassengersServedTMP = p.served;
             a.scammersKickedOutTMP = p.scammers;
             a.rulebreakersKickedOutTMP = p.ruleKicked;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/UiBuilder.h"
 #include "game/scenes/SceneContext.h"
 
 namespace engine {
@@ -42,6 +43,10 @@ class AsyncLoader;
 
 namespace Scenes {
 
+/// A label on `ui` that shows a string-table entry and follows a change of language.
+engine::Label* LocalizedLabel(engine::UiBuilder ui, const std::string& table, const std::string& key, float size,
+                              engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
+
 /// The save file every gameplay scene reads and writes, and whether it is scrambled.
 inline constexpr const char* kSaveFileName = "progress.save";
 inline constexpr bool kSaveEncrypted = true;
@@ -76,6 +81,8 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
                                   const std::vector<std::string>& options = RouteRuleOptions());
 
 /// The grading of the scene's shifts and its results panel (hidden until a shift is graded).
+/// An endless run's grading drives the panel as the endless bar and counters, without the money
+/// goal's line; `card` is the panel's card and `nextLineY` where a further line would go.
 struct AssessmentPiece {
     Routes::Assessment::AssessmentManager* manager = nullptr;
     Routes::Assessment::AssessmentBar* bar = nullptr;
@@ -83,9 +90,11 @@ struct AssessmentPiece {
     engine::Button* proceedButton = nullptr;
     engine::Label *served = nullptr, *scammers = nullptr, *ruleKicked = nullptr, *ruleNoticed = nullptr,
                   *fights = nullptr, *inspector = nullptr, *moneyGoal = nullptr;
+    engine::GameObject* card = nullptr;
+    float nextLineY = 0.f;
 };
 AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const Routes::Route>& route, bool isNight,
-                                bool isTutorial = false);
+                                bool isTutorial = false, bool isEndless = false);
 
 /// The route bar on the player's bar object (the state machine shows it in the regular
 /// mode): a track along the top of the view, its fill, the shift's picture at its left end.

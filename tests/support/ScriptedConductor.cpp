@@ -32,6 +32,9 @@
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "game/shop/ShopController.h"
+#include "game/shop/SellableItem.h"
+#include "game/shop/Shopkeeper.h"
+#include "game/shop/ShopkeeperManager.h"
 #include "tests/support/RouteHarness.h"
 
 namespace testing_support {
@@ -170,8 +173,14 @@ void ScriptedConductor::Act() {
     constexpr double kGiveUpAfter = 30.0;
     if ((phase_ == Phase::Talk || phase_ == Phase::Serve) && engine::Time::time - phaseStarted_ > kGiveUpAfter)
         phase_ = Phase::Leave;
+    // Out of tickets with nobody to buy them from, a restocking conductor lets the passenger be
+    // rather than pressing the ticket button on an empty roll.
+    if ((phase_ == Phase::Talk || phase_ == Phase::Serve) && restockTicketsBelow > 0 && d && d->ticketRoll &&
+        d->ticketRoll->Amount() == 0)
+        phase_ = Phase::Leave;
     switch (phase_) {
         case Phase::Regular:
+            if (ActRestock()) return;
             // The seller's counter opened by a press meant for a passenger: leave it, as its
             // on-screen Leave does.
             if (auto* shop = shop_.get(); shop && shop->isActiveAndEnabled()) {
@@ -260,6 +269,80 @@ void ScriptedConductor::ActRegular() {
         view.SetRotation(engine::Quat::LookRotation(target - view.position()));
         aimedAt_ = go;
         return;
+    }
+}
+
+// Talks to the seller aboard as the aim's press does, takes the tickets from its counter and
+// lets them go over the bag, as the hand's input does, then leaves the counter.
+bool ScriptedConductor::ActRestock() {
+    Handing::Shop::ShopController* shop = shop_.get();
+    auto* ray = ray_.get();
+    Player::DialogueController* d = dialogue_.get();
+    if (restockTicketsBelow <= 0 || !shop || !ray || !d) return false;
+    auto* sellers = shop->shopkeeperManagerSocket ? dynamic_cast<Shopkeepers::ShopkeeperManager*>(
+                                                        shop->shopkeeperManagerSocket->Instance.get())
+                                                  : nullptr;
+    Shopkeepers::Shopkeeper* seller = sellers ? sellers->ShopkeeperInBus().get() : nullptr;
+    Player::TicketRoll* roll = d->ticketRoll.get();
+    auto* money = Money(*d);
+    using Handing::Shop::SellableItems::SellableItem;
+    using Handing::Shop::SellableItems::SellableItemType;
+    auto ticketsOnCounter = [&]() -> SellableItem* {
+        if (!seller) return nullptr;
+        for (SellableItem* item : seller->UnsoldItems())
+            if (item && item->ItemType() == SellableItemType::Tickets &&
+                (!money || money->TotalAmount() >= item->EffectivePrice()))
+                return item;
+        return nullptr;
+    };
+    constexpr double kGiveUpAfter = 10.0;
+    switch (restockStep_) {
+        case 0:
+            if (!seller || !seller->IsInBus() || !roll || roll->Amount() >= restockTicketsBelow || !ticketsOnCounter())
+                return false;
+            seller->Interact(&ray->gameObject());
+            restockStep_ = 1;
+            restockSince_ = engine::Time::time;
+            return true;
+        case 1: {
+            if (!shop->isActiveAndEnabled()) {
+                if (engine::Time::time - restockSince_ > kGiveUpAfter) restockStep_ = 0;
+                return engine::Time::time - restockSince_ <= kGiveUpAfter;
+            }
+            SellableItem* item = ticketsOnCounter();
+            if (!item) {
+                restockStep_ = 3;
+                return true;
+            }
+            const Handing::Shop::SellableItems::SellableEventArgs args(item->ItemType());
+            item->OnTaken(&args);
+            restockStep_ = 2;
+            Wait(0.2);  // the bag opens for the drop after 0.15 s
+            return true;
+        }
+        case 2: {
+            Player::HandController* hand = shop->handController.get();
+            if (hand && hand->HoldingSellableItem()) {
+                const int before = money ? money->TotalAmount() : 0;
+                shop->HandleSellableRelease(SellableItemType::Tickets);
+                hand->ClearHand();
+                if (money && money->TotalAmount() < before) {
+                    ++ticketPacksBought_;
+                    Earn(money->TotalAmount() - before);
+                }
+            }
+            restockStep_ = 3;
+            return true;
+        }
+        default: {
+            if (shop->isActiveAndEnabled()) {
+                engine::InputAction::CallbackContext proceed;
+                proceed.phase = engine::InputActionPhase::Performed;
+                shop->Proceed(proceed);
+            }
+            restockStep_ = 0;
+            return true;
+        }
     }
 }
 

@@ -58,6 +58,12 @@ public:
     void PickUp(engine::GameObject* pickup);
     /// Whether it serves the passengers aboard.
     bool servePassengers = true;
+    /// With fewer tickets left than this on the roll, it buys the seller's tickets while the
+    /// seller is aboard, between passengers, and with none left it leaves a passenger unserved
+    /// rather than press the ticket button on an empty roll (0: neither).
+    int restockTicketsBelow = 0;
+    /// Ticket packs bought from the seller.
+    int ticketPacksBought() const { return ticketPacksBought_; }
 
     /// What the serving came to.
     struct Tally {
@@ -114,6 +120,8 @@ private:
     void Finish(Passengers::Passenger* p);
     /// Waits `seconds` of game time before acting again.
     void Wait(double seconds);
+    /// One step of buying tickets at the seller's counter; false when there is nothing to do.
+    bool ActRestock();
 
     RouteHarness& harness_;
     engine::Ref<Player::FightController> fight_;
@@ -157,6 +165,9 @@ private:
     }
     bool farePaid_ = false;
     Tally tally_;
+    int restockStep_ = 0;
+    double restockSince_ = 0.0;
+    int ticketPacksBought_ = 0;
 };
 
 }  // namespace testing_support
