@@ -134,7 +134,10 @@ MoneyPiece BuildMoney(SceneContext& ctx, const MoneyOptions& o) {
     p.kuliok = kuliok;
     money->kuliokUnit = kuliok;
 
-    p.moneyLabel = HudLabel(ctx, "MoneyLine");
+    // The money line sits in the goal panel, so a route without a goal hides it with the panel.
+    p.moneyGoalPanel = MakeUi("MoneyGoalPanel", ctx.hudRoot).Fill(0.f).go();
+    money->moneyGoalPanel = p.moneyGoalPanel;
+    p.moneyLabel = MakeUi("MoneyLine", p.moneyGoalPanel).AddLabel("");
     money->moneyAmountTMP = p.moneyLabel;
     p.additionLabel = HudLabel(ctx, "Addition");
     money->additionAmountTMP = p.additionLabel;
@@ -142,8 +145,6 @@ MoneyPiece BuildMoney(SceneContext& ctx, const MoneyOptions& o) {
     p.deductionLabel = HudLabel(ctx, "Deduction");
     money->deductionAmountTMP = p.deductionLabel;
     money->deductionAnimator = TriggerAnimator(*p.deductionLabel, "Appear");
-    p.moneyGoalPanel = Make("MoneyGoalPanel", ctx.hudRoot);
-    money->moneyGoalPanel = p.moneyGoalPanel;
     auto* steal = HudImage(ctx, "StealImage");
     steal->gameObject().SetActive(false);
     money->stealImage = steal;
