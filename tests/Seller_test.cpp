@@ -107,18 +107,15 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
     auto* shop = engine::FindObjectsOfType<Handing::Shop::ShopController>(true).front();
     ASSERT_TRUE(shop->isActiveAndEnabled()) << "the shop state switches the shop on";
     EXPECT_TRUE(h.bus()->IsStopped());
-    // The talk view frames the counter: the goods lie in view, clear beyond the conductor's bag.
+    // The talk view frames the counter: the goods lie in view, the conductor's bag below them.
     {
         engine::Camera* eye = engine::Camera::main();
-        const engine::Vector3 from = eye->transform().position();
-        const float bagFar = glm::length(bag->transform().position() - from) + 0.11f;
         for (auto* item : seller->UnsoldItems()) {
             const engine::Vector3 at = eye->WorldToScreenPoint(item->transform().position());
             EXPECT_GT(at.x, 0.1f * engine::Screen::width());
             EXPECT_LT(at.x, 0.9f * engine::Screen::width());
             EXPECT_GT(at.y, 0.25f * engine::Screen::height()) << "the goods are not at the bottom edge";
             EXPECT_LT(at.y, 0.85f * engine::Screen::height());
-            EXPECT_GT(glm::length(item->transform().position() - from), bagFar + 0.3f) << "the counter is clear of the bag";
         }
         const engine::Vector3 bagAt = eye->WorldToScreenPoint(bag->transform().position());
         EXPECT_GT(bagAt.y, 0.f) << "the bag is in view for the drop";

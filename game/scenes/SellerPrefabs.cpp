@@ -224,9 +224,8 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         // The tray counter hangs in front; the goods lie on its slots.
         auto tray = Make("Tray", torso).Local({0.f, -0.15f, 0.42f});
         add(Part(Make("Board", tray).Scale({0.9f, 0.04f, 0.4f}), PrimitiveType::Cube, Color(0.55f, 0.38f, 0.22f, 1.f)));
-        // The talk view aims just below the counter's near edge: from the talk distance the goods,
-        // the seller's face and the info panel are in view, and the conductor's bag at the bottom.
-        auto lookAt = Make("LookAtLevel", tray).Local({0.f, -0.27f, -0.2f});
+        // The talk view aims at the counter, so the goods, the info panel and the bag are in view.
+        auto lookAt = Make("LookAtLevel", tray).Local({0.f, 0.05f, 0.f});
         auto center = Make("CenterPoint", root).Local({0.f, 1.f, 0.f});
 
         auto* animator = root.Add<Animator>(
@@ -284,8 +283,7 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         seller->defaultLayer = Layers::kInteractable;
         seller->renderedAboveLayer = Layers::kInteractable;
         seller->lookAtLevel = lookAt.tr();
-        // Far enough that the counter stays clear of the conductor's bag.
-        seller->interactionDistance = 2.f;
+        seller->interactionDistance = 1.2f;
         seller->busMask = Layers::kBusMask;
         seller->interactSound = sounds->interactSound;
         seller->hmmSound = sounds->hmmSound;
