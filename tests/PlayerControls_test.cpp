@@ -140,7 +140,7 @@ TEST_F(PlayerControls, DragTurnsTheBodyAndPitchesTheCameraWithinTheLimits) {
     s.lookZone->Drag(engine::Vector2(20.f, 0.f));
     world->StepSeconds(0.3f);
     EXPECT_NEAR(Yaw(), 10.f, 0.05f);
-    s.camera->transform().SetLocalEulerAngles(engine::Vector3(55.f, 0.f, 0.f));
+    s.cameraController->regularVirtualCamera->transform().SetLocalEulerAngles(engine::Vector3(55.f, 0.f, 0.f));
     s.lookZone->Drag(engine::Vector2(0.f, -20.f));
     world->StepSeconds(0.3f);
     EXPECT_NEAR(Pitch(), 60.f, 0.05f) << "55 + 10 is held at 60";
@@ -218,11 +218,9 @@ TEST_F(PlayerControls, TheHandsWalkWhileTheBodyMovesAndStopWithIt) {
 }
 
 TEST_F(PlayerControls, ShakeFollowsThePreferenceAndASecondShakeRestartsTheTiming) {
-    auto* vcam = engine::Make("RegularCam", &s.camera->transform()).Add<engine::VirtualCamera>();
-    auto* noise = vcam->gameObject().AddComponent<engine::VirtualCameraNoise>();
-    noise->amplitudeGain = noise->frequencyGain = 0.f;
-    s.cameraController->regularVirtualCamera = vcam;
-    s.cameraController->Start();
+    engine::VirtualCameraNoise* noise = s.cameraController->Noise();
+    ASSERT_NE(noise, nullptr) << "the regular view has its noise";
+    EXPECT_EQ(noise->amplitudeGain, 0.f) << "still until something shakes it";
 
     s.cameraController->ShakeCamera({1.f, 2.f, 3.f});
     EXPECT_EQ(noise->amplitudeGain, 0.f) << "no shaking without the preference";

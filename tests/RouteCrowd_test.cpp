@@ -141,7 +141,8 @@ TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops)
             } else if (s.boarded && !s.alighted) {
                 s.alighted = true;
                 s.alightedAt = current;
-                EXPECT_TRUE(h.bus()->IsStopped()) << p->FullName() << " left a moving bus";
+                // Walking out needs a stop; a rider thrown out as a ragdoll may leave on the way.
+                EXPECT_TRUE(h.bus()->IsStopped() || p->HasBeenHit()) << p->FullName() << " left a moving bus";
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/render/GLRenderer.h"
@@ -18,6 +19,7 @@
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengersManager.h"
+#include "game/player/CameraController.h"
 #include "tests/support/ScriptedConductor.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
@@ -118,7 +120,11 @@ TEST(RouteSceneView, PassengersSeatedAndStandingSeenFromTheConductorsPlace) {
         engine::Transform& bus = h.bus()->transform();
         const engine::Vector3 from = eye->transform().position();
         const engine::Vector3 aim = bus.TransformPoint({-0.3f, 1.f, -5.f});
-        eye->transform().SetRotation(engine::Quat::LookRotation(aim - from));
+        // The view the main camera follows turns, and the main camera with it.
+        const engine::Quaternion toAim = engine::Quat::LookRotation(aim - from);
+        if (auto* cams = eye->GetComponent<Player::CameraController>())
+            if (auto* view = cams->regularVirtualCamera.get()) view->transform().SetRotation(toAim);
+        eye->transform().SetRotation(toAim);
         world.Step(0.f);
         const std::string path = testing::TempDir() + "busfare_suburbs_inside.png";
         ASSERT_TRUE(renderer.CaptureNow(path));

@@ -17,9 +17,11 @@
 #include "game/shop/ShopkeeperManager.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/InputFeed.h"
+#include "engine/platform/Screen.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/StateController.h"
 #include "game/player/BagUnit.h"
+#include "game/player/CameraDragZone.h"
 #include "game/player/HandController.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/LegAttack.h"
@@ -78,24 +80,6 @@ TEST_F(SellerRouteTest, CalmCrowdBringsTheSellerWhoBoardsStaysItsTimeAndGoes) {
 
 namespace {
 
-// Buys at the seller's counter through the operations the hand's input calls: the take of the
-// goods (raised by the take press over them) and their release over the bag.
-struct CounterBuyer {
-    RouteHarness& h;
-
-    void Buy(Handing::Shop::SellableItems::SellableItem& item, Handing::Shop::ShopController& shop) {
-        const Handing::Shop::SellableItems::SellableEventArgs args(item.ItemType());
-        item.OnTaken(&args);
-        h.StepFrames(12);  // the bag opens for the drop after 0.15 s
-        Player::HandController* hand = shop.handController.get();
-        if (hand && hand->HoldingSellableItem()) {
-            shop.HandleSellableRelease(item.ItemType());
-            hand->ClearHand();
-        }
-        h.StepFrames(2);
-    }
-};
-
 TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPrice) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
@@ -103,6 +87,8 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
     h.SetConductor(&conductor);
     auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
     sellers->shopkeeperStayTime = -1.f;  // time enough to shop
+    // Its standing place beside the rear door.
+    for (auto& place : sellers->shopkeeperTargetLocations) place->SetLocalPosition({0.6f, 0.f, -2.2f});
     ASSERT_TRUE(h.RunUntil([&] { return sellers->ShopkeeperInBus() && sellers->ShopkeeperInBus()->IsInBus(); }, 300.0));
     h.SetConductor(nullptr);
     h.StepFrames(240);  // to its standing place
@@ -121,8 +107,20 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
     auto* shop = engine::FindObjectsOfType<Handing::Shop::ShopController>(true).front();
     ASSERT_TRUE(shop->isActiveAndEnabled()) << "the shop state switches the shop on";
     EXPECT_TRUE(h.bus()->IsStopped());
+    // The talk view frames the counter: the goods lie in view, the conductor's bag below them.
+    {
+        engine::Camera* eye = engine::Camera::main();
+        for (auto* item : seller->UnsoldItems()) {
+            const engine::Vector3 at = eye->WorldToScreenPoint(item->transform().position());
+            EXPECT_GT(at.x, 0.1f * engine::Screen::width());
+            EXPECT_LT(at.x, 0.9f * engine::Screen::width());
+            EXPECT_GT(at.y, 0.25f * engine::Screen::height()) << "the goods are not at the bottom edge";
+            EXPECT_LT(at.y, 0.85f * engine::Screen::height());
+        }
+        const engine::Vector3 bagAt = eye->WorldToScreenPoint(bag->transform().position());
+        EXPECT_GT(bagAt.y, 0.f) << "the bag is in view for the drop";
+    }
 
-    CounterBuyer buyer{h};
     using Handing::Shop::SellableItems::SellableItemType;
     for (auto* item : seller->UnsoldItems()) {
         SCOPED_TRACE(static_cast<int>(item->ItemType()));
@@ -132,7 +130,7 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
         const SellableItemType type = item->ItemType();
         const int legLevel = leg->LevelStrategy() ? leg->LevelStrategy()->LevelNumber() : 0;
         engine::Ref<Handing::Shop::SellableItems::SellableItem> ref = item;
-        buyer.Buy(*item, *shop);
+        ASSERT_TRUE(conductor.BuyAtCounter(*item)) << "the goods lie in view, under the hand cursor's reach";
         EXPECT_EQ(before - money->TotalAmount(), price) << "paid exactly the price";
         if (type == SellableItemType::Tickets) {
             EXPECT_GT(roll->Amount(), tickets);
@@ -154,6 +152,12 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
     h.StepFrames(5);
     EXPECT_FALSE(seller->InInteraction());
     EXPECT_FALSE(shop->isActiveAndEnabled());
+    // Back in the regular mode the look turns the main camera again.
+    engine::Camera* main = engine::Camera::main();
+    const engine::Vector3 facing = main->transform().forward();
+    engine::FindObjectsOfType<Player::CameraDragZone>(true).front()->Drag(engine::Vector2(0.f, -40.f));
+    h.StepFrames(20);
+    EXPECT_LT(glm::dot(facing, main->transform().forward()), std::cos(glm::radians(5.f))) << "the view turns after the shop";
     EXPECT_TRUE(h.RunUntil([&] { return !h.bus()->IsStopped(); }, 30.0)) << "the bus drives on";
 }
 

@@ -1,10 +1,12 @@
 #include "game/player/CameraController.h"
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/camera/VirtualCameraNoise.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/io/Prefs.h"
+#include "engine/tween/Tweens.h"
 #include "game/frame/Sway.h"
 #include "game/player/InputScreen.h"
 #include "game/player/PlayerController.h"
@@ -30,6 +32,16 @@ void CameraController::Start() {
         defaultYCamPos = cam->transform().localPosition().y;
     }
     if (auto* bag = bagVirtualCamera.get()) bagCameraX = bag->transform().localEulerAngles().x;
+}
+
+// The bag view and the end of a payment switch the driver off; left off, the view would no longer
+// turn, shake or take the field of view. The bag's reset tween ends first, so the cut lands on the
+// pose the tween brought the camera to.
+void CameraController::Update() {
+    engine::CameraBrain* driver = cameraDriver.get();
+    if (!driver || driver->enabled()) return;
+    if (engine::Tweens::IsTweening(mainCamera.get())) return;
+    driver->SetEnabled(true);
 }
 
 void CameraController::SetFOV(float fov) {

@@ -1,6 +1,8 @@
 #pragma once
 // The player's view cameras: the regular one and the bag one, the field of view and the camera
-// shake that other parts raise. It switches the hand sway on and off with itself.
+// shake that other parts raise. It switches the hand sway on and off with itself. While it is
+// on (the regular mode) it hands the main camera back to the virtual cameras whenever the
+// serving left their driver off, once no tween still turns the main camera.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -10,6 +12,7 @@
 #include "game/frame/CameraShakeEventArgs.h"
 
 namespace engine {
+class CameraBrain;
 class Transform;
 class VirtualCamera;
 class VirtualCameraNoise;
@@ -33,6 +36,10 @@ public:
     engine::Ref<PlayerController> playerController;
     /// The hand sway, enabled and disabled with this component.
     engine::Ref<Frame::Sway> handsSway;
+    /// The driver that puts the main camera on the live virtual camera.
+    engine::Ref<engine::CameraBrain> cameraDriver;
+    /// The main camera the driver moves (and the bag view tweens while the driver is off).
+    engine::Ref<engine::Transform> mainCamera;
 
     /// Pitch of the regular camera when this was enabled, in -180..180.
     float CameraPitch() const { return cameraPitch; }
@@ -70,6 +77,7 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -433,7 +434,8 @@ void DialogueController::ManageCamerasTransition() {
     if (auto* cam = mainCamera.get()) {
         if (!bagViewTilted_) bagViewReturn_ = cam->localRotation();
         bagViewTilted_ = true;
-        engine::Tweens::LocalRotate(cam, engine::Vector3(25.f, 0.f, 0.f), 0.5f).SetTarget(this);
+        // The tween is the camera's own: the regular mode waits for it before the driver takes over.
+        engine::Tweens::LocalRotate(cam, engine::Vector3(25.f, 0.f, 0.f), 0.5f);
     }
     isBagViewOn = true;
     if (auto* terminal = pos.get()) terminal->ReturnOriginAngle();
@@ -451,10 +453,17 @@ void DialogueController::ResetCamPosAfterBag() {
     engine::Transform* cam = mainCamera.get();
     if (!cam || !bagViewTilted_) return;
     bagViewTilted_ = false;
-    // With a camera driver the regular view takes over again; without one the view goes back to
-    // where it looked before the bag.
-    if (cameraDriver) engine::Tweens::LocalRotate(cam, engine::Vector3(-35.f, 0.f, 0.f), 0.5f).SetTarget(this);
-    else engine::Tweens::LocalRotateQuaternion(cam, bagViewReturn_, 0.5f).SetTarget(this);
+    // With a driver the view comes up to the regular view, which the driver cuts to once this tween
+    // has ended, so nothing jumps; without one it goes back to where it looked before the bag.
+    engine::Quaternion to = bagViewReturn_;
+    if (cameraDriver) {
+        to = engine::Quat::Euler(-35.f, 0.f, 0.f);
+        if (const engine::VirtualCamera* regular = regularVirtualCam.get()) {
+            to = regular->transform().rotation();
+            if (const engine::Transform* parent = cam->parent()) to = glm::inverse(parent->rotation()) * to;
+        }
+    }
+    engine::Tweens::LocalRotateQuaternion(cam, to, 0.5f);
 }
 
 // ---- cash ------------------------------------------------------------------------------------

@@ -40,11 +40,8 @@ Controllers::ControllerManager* BuildInspectors(SceneContext& ctx, const Inspect
         }
     }
     if (engine::Camera* cam = in.playerCamera)
-        if (!cam->GetComponent<engine::CameraBrain>()) {
-            // Off until an inspector's catch hands the view to its caught camera.
-            auto* brain = cam->gameObject().AddComponent<engine::CameraBrain>();
-            brain->SetEnabled(false);
-        }
+        // The caught view needs a driver on the player's camera; the player piece brings one.
+        if (!cam->GetComponent<engine::CameraBrain>()) cam->gameObject().AddComponent<engine::CameraBrain>();
     return m;
 }
 

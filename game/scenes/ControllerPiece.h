@@ -1,7 +1,7 @@
 #pragma once
 // The ticket-inspector service of a route scene: the levels, the inspector prefab, a leave point
-// inside the bus at each door with that door's button, the shadow bus, and a camera brain
-// (off) on the player's camera for the caught view.
+// inside the bus at each door with that door's button, the shadow bus, and a camera driver on the
+// player's camera for the caught view when it has none.
 
 #include <string>
 

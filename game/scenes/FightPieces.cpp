@@ -142,7 +142,8 @@ void BuildKick(SceneContext& ctx, const PlayerPiece& player) {
     leg->attackCollider = sphere;
     leg->attackableMask = engine::LayerMask{Layers::kAttackableMask};
     leg->animator = AddAnimator(&legObject, "leg_kick");
-    leg->cameraShakeEventArgs = {0.25f, 0.04f, 18.f};
+    // Gains on the regular view's hand-held noise (1 is about a degree of wobble).
+    leg->cameraShakeEventArgs = {0.25f, 1.f, 18.f};
     if (auto level = engine::Assets::Load<Utils::LegLevelStrategy>(kLegLevel)) leg->SetLevelStrategy(level);
     if (Player::CameraController* cam = player.cameraController)
         leg->OnImpactInAnimation.Add(cam, &Player::CameraController::ShakeCamera);
@@ -233,9 +234,9 @@ FightPiece BuildFight(SceneContext& ctx, const PlayerPiece& player) {
     fists->chargeMaterial->SetFloat("_FlashValue", 0.f);
     fists->defaultFlashColor = Color(0.6f, 0.85f, 1.f, 1.f);
     fists->damagedFlashColor = Color(1.f, 0.25f, 0.2f, 1.f);
-    fists->blockedCameraShakeArgs = {0.15f, 0.02f, 20.f};
-    fists->getHitCameraShakeArgs = {0.3f, 0.06f, 22.f};
-    fists->impactCameraShakeArgs = {0.12f, 0.025f, 25.f};
+    fists->blockedCameraShakeArgs = {0.15f, 0.5f, 20.f};
+    fists->getHitCameraShakeArgs = {0.3f, 1.5f, 22.f};
+    fists->impactCameraShakeArgs = {0.12f, 0.6f, 25.f};
     if (Player::CameraController* cam = player.cameraController) {
         fists->OnBlockedShake.Add(cam, &Player::CameraController::ShakeCamera);
         fists->OnGetHitShake.Add(cam, &Player::CameraController::ShakeCamera);
@@ -286,7 +287,7 @@ FightPiece BuildFight(SceneContext& ctx, const PlayerPiece& player) {
     fight->maxActionsSpeed = 560.f;
     fight->initialActionsAcceleration = 6.f;
     fight->lostStunTime = 2.5f;
-    fight->stunShakeEventArgs = {0.6f, 0.1f, 14.f};
+    fight->stunShakeEventArgs = {0.6f, 2.5f, 14.f};
     fight->stunnedAnimationDuration = 2.f;
     fight->stunnedMinOpacity = 0.15f;
     fight->stunnedMaxOpacity = 0.55f;

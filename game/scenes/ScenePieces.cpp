@@ -3,6 +3,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/VirtualCameraNoise.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -277,13 +280,34 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     p.cameraController = camB.Add<Player::CameraController>();
     p.sway = camB.Add<Frame::Sway>();
     p.cameraController->handsSway = p.sway;
+    // The look turns the regular virtual camera; the driver on the main camera follows the live
+    // one (the bag one is below it, an inspector's caught view above).
+    auto regularB = Make("RegularVirtualCamera", playerB.tr()).Local({0.f, 1.7f, 0.f});
+    p.regularVirtualCamera = regularB.Add<engine::VirtualCamera>([&](engine::VirtualCamera& v) {
+        v.priority = 1;
+        v.lens.fieldOfView = p.camera->fieldOfView;
+        v.lens.nearClipPlane = p.camera->nearClipPlane;
+        v.lens.farClipPlane = p.camera->farClipPlane;
+    });
+    regularB.Add<engine::VirtualCameraNoise>([](engine::VirtualCameraNoise& n) { n.amplitudeGain = n.frequencyGain = 0.f; });
+    auto bagCamB = Make("BagVirtualCamera", playerB.tr()).Local({0.f, 1.7f, 0.f}).Euler({25.f, 0.f, 0.f});
+    p.bagVirtualCamera = bagCamB.Add<engine::VirtualCamera>([&](engine::VirtualCamera& v) {
+        v.priority = 0;
+        v.lens = p.regularVirtualCamera->lens;
+    });
+    p.cameraDriver = camB.Add<engine::CameraBrain>();
+    p.cameraController->regularVirtualCamera = p.regularVirtualCamera;
+    p.cameraController->bagVirtualCamera = p.bagVirtualCamera;
+    p.cameraController->cameraDriver = p.cameraDriver;
+    p.cameraController->mainCamera = camB.tr();
 
     auto* pc = playerB.Add<Player::PlayerController>();
     pc->stateController = state;
     pc->cameraController = p.cameraController;
+    p.cameraController->playerController = pc;
     pc->walkSpeed = o.walkSpeed;
     pc->floorMask = Layers::kGroundMask;
-    pc->camTransform = camB.tr();
+    pc->camTransform = regularB.tr();
     auto controls = engine::InputActionAsset::Load("controls");
     pc->moveAction = engine::InputActionReference::Create(controls, "Player/Move");
     // The joystick is the movement control the regular mode shows.
@@ -298,6 +322,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     p.playerController = pc;
 
     p.dialogueController = playerB.Add<Player::DialogueController>();
+    p.dialogueController->regularVirtualCam = p.regularVirtualCamera;
+    p.dialogueController->bagVirtualCam = p.bagVirtualCamera;
 
     auto handB = Make("HandCursor", ctx.hudRoot);
     auto* hand = handB.Add<Player::HandController>();
@@ -308,6 +334,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
 
     p.hubObjectController = playerB.Add<Hub::HubObjectController>();
     p.hubObjectController->handController = hand;
+    p.hubObjectController->regularVirtualCam = p.regularVirtualCamera;
+    p.hubObjectController->bagVirtualCam = p.bagVirtualCamera;
     p.hubObjectController->handingUI = Make("HandingUI", ctx.hudRoot).go();
 
     p.decoratingController = playerB.Add<Hub::DecoratingController>();
@@ -353,14 +381,14 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
 
     // The look: drags on the screen, the locked mouse and the right stick.
     if (auto* zone = engine::FindObjectOfType<Player::CameraDragZone>(true)) {
-        zone->cameraTransform = camB.tr();
+        zone->cameraTransform = regularB.tr();
         zone->playerTransform = playerB.tr();
         zone->lookAction = engine::InputActionReference::Create(controls, "Player/Look");
         zone->lookStickAction = engine::InputActionReference::Create(controls, "Player/LookStick");
         p.lookZone = zone;
     }
-    p.npcView->regularVirtualCam = camB.tr();
-    p.hubView->regularVirtualCam = camB.tr();
+    p.npcView->regularVirtualCam = regularB.tr();
+    p.hubView->regularVirtualCam = regularB.tr();
 
     if (o.withBars) {
         p.routebar = Make("Routebar", ctx.hudRoot);

@@ -11,11 +11,13 @@
 
 namespace engine {
 class Camera;
+class CameraBrain;
 class GameObject;
 class Image;
 class Label;
 class OnScreenStick;
 class Transform;
+class VirtualCamera;
 }  // namespace engine
 namespace Frame {
 class StateController;
@@ -131,6 +133,11 @@ struct PlayerPiece {
     engine::GameObject* routebar = nullptr;
     engine::GameObject* shortRoutebar = nullptr;
     engine::GameObject* discontentBar = nullptr;
+    /// The view the look and the talk views turn; the main camera follows it through the driver.
+    engine::VirtualCamera* regularVirtualCamera = nullptr;
+    engine::VirtualCamera* bagVirtualCamera = nullptr;
+    /// On the main camera: puts it on the live virtual camera.
+    engine::CameraBrain* cameraDriver = nullptr;
 };
 PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& options = {});
 

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/geom/Renderer.h"
@@ -194,6 +195,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->proceedAction = action("Player/Proceed");
     engine::Transform* camera = player.camera ? &player.camera->transform() : nullptr;
     d->mainCamera = camera;
+    d->cameraDriver = player.cameraDriver;
     d->handingUI = MakeUi("HandingUI", ctx.hudRoot).Fill().go();
     d->handingUI->SetActive(false);
 

@@ -1,6 +1,7 @@
 #include "game/shop/ShopController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -10,6 +11,7 @@
 #include "game/frame/StateController.h"
 #include "game/hub/PauseMenu.h"
 #include "game/player/BagUnit.h"
+#include "game/player/DialogueController.h"
 #include "game/player/HandController.h"
 #include "game/player/KuliokUnit.h"
 #include "game/player/POS.h"
@@ -103,6 +105,9 @@ void ShopController::OnDisable() {
 }
 
 void ShopController::ManageCamerasTransition() {
+    if (auto* hud = Player::UIManager::instance.get())
+        if (auto* dialogue = hud->dialogueController.get())
+            if (auto* driver = dialogue->cameraDriver.get()) driver->SetEnabled(false);
     if (auto* cam = regularVirtualCam.get()) cam->priority = 1;
     if (auto* cam = bagVirtualCam.get()) cam->priority = 0;
     isBagViewOn = false;

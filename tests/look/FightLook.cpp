@@ -9,6 +9,7 @@
 
 #include "app/Options.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
 #include "engine/platform/Application.h"
@@ -21,6 +22,7 @@
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/passengers/RagdollBone.h"
+#include "game/player/CameraController.h"
 #include "game/player/FightActionUI.h"
 #include "game/player/FightAnimations.h"
 #include "game/player/FightController.h"
@@ -63,9 +65,13 @@ struct Director : Component {
         return best;
     }
 
+    // Turns the view the main camera follows, and the main camera with it for this frame.
     void Aim(const Vector3& point) {
         Transform& view = scene.camera->transform();
-        view.SetRotation(Quat::LookRotation(point - view.position()));
+        const Quaternion to = Quat::LookRotation(point - view.position());
+        if (auto* cams = view.gameObject().GetComponent<Player::CameraController>())
+            if (auto* regular = cams->regularVirtualCamera.get()) regular->transform().SetRotation(to);
+        view.SetRotation(to);
     }
     void StandBehind(Passengers::Passenger& p, const Vector3& to, float back) {
         Vector3 away = p.transform().position() - to;

@@ -7,10 +7,12 @@
 
 #include "app/Options.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/RouteController.h"
+#include "game/player/CameraController.h"
 #include "game/scenes/RouteScene.h"
 #include "game/visitors/Controller.h"
 #include "game/visitors/ControllerManager.h"
@@ -48,6 +50,9 @@ struct CheckShot : Component {
         GameObject* p = c ? c->PassengerBeingChecked() : nullptr;
         Camera* cam = Camera::main();
         if (!p || !cam) return;
+        // The shot's own camera place: the player's view does not drive the main camera here.
+        if (auto* cams = cam->GetComponent<Player::CameraController>()) cams->SetEnabled(false);
+        if (auto* driver = cam->GetComponent<CameraBrain>()) driver->SetEnabled(false);
         const Vector3 a = c->transform().position(), b = p->transform().position();
         const Vector3 mid = (a + b) * 0.5f + Vector3(0.f, 1.2f, 0.f);
         Vector3 across = glm::cross(b - a, Vector3(0.f, 1.f, 0.f));

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -20,6 +22,7 @@
 #include "game/passengers/PassengersManager.h"
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
+#include "game/player/CameraController.h"
 #include "game/player/DialogueController.h"
 #include "game/player/FightActionUI.h"
 #include "game/player/FightAnimations.h"
@@ -31,6 +34,7 @@
 #include "game/player/POS.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
+#include "game/shop/SellableItem.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/SellableItem.h"
 #include "game/shop/Shopkeeper.h"
@@ -51,8 +55,13 @@ void ScriptedConductor::LookAt(const engine::Vector3& point) {
     auto* ray = ray_.get();
     engine::Camera* camera = ray ? ray->mainCamera.get() : nullptr;
     if (!camera) return;
-    engine::Transform& view = camera->transform();
-    view.SetRotation(engine::Quat::LookRotation(point - view.position()));
+    // The view the look turns, which the driver puts the main camera on; the main camera turns
+    // at once too, so the ray sees the point in the next frame either way.
+    engine::Transform& eye = camera->transform();
+    const engine::Quaternion to = engine::Quat::LookRotation(point - eye.position());
+    if (auto* cams = camera->GetComponent<Player::CameraController>())
+        if (auto* view = cams->regularVirtualCamera.get()) view->transform().SetRotation(to);
+    eye.SetRotation(to);
 }
 
 void ScriptedConductor::Talk(Passengers::Passenger& passenger) {
@@ -63,6 +72,40 @@ bool ScriptedConductor::Kick() {
     Player::LegAttack* leg = leg_.get();
     if (!leg) return false;
     leg->Attack();
+    return true;
+}
+
+bool ScriptedConductor::BuyAtCounter(Handing::Shop::SellableItems::SellableItem& item) {
+    Handing::Shop::ShopController* shop = shop_.get();
+    Player::HandController* hand = shop ? shop->handController.get() : nullptr;
+    Player::BagUnit* bag = shop ? shop->bag.get() : nullptr;
+    engine::Camera* camera = engine::Camera::main();
+    if (!shop || !shop->isActiveAndEnabled() || !hand || !bag || !camera) return false;
+    // Where a point shows on the screen, if it does.
+    const auto onScreen = [&](const engine::Vector3& world, engine::Vector2& at) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(world);
+        at = engine::Vector2(p.x, p.y);
+        return p.z > 0.f && p.x >= 0.f && p.y >= 0.f && p.x <= static_cast<float>(engine::Screen::width()) &&
+               p.y <= static_cast<float>(engine::Screen::height());
+    };
+    engine::Vector2 at;
+    if (!onScreen(item.transform().position(), at)) return false;
+    hand->SetPosition(at);
+    harness_.Step();
+    engine::InputFeed::PressMouse(engine::MouseButton::Left);
+    harness_.Step();
+    if (!hand->HoldingSellableItem()) {
+        engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+        harness_.Step();
+        return false;
+    }
+    // The bag opens for the drop a moment after the take.
+    harness_.RunUntil([] { return false; }, 0.2);
+    engine::Vector2 over;
+    if (onScreen(bag->transform().position(), over)) hand->SetPosition(over);
+    harness_.Step();
+    engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
+    harness_.StepFrames(2);
     return true;
 }
 
@@ -234,8 +277,7 @@ void ScriptedConductor::ActRegular() {
             pickUp_.reset();
             pickUpAimed_ = false;
         } else {
-            engine::Transform& view = camera->transform();
-            view.SetRotation(engine::Quat::LookRotation(pickup->transform().position() - view.position()));
+            LookAt(pickup->transform().position());
             pickUpAimed_ = true;
         }
         return;
@@ -264,9 +306,7 @@ void ScriptedConductor::ActRegular() {
     }
     for (engine::GameObject* go : crowd->PassengersInBus()) {
         if (!go || served_.count(go)) continue;
-        engine::Transform& view = camera->transform();
-        const engine::Vector3 target = go->transform().position() + engine::Vector3(0.f, 1.2f, 0.f);
-        view.SetRotation(engine::Quat::LookRotation(target - view.position()));
+        LookAt(go->transform().position() + engine::Vector3(0.f, 1.2f, 0.f));
         aimedAt_ = go;
         return;
     }

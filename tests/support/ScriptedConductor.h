@@ -23,7 +23,10 @@ class Passenger;
 }
 namespace Handing::Shop {
 class ShopController;
+namespace SellableItems {
+class SellableItem;
 }
+}  // namespace Handing::Shop
 namespace Player {
 class DialogueController;
 class FightController;
@@ -105,6 +108,11 @@ public:
     void HoldPunches(bool left, bool right);
     /// Taps the fight's on-screen cancel (call again a frame later with false to let go).
     void HoldFightCancel(bool held);
+    /// Buys goods at the open counter with the mouse, as a player does: the hand cursor onto the
+    /// goods, a press takes them, the cursor onto the bag and the press let go there. It steps the
+    /// scene itself. False when the goods are not on screen under the cursor's reach or the take
+    /// did not put them into the hand; whether the sale went through is the shop's business.
+    bool BuyAtCounter(Handing::Shop::SellableItems::SellableItem& item);
     /// One frame of fighting: with `hit` it presses what the marker in the zone asks for and
     /// lets go once the fists took the action; without, it presses nothing. Call every frame.
     void FightStep(bool hit);

@@ -1,0 +1,109 @@
+// The main camera on the player's virtual cameras along a route: the bag view and the end of a
+// payment switch the driver off, and the regular mode hands the view back to it once the bag's
+// reset tween has ended, so looking and shaking keep reaching the main camera.
+#include <gtest/gtest.h>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/camera/VirtualCameraNoise.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "game/bus/GameEndManager.h"
+#include "game/passengers/Passenger.h"
+#include "game/player/CameraController.h"
+#include "game/player/CameraDragZone.h"
+#include "game/player/DialogueController.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/GameContent.h"
+#include "tests/support/RouteHarness.h"
+#include "tests/support/ScriptedConductor.h"
+
+namespace {
+
+using testing_support::RouteHarness;
+
+float DegreesBetween(const engine::Quaternion& a, const engine::Quaternion& b) {
+    const float d = std::min(1.f, std::abs(glm::dot(a, b)));
+    return glm::degrees(2.f * std::acos(d));
+}
+
+struct CameraDriver : testing::Test {
+    engine::ScopedDataFolder data;
+    engine::World world;
+    CameraDriver() {
+        Scenes::RegisterScenes();
+        Scenes::RegisterPrefabs();
+        engine::Prefs::SetInt("screenshake", 1);
+    }
+    ~CameraDriver() override { GameEnd::GameEndManager::IsGameEnd = false; }
+};
+
+TEST_F(CameraDriver, AfterACashPaymentByButtonsTheViewLooksAndShakesAgain) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr);
+    auto* driver = main->GetComponent<engine::CameraBrain>();
+    auto* cams = main->GetComponent<Player::CameraController>();
+    auto* dialogue = engine::FindObjectsOfType<Player::DialogueController>(true).front();
+    auto* look = engine::FindObjectsOfType<Player::CameraDragZone>(true).front();
+    ASSERT_TRUE(driver && cams && dialogue && look);
+    engine::VirtualCamera* view = cams->regularVirtualCamera.get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(driver->enabled()) << "the route starts on the driver";
+    h.StepFrames(2);
+    EXPECT_EQ(driver->ActiveVirtualCamera(), view);
+
+    // Serve until a cash passenger's dialogue that opened the bag view has ended.
+    bool cashBagView = false;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            if (dialogue->isActiveAndEnabled()) {
+                const Passengers::Passenger* p = dialogue->ActivePassenger();
+                if (p && p->PaymentType() == Passengers::PaymentTypes::Cash && dialogue->IsBagViewOn()) cashBagView = true;
+                return false;
+            }
+            return cashBagView;
+        },
+        400.0))
+        << "a cash passenger is served by the buttons";
+    conductor.servePassengers = false;
+    EXPECT_FALSE(driver->enabled()) << "the payment's end leaves the driver off";
+    h.RunUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(driver->enabled()) << "the bag's reset tween is still turning the camera";
+    h.RunUntil([] { return false; }, 0.25);
+    ASSERT_TRUE(driver->enabled()) << "0.5 s on, the regular mode has switched the driver on";
+    h.StepFrames(1);
+    EXPECT_LT(DegreesBetween(main->transform().rotation(), view->transform().rotation()), 0.01f)
+        << "the main camera is on the regular view";
+
+    // The look turns the view, and the main camera with it.
+    const engine::Vector3 before = main->transform().forward();
+    look->Drag(engine::Vector2(0.f, -40.f));
+    h.RunUntil([] { return false; }, 0.3);
+    const float turned = glm::degrees(std::acos(std::min(1.f, glm::dot(before, main->transform().forward()))));
+    EXPECT_GT(turned, 5.f) << "a drag after the bag view turns the main camera";
+
+    // A kick's shake moves the main camera off the regular view's own pose, and lets it go again.
+    ASSERT_TRUE(conductor.Kick());
+    engine::VirtualCameraNoise* noise = cams->Noise();
+    ASSERT_NE(noise, nullptr);
+    ASSERT_TRUE(h.RunUntil([&] { return noise->amplitudeGain > 0.f; }, 3.0)) << "the kick lands its shake";
+    float shaken = 0.f;
+    const double end = engine::Time::time + 0.2;
+    while (engine::Time::time < end) {
+        h.Step();
+        shaken = std::max(shaken, DegreesBetween(main->transform().rotation(), view->transform().rotation()));
+    }
+    EXPECT_GT(shaken, 0.2f) << "the shake reaches the main camera";
+    h.RunUntil([] { return false; }, 0.5);
+    EXPECT_EQ(noise->amplitudeGain, 0.f);
+    EXPECT_LT(DegreesBetween(main->transform().rotation(), view->transform().rotation()), 0.01f);
+}
+
+}  // namespace
