@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bus/BreakableWindow.h"
+#include "game/bus/BusUnit.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/hub/PauseMenu.h"
 #include "game/passengers/CashUnit.h"
@@ -152,6 +154,7 @@ ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) 
 }
 
 ScriptedConductor::~ScriptedConductor() {
+    LetGoOfRepair();
     if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(crowdObject_.get())) {
         crowd->OnBusStop().Remove(this, &ScriptedConductor::HandleStop);
         crowd->OnScammerKickedOut.Remove(this, &ScriptedConductor::HandleScammerOut);
@@ -231,6 +234,7 @@ void ScriptedConductor::ActRegular() {
         }
         return;
     }
+    if (repairWindows && ActRepairWindow()) return;
     if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
@@ -261,6 +265,77 @@ void ScriptedConductor::ActRegular() {
         aimedAt_ = go;
         return;
     }
+}
+
+void ScriptedConductor::LetGoOfRepair() {
+    if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
+    if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+    walking_ = holding_ = false;
+    repairing_.reset();
+    repairStep_ = 0;
+}
+
+bool ScriptedConductor::ActRepairWindow() {
+    Bus::BusUnit* bus = harness_.bus();
+    auto* ray = ray_.get();
+    engine::Camera* camera = ray ? ray->mainCamera.get() : nullptr;
+    if (!bus || !camera) return false;
+    Bus::Windows::BreakableWindow* window = repairing_.get();
+    if (window && !window->IsBroken()) {
+        ++windowsRepaired_;
+        LetGoOfRepair();
+        window = nullptr;
+    }
+    if (!window) {
+        for (auto& ref : bus->windows)
+            if (auto* w = ref.get(); w && w->IsBroken()) {
+                window = w;
+                break;
+            }
+        if (!window) return false;
+        LetGoOfRepair();
+        repairing_ = window;
+        repairStarted_ = engine::Time::time;
+    }
+    // Stuck behind riders in the aisle: let go and come back to it a little later.
+    if (engine::Time::time - repairStarted_ > 25.0) {
+        LetGoOfRepair();
+        Wait(3.0);
+        return true;
+    }
+    const engine::Transform& busTr = bus->transform();
+    const engine::Vector3 at = busTr.InverseTransformPoint(ray->transform().position());
+    const engine::Vector3 pane = busTr.InverseTransformPoint(window->transform().position());
+    // The door side of the aisle is clear from the front door to the back.
+    constexpr float kAisleX = 0.8f;
+    const float standZ = std::clamp(pane.z, -5.f, 4.5f);
+    engine::Vector3 goal{kAisleX, at.y, standZ};
+    if (std::abs(at.x - kAisleX) > 0.15f) goal.z = at.z;
+    engine::Transform& view = camera->transform();
+    if (std::abs(at.x - kAisleX) > 0.15f || std::abs(at.z - standZ) > 0.3f) {
+        if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+        holding_ = false;
+        const engine::Vector3 to = busTr.TransformPoint(goal) - ray->transform().position();
+        view.SetRotation(engine::Quat::LookRotation(engine::Vector3(to.x, 0.f, to.z)));
+        if (!walking_) engine::InputFeed::PressKey(engine::KeyCode::W);
+        walking_ = true;
+        repairStep_ = 0;
+        return true;
+    }
+    if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
+    walking_ = false;
+    view.SetRotation(engine::Quat::LookRotation(window->transform().position() - view.position()));
+    // The ray sees the window in the frame after the view turned.
+    if (repairStep_++ == 0) return true;
+    if (ray->InteractableObject() != window) return true;
+    if (window->IsHold()) {
+        if (!holding_) engine::InputFeed::PressKey(engine::KeyCode::E);
+        holding_ = true;
+    } else {
+        ray->Interact();
+        ++interactions_;
+    }
+    return true;
 }
 
 void ScriptedConductor::PickUp(engine::GameObject* pickup) {

@@ -24,6 +24,9 @@ class Passenger;
 namespace Handing::Shop {
 class ShopController;
 }
+namespace Bus::Windows {
+class BreakableWindow;
+}
 namespace Player {
 class DialogueController;
 class FightController;
@@ -58,6 +61,11 @@ public:
     void PickUp(engine::GameObject* pickup);
     /// Whether it serves the passengers aboard.
     bool servePassengers = true;
+    /// Whether it mends the bus's broken windows between services: it walks the door side of
+    /// the aisle to the window, aims at it and holds interact (or presses it with the tape).
+    bool repairWindows = true;
+    /// Windows it has mended.
+    int windowsRepaired() const { return windowsRepaired_; }
 
     /// What the serving came to.
     struct Tally {
@@ -112,6 +120,9 @@ private:
     void ServeCard(Passengers::Passenger& p);
     void ServePass(Passengers::Passenger& p);
     void Finish(Passengers::Passenger* p);
+    /// One frame of mending a broken window; false when none is broken.
+    bool ActRepairWindow();
+    void LetGoOfRepair();
     /// Waits `seconds` of game time before acting again.
     void Wait(double seconds);
 
@@ -127,6 +138,12 @@ private:
     engine::Ref<Passengers::Passenger> serving_;
     std::set<engine::GameObject*> served_;
     engine::Ref<engine::GameObject> pickUp_;
+    engine::Ref<Bus::Windows::BreakableWindow> repairing_;
+    double repairStarted_ = 0.0;
+    int repairStep_ = 0;
+    bool walking_ = false;
+    bool holding_ = false;
+    int windowsRepaired_ = 0;
     bool pickUpAimed_ = false;
     std::map<const Passengers::Passenger*, int> ticketsOf_;
     int interactions_ = 0;
