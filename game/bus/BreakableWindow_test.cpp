@@ -61,7 +61,7 @@ TEST_F(BreakableWindowTest, BreaksAndIsMendedByAHoldOrWithTheTapeByOnePress) {
     EXPECT_TRUE(w->IsBroken());
     EXPECT_TRUE(w->IsInteractable());
     EXPECT_EQ(w->meshRenderer->sharedMaterial(), cracked);
-    EXPECT_TRUE(w->airLeakParticles->isPlaying());
+    EXPECT_TRUE(w->airLeakParticles->isEmitting());
     world.StepSeconds(0.3f, 0.05f);
     EXPECT_TRUE(w->airHissSound->isPlaying());
     EXPECT_FLOAT_EQ(w->airHissSound->volume(), 0.6f) << "faded in to its own volume";
@@ -83,7 +83,7 @@ TEST_F(BreakableWindowTest, BreaksAndIsMendedByAHoldOrWithTheTapeByOnePress) {
     EXPECT_FALSE(w->IsBroken());
     EXPECT_FALSE(w->IsInteractable());
     EXPECT_EQ(w->meshRenderer->sharedMaterial(), whole);
-    EXPECT_FALSE(w->airLeakParticles->isPlaying());
+    EXPECT_FALSE(w->airLeakParticles->isEmitting());
     world.StepSeconds(0.75f, 0.05f);
     EXPECT_FALSE(w->airHissSound->isPlaying()) << "the hiss fades out";
     EXPECT_FLOAT_EQ(w->airHissSound->volume(), 0.6f) << "and is as loud as before for the next break";

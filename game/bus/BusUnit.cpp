@@ -66,8 +66,10 @@ void BusUnit::SetUpRide() {
     if (auto* b = Balance()) {
         _nextShakeTime = engine::Time::time +
                          engine::Random::Range(b->BusRandomShakeMinInterval(), b->BusRandomShakeMaxInterval());
-        _nextWindowBreakTime = engine::Time::time + engine::Random::Range(b->BusWindowBreakMinInterval(),
-                                                                          b->BusWindowBreakMaxInterval());
+        // Drawn only for a bus whose windows break, so other rides keep their random sequence.
+        if (enableBreakableWindows)
+            _nextWindowBreakTime = engine::Time::time + engine::Random::Range(b->BusWindowBreakMinInterval(),
+                                                                              b->BusWindowBreakMaxInterval());
         _speed = b->BusSpeed();
     }
 }

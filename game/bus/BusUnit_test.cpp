@@ -174,8 +174,8 @@ TEST_F(BusUnitTest, WindowsBreakOneByOneAndAMendedOneBreaksAgainWhenAllWereBroke
         for (auto* w : windows) n += w->IsBroken() ? 1 : 0;
         return n;
     };
-    bus->SetUpRide();
     bus->enableBreakableWindows = true;
+    bus->SetUpRide();
     world.StepSeconds(1.9f, 0.05f);
     EXPECT_EQ(broken(), 0);
     for (int expected = 1; expected <= 3; ++expected) {
@@ -197,7 +197,9 @@ TEST_F(BusUnitTest, WindowsBreakOnlyWhenSwitchedOnAndNotWhileShakesAreHeldAtASto
     b->busRandomShakeMinInterval = b->busRandomShakeMaxInterval = 100.f;
     auto* w = engine::GameObject::Create("Window")->AddComponent<Bus::Windows::BreakableWindow>();
     bus->windows.emplace_back(w);
+    bus->enableBreakableWindows = true;
     bus->SetUpRide();
+    bus->enableBreakableWindows = false;
     world.StepSeconds(2.f, 0.05f);
     EXPECT_FALSE(w->IsBroken()) << "breaks are off";
     bus->enableBreakableWindows = true;

@@ -178,7 +178,11 @@ Bus::Windows::BreakableWindow* BreakablePane(engine::Transform* body, float side
                      .Layer(Layers::kInteractable)
                      .Mesh(CrackedPaneMesh(width, height, static_cast<float>(index) * 1.37f + 0.4f));
     paneB.go()->GetOrAddComponent<engine::MeshRenderer>()->SetSharedMaterial(ClearMaterial());
-    paneB.Add<engine::BoxCollider>([&](engine::BoxCollider& c) { c.SetSize({0.04f, height, width}); });
+    // A trigger: the aim finds it, while riders and the inspector meet only the glass.
+    paneB.Add<engine::BoxCollider>([&](engine::BoxCollider& c) {
+        c.SetSize({0.04f, height, width});
+        c.SetIsTrigger(true);
+    });
     auto* hiss = Make("AirHiss", paneB.tr()).Add<engine::AudioSource>([](engine::AudioSource& s) {
         s.SetClip(engine::AudioClips::Get("windowAirHiss"));
         s.SetVolume(0.7f);

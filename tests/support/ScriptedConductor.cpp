@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bus/BreakableWindow.h"
 #include "game/bus/BusUnit.h"
+#include "game/frame/IInteractable.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/hub/PauseMenu.h"
 #include "game/passengers/CashUnit.h"
@@ -238,7 +239,8 @@ void ScriptedConductor::ActRegular() {
     if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
-        if (ray->InteractableObject()) {
+        // A whole window behind the rider is seen by the ray but is nothing to use.
+        if (ray->InteractableObject() && ray->InteractableObject()->IsInteractable()) {
             ray->Interact();
         } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
             // The ray finds no collider on an animated passenger (its bones' colliders are off
@@ -288,34 +290,29 @@ bool ScriptedConductor::ActRepairWindow() {
     }
     if (!window) {
         for (auto& ref : bus->windows)
-            if (auto* w = ref.get(); w && w->IsBroken()) {
-                window = w;
-                break;
-            }
+            if (auto* w = ref.get(); w && w->IsBroken() && (!window || window == gaveUp_.get())) window = w;
         if (!window) return false;
         LetGoOfRepair();
         repairing_ = window;
         repairStarted_ = engine::Time::time;
     }
     // Stuck behind riders in the aisle: let go and come back to it a little later.
-    if (engine::Time::time - repairStarted_ > 25.0) {
+    if (engine::Time::time - repairStarted_ > 12.0) {
         LetGoOfRepair();
+        gaveUp_ = window;
         Wait(3.0);
         return true;
     }
     const engine::Transform& busTr = bus->transform();
-    const engine::Vector3 at = busTr.InverseTransformPoint(ray->transform().position());
-    const engine::Vector3 pane = busTr.InverseTransformPoint(window->transform().position());
-    // The door side of the aisle is clear from the front door to the back.
-    constexpr float kAisleX = 0.8f;
-    const float standZ = std::clamp(pane.z, -5.f, 4.5f);
-    engine::Vector3 goal{kAisleX, at.y, standZ};
-    if (std::abs(at.x - kAisleX) > 0.15f) goal.z = at.z;
     engine::Transform& view = camera->transform();
-    if (std::abs(at.x - kAisleX) > 0.15f || std::abs(at.z - standZ) > 0.3f) {
+    const engine::Vector3 pane = busTr.InverseTransformPoint(window->transform().position());
+    // Out of the aim's reach: walk the aisle towards the pane.
+    constexpr float kReach = 2.6f;
+    if (glm::length(window->transform().position() - view.position()) > kReach) {
         if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
         holding_ = false;
-        const engine::Vector3 to = busTr.TransformPoint(goal) - ray->transform().position();
+        const engine::Vector3 goal = busTr.TransformPoint({0.25f, 0.f, std::clamp(pane.z, -5.f, 4.5f)});
+        const engine::Vector3 to = goal - ray->transform().position();
         view.SetRotation(engine::Quat::LookRotation(engine::Vector3(to.x, 0.f, to.z)));
         if (!walking_) engine::InputFeed::PressKey(engine::KeyCode::W);
         walking_ = true;

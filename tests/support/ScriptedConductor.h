@@ -139,6 +139,8 @@ private:
     std::set<engine::GameObject*> served_;
     engine::Ref<engine::GameObject> pickUp_;
     engine::Ref<Bus::Windows::BreakableWindow> repairing_;
+    /// The window last given up on, tried again only when no other is broken.
+    engine::Ref<Bus::Windows::BreakableWindow> gaveUp_;
     double repairStarted_ = 0.0;
     int repairStep_ = 0;
     bool walking_ = false;
