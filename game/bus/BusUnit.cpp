@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/bus/BusDoor.h"
+#include "game/bus/BreakableWindow.h"
 #include "game/bus/BusSounds.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Generator.h"
@@ -65,6 +66,10 @@ void BusUnit::SetUpRide() {
     if (auto* b = Balance()) {
         _nextShakeTime = engine::Time::time +
                          engine::Random::Range(b->BusRandomShakeMinInterval(), b->BusRandomShakeMaxInterval());
+        // Drawn only for a bus whose windows break, so other rides keep their random sequence.
+        if (enableBreakableWindows)
+            _nextWindowBreakTime = engine::Time::time + engine::Random::Range(b->BusWindowBreakMinInterval(),
+                                                                              b->BusWindowBreakMaxInterval());
         _speed = b->BusSpeed();
     }
 }
@@ -204,22 +209,39 @@ bool BusUnit::ControllerInside() const { return _controllerEntered && Controller
 void BusUnit::Update() {
     if (isHub) return;
     if (!ControllerAboard()) _controllerEntered = false;
-    if (!enableRandomShakes) return;
-    if (_isStopped) {
-        _nextShakeTime += engine::Time::deltaTime;
-        return;
+    if (enableRandomShakes) {
+        // Standing at a stop holds the shakes back, and the window breaks with them.
+        if (_isStopped) {
+            _nextShakeTime += engine::Time::deltaTime;
+            return;
+        }
+        if (engine::Time::time > _nextShakeTime) {
+            OnRandomShake.Raise(busShakeCameraEventArgs);
+            if (auto* s = soundsController.get()) s->PlayShakeSound();
+            auto* b = Balance();
+            if (b)
+                _nextShakeTime = engine::Time::time +
+                                 engine::Random::Range(b->BusRandomShakeMinInterval(), b->BusRandomShakeMaxInterval());
+            if (auto* p = Passengers(); p && b)
+                p->HitPartOfPassengers(b->BusRandomShakePassengersPercentageHit(),
+                                       b->BusRandomShakePassengersKnockoutTime());
+            StartCoroutine(DecreaseAndResetSpeedAfterTime(busShakeCameraEventArgs.Duration));
+        }
     }
-    if (engine::Time::time > _nextShakeTime) {
-        OnRandomShake.Raise(busShakeCameraEventArgs);
-        if (auto* s = soundsController.get()) s->PlayShakeSound();
-        auto* b = Balance();
-        if (b)
-            _nextShakeTime = engine::Time::time +
-                             engine::Random::Range(b->BusRandomShakeMinInterval(), b->BusRandomShakeMaxInterval());
-        if (auto* p = Passengers(); p && b)
-            p->HitPartOfPassengers(b->BusRandomShakePassengersPercentageHit(), b->BusRandomShakePassengersKnockoutTime());
-        StartCoroutine(DecreaseAndResetSpeedAfterTime(busShakeCameraEventArgs.Duration));
-    }
+    if (enableBreakableWindows && engine::Time::time > _nextWindowBreakTime) BreakRandomWindow();
+}
+
+// With every window broken the time stays where it is, so the first one mended breaks again
+// on the next frame.
+void BusUnit::BreakRandomWindow() {
+    std::vector<Windows::BreakableWindow*> whole;
+    for (auto& ref : windows)
+        if (auto* w = ref.get(); w && !w->IsBroken()) whole.push_back(w);
+    if (whole.empty()) return;
+    whole[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(whole.size())))]->BreakWindow();
+    if (auto* b = Balance())
+        _nextWindowBreakTime =
+            engine::Time::time + engine::Random::Range(b->BusWindowBreakMinInterval(), b->BusWindowBreakMaxInterval());
 }
 
 }  // namespace Bus

@@ -1,6 +1,7 @@
 #pragma once
 // The bus: its speed, its stopped state, its doors, its sounds, the events of stopping and
-// moving off, the wait at a stop, and the random shakes that trouble a ride. The route driver
+// moving off, the wait at a stop, and the random shakes and window
+// breaks that trouble a ride. The route driver
 // on the same object moves it by its speed while it is not stopped.
 
 #include <functional>
@@ -31,6 +32,9 @@ class LightLever;
 namespace Doors {
 class BusDoor;
 }
+namespace Windows {
+class BreakableWindow;
+}
 class BusSounds;
 
 class BusUnit : public engine::Component {
@@ -60,6 +64,7 @@ private:
 
 public:
     std::vector<engine::Ref<Doors::BusDoor>> doors;
+    std::vector<engine::Ref<Windows::BreakableWindow>> windows;
     float stopTime = 0.f;
     /// The night bus's light levers, switched on when its ride is set up, and their generator;
     /// a day bus hides both.
@@ -88,6 +93,12 @@ public:
     bool enableRandomShakes = false;
 
 private:
+    double _nextWindowBreakTime = 0.0;
+
+public:
+    bool enableBreakableWindows = false;
+
+private:
     bool _pausedStopWait = false;
     // The inspector has entered the bus since it was created.
     bool _controllerEntered = false;
@@ -105,6 +116,7 @@ public:
     bool IsStopped() const { return _isStopped; }
     bool IsSpeedIncreased() const { return _isSpeedIncreased; }
     bool PausedStopWait() const { return _pausedStopWait; }
+    double NextWindowBreakTime() const { return _nextWindowBreakTime; }
     const std::vector<engine::Ref<engine::Transform>>& EntrancesLocations() const { return entrancesLocations; }
     bool AnyDoorOpen() const;
 
@@ -139,6 +151,7 @@ private:
     bool ControllerAboard() const;
     bool ControllerInside() const;
     float BusSpeed() const;
+    void BreakRandomWindow();
 };
 
 }  // namespace Bus

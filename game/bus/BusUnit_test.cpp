@@ -7,6 +7,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "game/bus/BreakableWindow.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusSounds.h"
 #include "game/bus/BusTestFakes.h"
@@ -156,6 +157,59 @@ TEST_F(BusUnitTest, ShakeLowersTheSpeedForItsDurationAndIsHeldWhileStopped) {
     EXPECT_FLOAT_EQ(bus->Speed(), 5.f);
     world.StepSeconds(1.1f, 0.05f);
     EXPECT_FLOAT_EQ(bus->Speed(), 10.f);
+}
+
+// Breaks pick among the whole windows; with none left the time stands, so the first one
+// mended breaks again on the next frame.
+TEST_F(BusUnitTest, WindowsBreakOneByOneAndAMendedOneBreaksAgainWhenAllWereBroken) {
+    auto* b = static_cast<Balance::BalanceManager*>(balanceSocket->Instance.get());
+    b->busWindowBreakMinInterval = b->busWindowBreakMaxInterval = 2.f;
+    std::vector<Bus::Windows::BreakableWindow*> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(engine::GameObject::Create("Window")->AddComponent<Bus::Windows::BreakableWindow>());
+        bus->windows.emplace_back(windows.back());
+    }
+    auto broken = [&] {
+        int n = 0;
+        for (auto* w : windows) n += w->IsBroken() ? 1 : 0;
+        return n;
+    };
+    bus->enableBreakableWindows = true;
+    bus->SetUpRide();
+    world.StepSeconds(1.9f, 0.05f);
+    EXPECT_EQ(broken(), 0);
+    for (int expected = 1; expected <= 3; ++expected) {
+        world.StepSeconds(2.f, 0.05f);
+        EXPECT_EQ(broken(), expected) << "one break every 2 s, each on a whole window";
+    }
+    const double next = bus->NextWindowBreakTime();
+    world.StepSeconds(5.f, 0.05f);
+    EXPECT_EQ(bus->NextWindowBreakTime(), next) << "nothing to break, the time stays";
+    windows[1]->RepairWindow();
+    world.StepFrames(1, 0.05f);
+    EXPECT_TRUE(windows[1]->IsBroken()) << "the mended window broke again at once";
+    EXPECT_GT(bus->NextWindowBreakTime(), next);
+}
+
+TEST_F(BusUnitTest, WindowsBreakOnlyWhenSwitchedOnAndNotWhileShakesAreHeldAtAStop) {
+    auto* b = static_cast<Balance::BalanceManager*>(balanceSocket->Instance.get());
+    b->busWindowBreakMinInterval = b->busWindowBreakMaxInterval = 1.f;
+    b->busRandomShakeMinInterval = b->busRandomShakeMaxInterval = 100.f;
+    auto* w = engine::GameObject::Create("Window")->AddComponent<Bus::Windows::BreakableWindow>();
+    bus->windows.emplace_back(w);
+    bus->enableBreakableWindows = true;
+    bus->SetUpRide();
+    bus->enableBreakableWindows = false;
+    world.StepSeconds(2.f, 0.05f);
+    EXPECT_FALSE(w->IsBroken()) << "breaks are off";
+    bus->enableBreakableWindows = true;
+    bus->enableRandomShakes = true;
+    bus->Stop(false);
+    world.StepSeconds(2.f, 0.05f);
+    EXPECT_FALSE(w->IsBroken()) << "held with the shakes while the bus stands";
+    bus->StartMoving();
+    world.StepFrames(1, 0.05f);
+    EXPECT_TRUE(w->IsBroken());
 }
 
 }  // namespace

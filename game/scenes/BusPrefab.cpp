@@ -1,12 +1,19 @@
 #include "game/scenes/BusPrefab.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
+#include "engine/anim/ParticleSystemRenderer.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/geom/Material.h"
+#include "engine/geom/Mesh.h"
+#include "engine/geom/MeshRenderer.h"
 #include "engine/geom/Renderer.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bus/BreakableWindow.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusSounds.h"
 #include "game/bus/BusUnit.h"
@@ -30,6 +38,7 @@
 #include "game/bus/Seat.h"
 #include "game/bus/StopsDisplay.h"
 #include "game/frame/Layers.h"
+#include "game/scenes/VertexColoured.h"
 
 namespace Scenes {
 
@@ -66,9 +75,162 @@ engine::AudioSource* Sound(engine::Transform* parent, const char* name, const ch
     });
 }
 
-// One side wall (+1 the door side, -1 the other) with its window band; the door side leaves
-// the doorways open.
-void SideWall(engine::Transform* body, float side) {
+// A pane of cracked glass in the bus-local plane x = 0 (y up, z along the bus), seen from both
+// sides: shards fanned round an impact point, dark cracks along their edges and round the hole.
+std::shared_ptr<engine::Mesh> CrackedPaneMesh(float width, float height, float seed) {
+    std::vector<Vector3> vertices, normals;
+    std::vector<Color> colors;
+    std::vector<std::uint32_t> triangles;
+    auto triangle = [&](Vector3 a, Vector3 b, Vector3 c, const Color& color, float lift) {
+        for (float side : {1.f, -1.f}) {
+            const auto first = static_cast<std::uint32_t>(vertices.size());
+            for (const Vector3& v : {a, b, c}) {
+                vertices.push_back(v + Vector3(lift * side, 0.f, 0.f));
+                normals.emplace_back(side, 0.f, 0.f);
+                colors.push_back(color);
+            }
+            if (side > 0.f)
+                triangles.insert(triangles.end(), {first, first + 1, first + 2});
+            else
+                triangles.insert(triangles.end(), {first, first + 2, first + 1});
+        }
+    };
+    // A crack: a thin strip from a to b, just off the shards on either side.
+    const Color crack{0.08f, 0.08f, 0.1f, 1.f};
+    auto line = [&](const Vector3& a, const Vector3& b, float thickness) {
+        const Vector3 d = b - a;
+        const float length = glm::length(d);
+        if (length < 1e-4f) return;
+        const Vector3 across = Vector3(0.f, -d.z, d.y) / length * (thickness / 2.f);
+        triangle(a - across, b - across, b + across, crack, 0.004f);
+        triangle(a - across, b + across, a + across, crack, 0.004f);
+    };
+    const float hw = width / 2.f, hh = height / 2.f;
+    const Vector3 impact{0.f, hh * 0.25f * std::sin(seed * 3.1f), hw * 0.3f * std::cos(seed * 1.7f)};
+    // Where rays from the impact meet the pane's edge.
+    auto edge = [&](float angle) {
+        const float dy = std::sin(angle), dz = std::cos(angle);
+        float t = 1e9f;
+        if (std::fabs(dy) > 1e-5f) t = std::min(t, ((dy > 0.f ? hh : -hh) - impact.y) / dy);
+        if (std::fabs(dz) > 1e-5f) t = std::min(t, ((dz > 0.f ? hw : -hw) - impact.z) / dz);
+        return impact + Vector3(0.f, dy, dz) * t;
+    };
+    constexpr int kRays = 9;
+    std::vector<float> angles;
+    for (int i = 0; i < kRays; ++i)
+        angles.push_back((static_cast<float>(i) + 0.35f * std::sin(seed + static_cast<float>(i) * 2.3f)) * 6.2831853f /
+                         kRays);
+    const Color shards[2] = {{0.78f, 0.84f, 0.88f, 0.55f}, {0.55f, 0.6f, 0.66f, 0.7f}};
+    const Color hole{0.04f, 0.04f, 0.05f, 0.95f};
+    const float holeRadius = std::min(hw, hh) * 0.12f, ring = std::min(hw, hh) * 0.45f;
+    for (int i = 0; i < kRays; ++i) {
+        const float a0 = angles[static_cast<std::size_t>(i)];
+        const float a1 = i + 1 < kRays ? angles[static_cast<std::size_t>(i + 1)] : angles[0] + 6.2831853f;
+        // The shard between two rays follows the edge through any corner between them.
+        std::vector<Vector3> rim{edge(a0)};
+        for (float c = 0.f; c < 4.f; c += 1.f) {
+            const Vector3 corner{0.f, (c == 0.f || c == 3.f) ? hh : -hh, (c < 2.f) ? hw : -hw};
+            float ca = std::atan2(corner.y - impact.y, corner.z - impact.z);
+            while (ca < a0) ca += 6.2831853f;
+            if (ca < a1) rim.push_back(corner);
+        }
+        std::sort(rim.begin() + 1, rim.end(), [&](const Vector3& p, const Vector3& q) {
+            auto at = [&](const Vector3& v) {
+                float a = std::atan2(v.y - impact.y, v.z - impact.z);
+                while (a < a0) a += 6.2831853f;
+                return a;
+            };
+            return at(p) < at(q);
+        });
+        rim.push_back(edge(a1));
+        for (std::size_t k = 0; k + 1 < rim.size(); ++k) triangle(impact, rim[k], rim[k + 1], shards[i % 2], 0.f);
+        auto around = [&](float angle, float r) { return impact + Vector3(0.f, std::sin(angle), std::cos(angle)) * r; };
+        triangle(impact, around(a0, holeRadius), around(a1, holeRadius), hole, 0.002f);
+        line(around(a0, holeRadius), edge(a0), 0.014f);
+        line(around(a0, ring), around(a1, ring * (0.85f + 0.15f * std::cos(seed + a0))), 0.01f);
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colors));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
+std::shared_ptr<const engine::Material> ClearMaterial() {
+    static const auto clear = [] {
+        auto m = std::make_shared<engine::Material>("WindowWhole", "Lit");
+        m->DefineColor("_BaseColor", Color(1.f, 1.f, 1.f, 0.f));
+        m->transparent = true;
+        return std::shared_ptr<const engine::Material>(std::move(m));
+    }();
+    return clear;
+}
+
+// The breakable window over a pane: an unseen layer over the glass that shows the cracks once
+// broken, on the layer the aim hits; its hiss, its leak of air out through the hole and the
+// point inside the pane that the passengers near it are drawn to.
+Bus::Windows::BreakableWindow* BreakablePane(engine::Transform* body, float side, const Vector3& center, float width,
+                                            float height, int index) {
+    const float inward = -side;
+    auto paneB = Make("BreakableWindow " + std::to_string(index), body)
+                     .Local(center + Vector3(inward * 0.03f, 0.f, 0.f))
+                     .Layer(Layers::kInteractable)
+                     .Mesh(CrackedPaneMesh(width, height, static_cast<float>(index) * 1.37f + 0.4f));
+    paneB.go()->GetOrAddComponent<engine::MeshRenderer>()->SetSharedMaterial(ClearMaterial());
+    // A trigger: the aim finds it, while riders and the inspector meet only the glass.
+    paneB.Add<engine::BoxCollider>([&](engine::BoxCollider& c) {
+        c.SetSize({0.04f, height, width});
+        c.SetIsTrigger(true);
+    });
+    auto* hiss = Make("AirHiss", paneB.tr()).Add<engine::AudioSource>([](engine::AudioSource& s) {
+        s.SetClip(engine::AudioClips::Get("windowAirHiss"));
+        s.SetVolume(0.7f);
+        s.spatialBlend = 1.f;
+        s.loop = true;
+    });
+    // The leak starts inside and streams out through the pane.
+    auto leakB = Make("AirLeak", paneB.tr()).Local({inward * 0.35f, 0.f, 0.f})
+                     .Rotation(engine::Quat::LookRotation(Vector3(side, 0.f, 0.f)));
+    auto* leak = leakB.Add<engine::ParticleSystem>([&](engine::ParticleSystem& p) {
+        p.main.loop = true;
+        p.main.duration = 1.f;
+        p.main.startLifetime = 0.35f;
+        p.main.startSpeed = 1.2f;
+        p.main.startSize = 0.05f;
+        p.main.startColor = Color(0.92f, 0.95f, 1.f, 0.6f);
+        p.main.maxParticles = 60;
+        p.emission.rateOverTime = 40.f;
+        p.shape.radius = std::min(width, height) * 0.3f;
+        p.shape.spread = 0.3f;
+    });
+    leakB.Add<engine::ParticleSystemRenderer>([](engine::ParticleSystemRenderer& r) {
+        auto m = std::make_shared<engine::Material>("AirLeak", "Particles");
+        m->DefineColor("_BaseColor", Color(0.92f, 0.95f, 1.f, 0.6f));
+        m->transparent = true;
+        r.SetSharedMaterial(std::move(m));
+    });
+    auto* attract = Make("AttractLocation", paneB.tr()).Local({inward * 0.25f, -0.2f, 0.f}).tr();
+    return paneB.Add<Bus::Windows::BreakableWindow>([&](Bus::Windows::BreakableWindow& w) {
+        w.meshRenderer = paneB.go()->GetComponent<engine::Renderer>();
+        w.defaultMaterial = ClearMaterial();
+        w.brokenMaterial = VertexColourMaterial("BrokenGlass", 0.6f, true);
+        w.airHissSound = hiss;
+        w.airLeakParticles = leak;
+        w.timeToRepair = 3;
+        w.attractLocation = attract;
+        w.radiusToAttractPassengers = 1.2f;
+        w.radiusToAttractPickupables = 1.5f;
+        w.attractForce = 60.f;
+        w.checkForThingsInterval = 0.5f;
+        w.passengersMask = Layers::kPassengersMask;
+        w.pickupablesMask = Layers::kPickupablesMask;
+    });
+}
+
+// One side wall (+1 the door side, -1 the other) with its window band of panes between posts;
+// the door side leaves the doorways open. The panes along the saloon can break.
+void SideWall(engine::Transform* body, float side, std::vector<Bus::Windows::BreakableWindow*>& breakable) {
     const float x = side * (kHalfW - kWall / 2.f);
     // Spans of z that are wall (the door side skips the doorways).
     std::vector<std::pair<float, float>> spans;
@@ -82,14 +244,29 @@ void SideWall(engine::Transform* body, float side) {
     } else {
         spans.emplace_back(-kHalfL, kHalfL);
     }
+    constexpr float kPaneMax = 2.1f, kPost = 0.08f;
+    const float paneHeight = kWindowHigh - kWindowLow;
     for (const auto& [a, b] : spans) {
         const float mid = (a + b) / 2.f, len = b - a;
         Panel(body, "Wall", {x, kWindowLow / 2.f, mid}, {kWall, kWindowLow, len}, kBodyColor);
         Panel(body, "Wall", {x, (kWindowHigh + BusShape::kHeight) / 2.f, mid},
               {kWall, BusShape::kHeight - kWindowHigh, len}, kBodyColor);
-        Make("Window", body).Local({x, (kWindowLow + kWindowHigh) / 2.f, mid})
-            .Scale({kWall * 0.5f, kWindowHigh - kWindowLow, len - 0.1f}).Layer(Layers::kObstacle)
-            .Mesh(PrimitiveType::Cube).Paint(kGlassColor, true).Box();
+        const int panes = std::max(1, static_cast<int>(std::ceil(len / kPaneMax)));
+        const float step = len / static_cast<float>(panes);
+        for (int i = 0; i < panes; ++i) {
+            const float z = a + step * (static_cast<float>(i) + 0.5f);
+            const float width = step - kPost;
+            Make("Window", body).Local({x, (kWindowLow + kWindowHigh) / 2.f, z})
+                .Scale({kWall * 0.5f, paneHeight, width}).Layer(Layers::kObstacle)
+                .Mesh(PrimitiveType::Cube).Paint(kGlassColor, true).Box();
+            if (i > 0)
+                Panel(body, "Post", {x, (kWindowLow + kWindowHigh) / 2.f, a + step * static_cast<float>(i)},
+                      {kWall, paneHeight, kPost}, kBodyColor);
+            // Not the panes by the driver's cab or the back corners.
+            if (std::fabs(z) < 4.5f)
+                breakable.push_back(BreakablePane(body, side, {x, (kWindowLow + kWindowHigh) / 2.f, z}, width,
+                                                  paneHeight, static_cast<int>(breakable.size())));
+        }
     }
     // Above the doorways.
     if (side > 0.f)
@@ -133,8 +310,9 @@ BusParts BuildBus() {
     Panel(b, "Skirt", {0.f, -BusShape::kFloorHeight / 2.f - 0.05f, 0.f},
           {BusShape::kWidth, BusShape::kFloorHeight - 0.1f, BusShape::kLength}, kTrimColor);
     Panel(b, "Roof", {0.f, BusShape::kHeight + 0.05f, 0.f}, {BusShape::kWidth, 0.1f, BusShape::kLength}, kBodyColor);
-    SideWall(b, 1.f);
-    SideWall(b, -1.f);
+    SideWall(b, 1.f, parts.windows);
+    SideWall(b, -1.f, parts.windows);
+    for (auto* w : parts.windows) parts.bus->windows.emplace_back(w);
     // Front: a low dash and the windscreen; back: a wall with a rear window.
     Panel(b, "Dash", {0.f, 0.5f, kHalfL - kWall / 2.f}, {BusShape::kWidth, 1.f, kWall}, kBodyColor);
     Make("Windscreen", b).Local({0.f, 1.85f, kHalfL - kWall / 2.f}).Scale({BusShape::kWidth - 0.1f, 1.7f, kWall * 0.5f})

@@ -1,7 +1,7 @@
 #pragma once
 // The bus: its body, the inside trigger the stops react to, two entrances with a pair of doors
 // and a door button each, seats with their go-to and sit-down points, the floor, the bottom
-// point that rides on the track, glass windows, the engine and announcement sounds, and the
+// point that rides on the track, glass windows (those along the saloon can break), the engine and announcement sounds, and the
 // conductor's place. The route driver is added by the route scene, which owns the track.
 //
 // The bus faces +z; x is across it, the doors are on the +x side. Its floor is at y 0.
@@ -38,6 +38,9 @@ class StopsDisplay;
 namespace Night {
 class Generator;
 }
+namespace Windows {
+class BreakableWindow;
+}
 }  // namespace Bus
 
 namespace Scenes {
@@ -58,6 +61,8 @@ struct BusParts {
     Bus::Radio::Radio* radio = nullptr;
     Bus::Stops::StopsDisplay* stopsDisplay = nullptr;
     Bus::Night::Generator* generator = nullptr;
+    /// The panes that can break, door side first.
+    std::vector<Bus::Windows::BreakableWindow*> windows;
 };
 
 /// The bus's measures, shared by the prefab, the shadow bus and the scene layouts.

@@ -234,6 +234,8 @@ public:
           shopkeeperUpperDiscontentThreshold = 0.4f, shopkeeperDiscontentThresholdIncrement = 0.05f;
     /// The endless scene's ring (unused by the other routes).
     EndlessRingLayout endless;
+    /// Windows of the bus break during the ride.
+    bool enableBreakableWindows = false;
 
     template <class F>
     void Fields(F& f) {
@@ -266,6 +268,7 @@ public:
         f("shopkeeperDiscontentThresholdIncrement", shopkeeperDiscontentThresholdIncrement,
           engine::FieldRange(0, 1, true));
         f("endless", endless, kOptionalField);
+        f("enableBreakableWindows", enableBreakableWindows, kOptionalField);
     }
 
     /// The scene errors of this layout with its route, one line each (empty when none).

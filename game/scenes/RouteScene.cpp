@@ -291,6 +291,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
     bus->statsManagerSocket = ctx.statsManagerSocket;
     bus->stopTime = layout.stopTime;
     bus->isNight = layout.isNight;
+    bus->enableBreakableWindows = layout.enableBreakableWindows;
     piece.driver = engine::ObjectBuilder::On(piece.bus.root).Add<Bus::RouteController>([&](Bus::RouteController& d) {
         d.busController = bus;
         d.passengersManagerSocket = ctx.passengersManagerSocket;

@@ -7,8 +7,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/bus/BreakableWindow.h"
 #include "game/frame/StateController.h"
 #include "game/hub/PauseMenu.h"
 #include "game/passengers/Passenger.h"
@@ -121,8 +123,15 @@ void ConsumablesManager::UnobtainWipe() {
     Unobtain(Type::Wipe);
 }
 
-void ConsumablesManager::ObtainQuantumTape() { hasQuantumTape = true; }
-void ConsumablesManager::UnobtainQuantumTape() { hasQuantumTape = false; }
+// Windows built later read the flag when they start.
+void ConsumablesManager::ObtainQuantumTape() {
+    hasQuantumTape = true;
+    for (auto* w : engine::FindObjectsOfType<Bus::Windows::BreakableWindow>(true)) w->UnsetIsHold();
+}
+void ConsumablesManager::UnobtainQuantumTape() {
+    hasQuantumTape = false;
+    for (auto* w : engine::FindObjectsOfType<Bus::Windows::BreakableWindow>(true)) w->SetIsHold();
+}
 
 bool ConsumablesManager::Usable() const {
     if (!enabled() || Menus::PauseMenu::IsPaused || ownedConsumables.empty()) return false;

@@ -14,6 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/bus/BreakableWindow.h"
+#include "game/bus/BusUnit.h"
+#include "game/frame/IInteractable.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/hub/PauseMenu.h"
 #include "game/passengers/CashUnit.h"
@@ -198,6 +201,7 @@ ScriptedConductor::ScriptedConductor(RouteHarness& harness) : harness_(harness) 
 }
 
 ScriptedConductor::~ScriptedConductor() {
+    LetGoOfRepair();
     if (auto* crowd = dynamic_cast<Passengers::PassengersManager*>(crowdObject_.get())) {
         crowd->OnBusStop().Remove(this, &ScriptedConductor::HandleStop);
         crowd->OnScammerKickedOut.Remove(this, &ScriptedConductor::HandleScammerOut);
@@ -282,10 +286,12 @@ void ScriptedConductor::ActRegular() {
         }
         return;
     }
+    if (repairWindows && ActRepairWindow()) return;
     if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
-        if (ray->InteractableObject()) {
+        // A whole window behind the rider is seen by the ray but is nothing to use.
+        if (ray->InteractableObject() && ray->InteractableObject()->IsInteractable()) {
             ray->Interact();
         } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
             // The ray finds no collider on an animated passenger (its bones' colliders are off
@@ -384,6 +390,72 @@ bool ScriptedConductor::ActRestock() {
             return true;
         }
     }
+}
+
+void ScriptedConductor::LetGoOfRepair() {
+    if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
+    if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+    walking_ = holding_ = false;
+    repairing_.reset();
+    repairStep_ = 0;
+}
+
+bool ScriptedConductor::ActRepairWindow() {
+    Bus::BusUnit* bus = harness_.bus();
+    auto* ray = ray_.get();
+    engine::Camera* camera = ray ? ray->mainCamera.get() : nullptr;
+    if (!bus || !camera) return false;
+    Bus::Windows::BreakableWindow* window = repairing_.get();
+    if (window && !window->IsBroken()) {
+        ++windowsRepaired_;
+        LetGoOfRepair();
+        window = nullptr;
+    }
+    if (!window) {
+        for (auto& ref : bus->windows)
+            if (auto* w = ref.get(); w && w->IsBroken() && (!window || window == gaveUp_.get())) window = w;
+        if (!window) return false;
+        LetGoOfRepair();
+        repairing_ = window;
+        repairStarted_ = engine::Time::time;
+    }
+    // Stuck behind riders in the aisle: let go and come back to it a little later.
+    if (engine::Time::time - repairStarted_ > 12.0) {
+        LetGoOfRepair();
+        gaveUp_ = window;
+        Wait(3.0);
+        return true;
+    }
+    const engine::Transform& busTr = bus->transform();
+    const engine::Transform& view = camera->transform();
+    const engine::Vector3 pane = busTr.InverseTransformPoint(window->transform().position());
+    // Out of the aim's reach: walk the aisle towards the pane.
+    constexpr float kReach = 2.6f;
+    if (glm::length(window->transform().position() - view.position()) > kReach) {
+        if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+        holding_ = false;
+        const engine::Vector3 goal = busTr.TransformPoint({0.25f, 0.f, std::clamp(pane.z, -5.f, 4.5f)});
+        const engine::Vector3 to = goal - ray->transform().position();
+        LookAt(view.position() + engine::Vector3(to.x, 0.f, to.z));
+        if (!walking_) engine::InputFeed::PressKey(engine::KeyCode::W);
+        walking_ = true;
+        repairStep_ = 0;
+        return true;
+    }
+    if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
+    walking_ = false;
+    LookAt(window->transform().position());
+    // The ray sees the window in the frame after the view turned.
+    if (repairStep_++ == 0) return true;
+    if (ray->InteractableObject() != window) return true;
+    if (window->IsHold()) {
+        if (!holding_) engine::InputFeed::PressKey(engine::KeyCode::E);
+        holding_ = true;
+    } else {
+        ray->Interact();
+        ++interactions_;
+    }
+    return true;
 }
 
 void ScriptedConductor::PickUp(engine::GameObject* pickup) {

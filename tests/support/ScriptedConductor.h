@@ -27,6 +27,9 @@ namespace SellableItems {
 class SellableItem;
 }
 }  // namespace Handing::Shop
+namespace Bus::Windows {
+class BreakableWindow;
+}
 namespace Player {
 class DialogueController;
 class FightController;
@@ -67,6 +70,11 @@ public:
     int restockTicketsBelow = 0;
     /// Ticket packs bought from the seller.
     int ticketPacksBought() const { return ticketPacksBought_; }
+    /// Whether it mends the bus's broken windows between services: it walks the door side of
+    /// the aisle to the window, aims at it and holds interact (or presses it with the tape).
+    bool repairWindows = true;
+    /// Windows it has mended.
+    int windowsRepaired() const { return windowsRepaired_; }
 
     /// What the serving came to.
     struct Tally {
@@ -126,6 +134,9 @@ private:
     void ServeCard(Passengers::Passenger& p);
     void ServePass(Passengers::Passenger& p);
     void Finish(Passengers::Passenger* p);
+    /// One frame of mending a broken window; false when none is broken.
+    bool ActRepairWindow();
+    void LetGoOfRepair();
     /// Waits `seconds` of game time before acting again.
     void Wait(double seconds);
     /// One step of buying tickets at the seller's counter; false when there is nothing to do.
@@ -143,6 +154,14 @@ private:
     engine::Ref<Passengers::Passenger> serving_;
     std::set<engine::GameObject*> served_;
     engine::Ref<engine::GameObject> pickUp_;
+    engine::Ref<Bus::Windows::BreakableWindow> repairing_;
+    /// The window last given up on, tried again only when no other is broken.
+    engine::Ref<Bus::Windows::BreakableWindow> gaveUp_;
+    double repairStarted_ = 0.0;
+    int repairStep_ = 0;
+    bool walking_ = false;
+    bool holding_ = false;
+    int windowsRepaired_ = 0;
     bool pickUpAimed_ = false;
     std::map<const Passengers::Passenger*, int> ticketsOf_;
     int interactions_ = 0;
