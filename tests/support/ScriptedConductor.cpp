@@ -291,7 +291,7 @@ void ScriptedConductor::ActRegular() {
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
         // A whole window behind the rider is seen by the ray but is nothing to use.
-        if (ray->InteractableObject() && ray->InteractableObject()->IsInteractable()) {
+        if (ray->InteractableObject()) {
             ray->Interact();
         } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
             // The ray finds no collider on an animated passenger (its bones' colliders are off
