@@ -17,6 +17,8 @@
 #include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/DataPersistanceManager.h"
+#include "game/passengers/Passenger.h"
+#include "game/passengers/PassengersManager.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/GameContent.h"
@@ -28,6 +30,9 @@ namespace {
 
 using Scenes::ShiftResult;
 using testing_support::RouteHarness;
+
+// The side of a ring tile of the endless layout.
+constexpr float kTile = 40.f;
 
 struct EndlessSceneTest : testing::Test {
     engine::ScopedDataFolder data;
@@ -55,18 +60,44 @@ TEST_F(EndlessSceneTest, TheBusGoesRoundTheRingLapAfterLapMeetingNewStops) {
     const int ring = static_cast<int>(m->chunkLocations.size());
     const int stopsPerLap = ring - 4;
 
-    int wraps = 0, mostChunks = 0;
+    auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
+    ASSERT_NE(crowd, nullptr);
+    int wraps = 0, mostChunks = 0, frame = 0;
+    std::size_t mostAlive = 0;
+    std::string leftBehind;
     float lastT = h.driver()->DistancePercentage();
     const bool done = h.RunUntil(
         [&] {
             const float t = h.driver()->DistancePercentage();
             if (t < lastT - 0.5f) ++wraps;
             lastT = t;
-            mostChunks = std::max(mostChunks, LiveChunks());
-            return wraps >= 3 && static_cast<int>(h.report().stops.size()) >= 2 * stopsPerLap + 2;
+            // The scene is looked over twice a second; a chunk lasts far longer than that.
+            if (++frame % 30 == 0) {
+                const auto chunks = world.FindObjectsOfType<Endless::EndlessChunk>();
+                mostChunks = std::max(mostChunks, static_cast<int>(chunks.size()));
+                const auto alive = crowd->AllPassengers();
+                mostAlive = std::max(mostAlive, alive.size());
+                for (Passengers::Passenger* p : alive) {
+                    if (p->HasEnteredBus()) continue;
+                    const engine::Vector3 at = p->transform().position();
+                    const bool onAChunk = std::any_of(chunks.begin(), chunks.end(), [&](Endless::EndlessChunk* c) {
+                        const engine::Vector3 d = c->transform().position() - at;
+                        return std::hypot(d.x, d.z) < 0.75f * kTile;
+                    });
+                    if (!onAChunk && leftBehind.empty())
+                        leftBehind = "a rider who never got on at (" + std::to_string(at.x) + ", " +
+                                     std::to_string(at.z) + ") after " + std::to_string(h.report().stops.size()) +
+                                     " stops";
+                }
+            }
+            // Past t = 1 twice and on into the third lap's new stops.
+            return wraps >= 2 && static_cast<int>(h.report().stops.size()) >= 2 * stopsPerLap + 2;
         },
         1500.0);
     ASSERT_TRUE(done) << wraps << " laps, " << h.report().stops.size() << " stops";
+    EXPECT_EQ(leftBehind, "") << "riders left at a stop go with its chunk";
+    // Aboard and at the few stops standing: not the crowds of every stop since the start.
+    EXPECT_LE(mostAlive, 24u);
     EXPECT_EQ(h.shiftLog()->Result(), ShiftResult::Going) << "an endless run has no end of the route";
     EXPECT_EQ(h.report().wonEnds, 0);
     // Each stop reached once, in the order they were built, and each was a new one.

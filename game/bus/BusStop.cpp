@@ -89,7 +89,9 @@ void BusStop::SpawnNPCs() {
         if (!p) return;
         if (auto* sp = p->GetComponent<Frame::IStopPassenger>()) sp->FreezeRigidBody();
         _currentPassengers.emplace_back(p);
+        _spawnedPassengers.emplace_back(p);
     };
+    std::erase_if(_spawnedPassengers, [](const engine::Ref<engine::GameObject>& p) { return !p; });
     if (crowd) {
         if (!passengersToSpawn.empty()) {
             for (const PassengerTypeToSpawn& e : passengersToSpawn) {
@@ -277,6 +279,18 @@ engine::Routine BusStop::WaitAndReset(float delay) {
     Arm(stopTrigger, true);
     addController = false;
     addShopkeeper = false;
+}
+
+void BusStop::RemovePassengersLeftBehind() {
+    std::vector<engine::Ref<engine::GameObject>> riders;
+    riders.swap(_spawnedPassengers);
+    for (auto& ref : riders) {
+        engine::GameObject* p = ref.get();
+        auto* sp = p ? p->GetComponent<Frame::IStopPassenger>() : nullptr;
+        if (sp && !sp->HasEnteredBus()) sp->RemoveWithStop();
+    }
+    // Whoever was still waiting never entered: they are gone with the rest.
+    _currentPassengers.clear();
 }
 
 void BusStop::AddController(bool maxLevel) {

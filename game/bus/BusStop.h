@@ -80,6 +80,8 @@ private:
     std::vector<engine::Ref<engine::GameObject>> _currentPassengers;
     engine::Ref<engine::GameObject> _shopkeeper;
     engine::Ref<engine::GameObject> _controller;
+    // Every passenger created here, also after it was sent to the bus.
+    std::vector<engine::Ref<engine::GameObject>> _spawnedPassengers;
 
 public:
     std::vector<engine::Ref<engine::NavMeshLink>> _links;
@@ -116,6 +118,9 @@ public:
     void HideNameSign();
     void SetPassengersAmounts(int minAmount, int maxAmount);
     void SetTriggerActive(bool active);
+    /// Removes the passengers created here that never got into the bus (the ones still
+    /// waiting and those who missed it); the ones that did are removed by their own leaving.
+    void RemovePassengersLeftBehind();
 
 private:
     static bool Armed(const engine::Ref<engine::Collider>& c);

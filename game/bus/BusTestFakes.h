@@ -13,6 +13,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "game/frame/IControllerManager.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/IPassengersManager.h"
@@ -47,6 +48,12 @@ struct FakeRider : engine::Component, Frame::IStopPassenger, Frame::IStopSeller 
     bool IsInBus() const override { return inBus; }
     void SetOwnAgentDestination(const engine::Vector3& d) override { target = d; }
     void StartWaitAndDisappear() override { waitingToLeave = true; }
+    bool enteredBus = false, removedWithStop = false;
+    bool HasEnteredBus() const override { return enteredBus; }
+    void RemoveWithStop() override {
+        removedWithStop = true;
+        engine::Destroy(&gameObject());
+    }
 
     static FakeRider* Create(const char* name, std::optional<engine::Vector3> at) {
         auto* o = engine::GameObject::Create(name);

@@ -75,8 +75,18 @@ void EndlessManager::RemoveChunksByIndeces(std::vector<int> indeces) {
 void EndlessManager::RemoveChunk(int i) {
     if (i < 0 || i >= static_cast<int>(_chunks.size())) return;
     auto& slot = _chunks[static_cast<std::size_t>(i)];
-    if (auto* go = slot.get()) engine::Destroy(go, kRemoveDelay);
+    if (auto* go = slot.get()) StartCoroutine(RemoveChunkLater(go, kRemoveDelay));
     slot.reset();
+}
+
+engine::Routine EndlessManager::RemoveChunkLater(engine::Ref<engine::GameObject> chunk, float delay) {
+    co_await engine::WaitForSeconds(delay);
+    engine::GameObject* go = chunk.get();
+    if (!go) co_return;
+    // Riders of its stop who never got on would stand on a kerb that is gone; they go with it.
+    if (auto* c = go->GetComponent<EndlessChunk>())
+        if (Bus::Stops::BusStop* stop = c->BusStop()) stop->RemovePassengersLeftBehind();
+    engine::Destroy(go);
 }
 
 void EndlessManager::BuildChunk(int i) {

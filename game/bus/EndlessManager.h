@@ -106,6 +106,7 @@ public:
 private:
     void BuildChunk(int i);
     void RemoveChunk(int i);
+    engine::Routine RemoveChunkLater(engine::Ref<engine::GameObject> chunk, float delay);
     Routes::Assessment::IAssessmentManager* Assessment() const;
 };
 

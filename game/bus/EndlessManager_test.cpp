@@ -9,6 +9,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/bus/BusStop.h"
+#include "game/bus/BusTestFakes.h"
 #include "game/bus/ChunksActionTrigger.h"
 #include "game/bus/EndlessChunk.h"
 #include "game/frame/GameData.h"
@@ -156,6 +157,39 @@ TEST_F(EndlessManagerTest, RemovedChunksGoLaterAndEmptySlotsAreLeftAlone) {
     world->StepSeconds(1.f);
     EXPECT_EQ(ChunksUnder(1), 0);
     EXPECT_EQ(m->BusStops().size(), 1u);
+}
+
+TEST_F(EndlessManagerTest, ARemovedChunkTakesTheRidersItsStopLeftOnTheKerb) {
+    Make(16, 3, {3});
+    auto crowdSocket = std::make_shared<Passengers::PassengersManagerSocket>();
+    auto* crowd = engine::GameObject::Create("Crowd")->AddComponent<BusTest::FakeCrowd>();
+    crowdSocket->Instance = static_cast<Passengers::IPassengersManager*>(crowd);
+    Bus::Stops::BusStop* stop = StopAt(1);
+    ASSERT_NE(stop, nullptr);
+    stop->passengersManagerSocket = crowdSocket;
+    for (int k = 0; k < 3; ++k) {
+        auto* at = engine::GameObject::Create("SpawnLocation");
+        at->transform().SetPosition({10.f, 0.f, static_cast<float>(k)});
+        stop->spawnLocations.push_back(&at->transform());
+    }
+    stop->SpawnNPCs();
+    ASSERT_EQ(crowd->spawned.size(), 3u);
+    engine::Ref<engine::GameObject> waiting = &crowd->spawned[0]->gameObject();
+    engine::Ref<engine::GameObject> missedTheBus = &crowd->spawned[1]->gameObject();
+    engine::Ref<engine::GameObject> boarded = &crowd->spawned[2]->gameObject();
+    // Two were sent to the bus; one of them got in, the other did not make it.
+    stop->SetCurrentPassengers({waiting});
+    crowd->spawned[2]->enteredBus = true;
+
+    m->RemoveChunksByIndeces({1});
+    world->StepSeconds(EndlessManager::kRemoveDelay - 0.5f);
+    EXPECT_TRUE(waiting && missedTheBus) << "they stay while the chunk is still there";
+    world->StepSeconds(1.f);
+    EXPECT_EQ(ChunksUnder(1), 0);
+    EXPECT_FALSE(waiting);
+    EXPECT_FALSE(missedTheBus);
+    ASSERT_TRUE(boarded) << "one that got on leaves by its own way";
+    EXPECT_FALSE(crowd->spawned[2]->removedWithStop);
 }
 
 TEST_F(EndlessManagerTest, ARingOfFewerThanFourLocationsHasNoCorners) {

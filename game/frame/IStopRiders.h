@@ -28,6 +28,10 @@ public:
     virtual void TurnOffTieToShadowAgent() = 0;
     virtual void TurnOnTieToShadowAgent() = 0;
     virtual void SetOwnAgentDestination(const engine::Vector3& destination) = 0;
+    /// True from the moment it first entered the bus: from then on its own leaving removes it.
+    virtual bool HasEnteredBus() const = 0;
+    /// Leaves the scene at once, with the stop it waited at.
+    virtual void RemoveWithStop() = 0;
 };
 
 /// The inspector or the seller as the stop sees it: held at the kerb, then sent to the bus.

@@ -559,6 +559,15 @@ Routine Passenger::DestroyWithDelay(float delay) {
         if (IPassengersManager* m = passengersManagerSocket->Instance.get()) m->RemovePassenger(this, false);
 }
 
+void Passenger::RemoveWithStop() {
+    if (PassengerAI* ai = aiController.get()) ai->DestroyShadowAgent();
+    IPassengersManager* m = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    if (m)
+        m->RemovePassenger(this, false);
+    else
+        Destroy(&gameObject());
+}
+
 // Per frame: facing, throw-out and the discontent clocks.
 
 namespace {

@@ -381,6 +381,8 @@ public:
     void TurnOffTieToShadowAgent() override;
     void TurnOnTieToShadowAgent() override;
     void SetOwnAgentDestination(const engine::Vector3& destination) override;
+    bool HasEnteredBus() const override { return _busBehaviourSet; }
+    void RemoveWithStop() override;
     void BecomeLegal();
 
     // The extra item (PassengerExtraItem.cpp).
