@@ -12,6 +12,7 @@
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "game/shop/ShopkeeperManager.h"
+#include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -69,6 +70,8 @@ struct BreakableWindowsTest : testing::Test {
 
 TEST_F(BreakableWindowsTest, BrokenWindowsDrawInRidersAndTheConductorHoldsToMendThem) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
+    // The ride itself is under test, not a chase by the inspector.
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     BreakAll(h, conductor);

@@ -1,6 +1,7 @@
 #include "tests/support/ScriptedConductor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -435,14 +436,18 @@ bool ScriptedConductor::WalkToRepairSpot(Bus::Windows::BreakableWindow& window) 
     const float dz = kSpotOffsets[static_cast<std::size_t>(repairSpot_) % std::size(kSpotOffsets)];
     const engine::Vector3 spot(kAisleX, 0.f, std::clamp(pane.z + dz, -5.f, 4.5f));
     const engine::Vector3 at = busTr.InverseTransformPoint(camera->transform().position());
-    const engine::Vector3 flat(spot.x - at.x, 0.f, spot.z - at.z);
+    // Off the aisle (in a doorway, between seats): out into it first, as going along the bus
+    // from there runs into the door frame or the seats.
+    const bool offAisle = std::fabs(at.x - kAisleX) > 0.45f;
+    const engine::Vector3 goal = offAisle ? engine::Vector3(kAisleX, 0.f, at.z) : spot;
+    const engine::Vector3 flat(goal.x - at.x, 0.f, goal.z - at.z);
     const auto stop = [&] {
         if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
         walking_ = toSpot_ = false;
         ++repairSpot_;
         return true;
     };
-    if (glm::length(flat) < 0.3f) return stop();
+    if (!offAisle && glm::length(flat) < 0.3f) return stop();
     if (!toSpot_) {
         toSpot_ = true;
         walkFrom_ = at;
