@@ -85,6 +85,8 @@ struct InspectorSceneTest : testing::Test {
         engine::Random::InitState(seed);
         h = std::make_unique<RouteHarness>(world, scene);
         ASSERT_TRUE(h->loaded());
+        // A quiet bus: a broken window knocks riders down, out of the inspector's reach.
+        h->bus()->enableBreakableWindows = false;
         service = world.FindObjectOfType<ControllerManager>();
         ASSERT_TRUE(service);
     }

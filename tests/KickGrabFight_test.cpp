@@ -229,6 +229,8 @@ TEST_F(KickGrabFightTest, KickedScammerFliesOutOfTheOpenDoorAndPays) {
 // stays aboard and nothing is paid; the kick's window closes and it can kick again.
 TEST_F(KickGrabFightTest, KickWhileDrivingKnocksOverInsideAndPaysNothing) {
     Load();
+    // A quiet bus: a broken window knocks riders over too, and would move the bag.
+    h->bus()->enableBreakableWindows = false;
     Passenger* p = Aboard(120.0);
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(h->RunUntil([&] { return !h->bus()->AnyDoorOpen() && p->IsInBus() && h->report().departures.size() > 0; }, 120.0));

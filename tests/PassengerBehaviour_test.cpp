@@ -74,6 +74,8 @@ struct PassengerBehaviour : testing::Test {
     void RideWith(std::size_t count) {
         h = std::make_unique<RouteHarness>(world, Scenes::kSuburbsDayScene);
         ASSERT_TRUE(h->loaded());
+        // A quiet bus: a broken window draws riders away, and these checks follow particular ones.
+        h->bus()->enableBreakableWindows = false;
         crowd = world.FindObjectOfType<Passengers::PassengersManager>();
         ASSERT_NE(crowd, nullptr);
         ASSERT_TRUE(h->RunUntil(

@@ -66,6 +66,8 @@ bool Contains(const std::vector<std::string>& list, const std::string& s) {
 TEST_F(RouteCrowdTest, SuburbsDayPassengersBoardRideInsideAndAlightAtTheirStops) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
+    // A quiet bus: riders drawn out through a broken window would not alight at their stops.
+    h.bus()->enableBreakableWindows = false;
     testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);

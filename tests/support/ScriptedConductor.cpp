@@ -1,6 +1,8 @@
 #include "tests/support/ScriptedConductor.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputFeed.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -395,9 +398,73 @@ bool ScriptedConductor::ActRestock() {
 void ScriptedConductor::LetGoOfRepair() {
     if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
     if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
-    walking_ = holding_ = false;
+    walking_ = holding_ = toSpot_ = false;
     repairing_.reset();
-    repairStep_ = 0;
+    repairAim_ = -1;
+    repairSpot_ = 0;
+    repairFill_ = 0.f;
+}
+
+namespace {
+
+// Points of a pane to aim at, the top rows first: they pass over the heads of the riders
+// seated beside it and of those drawn against it.
+constexpr float kAimRows[] = {0.38f, 0.2f, 0.0f, -0.2f, -0.38f};
+constexpr float kAimColumns[] = {0.f, -0.28f, 0.28f, -0.44f, 0.44f};
+constexpr int kAimPoints = static_cast<int>(std::size(kAimRows) * std::size(kAimColumns));
+
+engine::Vector3 AimPoint(const Bus::Windows::BreakableWindow& window, int index) {
+    engine::Vector3 size(0.f, 1.f, 1.f);
+    if (const auto* box = window.gameObject().GetComponent<engine::BoxCollider>()) size = box->size();
+    const float up = kAimRows[static_cast<std::size_t>(index) / std::size(kAimColumns)];
+    const float along = kAimColumns[static_cast<std::size_t>(index) % std::size(kAimColumns)];
+    return window.transform().TransformPoint({0.f, up * size.y, along * size.z});
+}
+
+// Spots of the aisle beside a pane, bus-local, along the bus from level with it outwards.
+constexpr float kSpotOffsets[] = {0.f, -0.8f, 0.8f, -1.6f, 1.6f};
+constexpr float kAisleX = 0.25f;
+
+}  // namespace
+
+bool ScriptedConductor::WalkToRepairSpot(Bus::Windows::BreakableWindow& window) {
+    Bus::BusUnit* bus = harness_.bus();
+    engine::Camera* camera = ray_ ? ray_->mainCamera.get() : nullptr;
+    if (!bus || !camera) return true;
+    const engine::Transform& busTr = bus->transform();
+    const engine::Vector3 pane = busTr.InverseTransformPoint(window.transform().position());
+    const float dz = kSpotOffsets[static_cast<std::size_t>(repairSpot_) % std::size(kSpotOffsets)];
+    const engine::Vector3 spot(kAisleX, 0.f, std::clamp(pane.z + dz, -5.f, 4.5f));
+    const engine::Vector3 at = busTr.InverseTransformPoint(camera->transform().position());
+    // Off the aisle (in a doorway, between seats): out into it first, as going along the bus
+    // from there runs into the door frame or the seats.
+    const bool offAisle = std::fabs(at.x - kAisleX) > 0.45f;
+    const engine::Vector3 goal = offAisle ? engine::Vector3(kAisleX, 0.f, at.z) : spot;
+    const engine::Vector3 flat(goal.x - at.x, 0.f, goal.z - at.z);
+    const auto stop = [&] {
+        if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
+        walking_ = toSpot_ = false;
+        ++repairSpot_;
+        return true;
+    };
+    if (!offAisle && glm::length(flat) < 0.3f) return stop();
+    if (!toSpot_) {
+        toSpot_ = true;
+        walkFrom_ = at;
+        walkProgressAt_ = engine::Time::time;
+    }
+    // Riders in the aisle hold the walk up: stop where it got to.
+    if (glm::length(at - walkFrom_) > 0.15f) {
+        walkFrom_ = at;
+        walkProgressAt_ = engine::Time::time;
+    } else if (engine::Time::time - walkProgressAt_ > 1.0) {
+        return stop();
+    }
+    const engine::Vector3 ahead = busTr.TransformDirection(flat);
+    LookAt(camera->transform().position() + engine::Vector3(ahead.x, 0.f, ahead.z));
+    if (!walking_) engine::InputFeed::PressKey(engine::KeyCode::W);
+    walking_ = true;
+    return false;
 }
 
 bool ScriptedConductor::ActRepairWindow() {
@@ -411,50 +478,72 @@ bool ScriptedConductor::ActRepairWindow() {
         LetGoOfRepair();
         window = nullptr;
     }
+    const engine::Vector3 eye = camera->transform().position();
     if (!window) {
-        for (auto& ref : bus->windows)
-            if (auto* w = ref.get(); w && w->IsBroken() && (!window || window == gaveUp_.get())) window = w;
+        // The nearest broken pane; the one last given up on only when it is the only one.
+        float best = 0.f;
+        for (auto& ref : bus->windows) {
+            auto* w = ref.get();
+            if (!w || !w->IsBroken()) continue;
+            const float d = glm::length(w->transform().position() - eye) + (w == gaveUp_.get() ? 100.f : 0.f);
+            if (!window || d < best) window = w, best = d;
+        }
         if (!window) return false;
         LetGoOfRepair();
         repairing_ = window;
         repairStarted_ = engine::Time::time;
+        // Whatever was aimed at for serving is aimed at afresh afterwards.
+        aimedAt_.reset();
     }
-    // Stuck behind riders in the aisle: let go and come back to it a little later.
-    if (engine::Time::time - repairStarted_ > 12.0) {
+    // Crowded out of every spot for long: let go and come back to it a little later.
+    if (engine::Time::time - repairStarted_ > 30.0) {
         LetGoOfRepair();
         gaveUp_ = window;
-        Wait(3.0);
+        Wait(2.0);
         return true;
     }
-    const engine::Transform& busTr = bus->transform();
-    const engine::Transform& view = camera->transform();
-    const engine::Vector3 pane = busTr.InverseTransformPoint(window->transform().position());
-    // Out of the aim's reach: walk the aisle towards the pane.
-    constexpr float kReach = 2.6f;
-    if (glm::length(window->transform().position() - view.position()) > kReach) {
-        if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
-        holding_ = false;
-        const engine::Vector3 goal = busTr.TransformPoint({0.25f, 0.f, std::clamp(pane.z, -5.f, 4.5f)});
-        const engine::Vector3 to = goal - ray->transform().position();
-        LookAt(view.position() + engine::Vector3(to.x, 0.f, to.z));
-        if (!walking_) engine::InputFeed::PressKey(engine::KeyCode::W);
-        walking_ = true;
-        repairStep_ = 0;
+    if (toSpot_) {
+        if (!WalkToRepairSpot(*window)) return true;
+        repairAim_ = -1;
+    }
+    // The ray shows what the view was turned to last frame.
+    const engine::Image* ring = ray->interactProgress.get();
+    if (repairAim_ >= 0 && ray->InteractableObject() == window) {
+        LookAt(AimPoint(*window, repairAim_));
+        if (!window->IsHold()) {
+            ray->Interact();
+            ++interactions_;
+            // Mended now; counted here, as the bus may break the same pane again this frame.
+            if (!window->IsBroken()) {
+                ++windowsRepaired_;
+                LetGoOfRepair();
+            }
+        } else if (!holding_) {
+            engine::InputFeed::PressKey(engine::KeyCode::E);
+            holding_ = true;
+        } else if (ring && ring->fillAmount() < repairFill_) {
+            // The ring emptied while held on the pane: the hold went through and the bus broke
+            // the only whole pane again in the same frame.
+            ++windowsRepaired_;
+        }
+        repairFill_ = ring ? ring->fillAmount() : 0.f;
         return true;
     }
-    if (walking_) engine::InputFeed::ReleaseKey(engine::KeyCode::W);
-    walking_ = false;
-    LookAt(window->transform().position());
-    // The ray sees the window in the frame after the view turned.
-    if (repairStep_++ == 0) return true;
-    if (ray->InteractableObject() != window) return true;
-    if (window->IsHold()) {
-        if (!holding_) engine::InputFeed::PressKey(engine::KeyCode::E);
-        holding_ = true;
-    } else {
-        ray->Interact();
-        ++interactions_;
+    repairFill_ = 0.f;
+    // Not on the pane (a rider stepped in, or this point is hidden): let go, sweep on.
+    if (holding_) engine::InputFeed::ReleaseKey(engine::KeyCode::E);
+    holding_ = false;
+    const float reach = static_cast<float>(ray->maxDistance) - 0.2f;
+    for (int next = repairAim_ + 1; next < kAimPoints; ++next) {
+        const engine::Vector3 aim = AimPoint(*window, next);
+        if (glm::length(aim - eye) > reach) continue;
+        LookAt(aim);
+        repairAim_ = next;
+        return true;
     }
+    // Nothing of the pane is in sight from here: go to another spot beside it.
+    repairAim_ = -1;
+    WalkToRepairSpot(*window);
     return true;
 }
 

@@ -70,8 +70,9 @@ public:
     int restockTicketsBelow = 0;
     /// Ticket packs bought from the seller.
     int ticketPacksBought() const { return ticketPacksBought_; }
-    /// Whether it mends the bus's broken windows between services: it walks the door side of
-    /// the aisle to the window, aims at it and holds interact (or presses it with the tape).
+    /// Whether it mends the bus's broken windows between services: it sweeps its aim over the
+    /// nearest broken pane until the ray sees it past the riders, walks the aisle to other spots
+    /// beside the pane when it does not, and holds interact (or presses it with the tape).
     bool repairWindows = true;
     /// Windows it has mended.
     int windowsRepaired() const { return windowsRepaired_; }
@@ -137,6 +138,8 @@ private:
     /// One frame of mending a broken window; false when none is broken.
     bool ActRepairWindow();
     void LetGoOfRepair();
+    /// Walks towards the next spot in the aisle beside the pane; true once there or stuck.
+    bool WalkToRepairSpot(Bus::Windows::BreakableWindow& window);
     /// Waits `seconds` of game time before acting again.
     void Wait(double seconds);
     /// One step of buying tickets at the seller's counter; false when there is nothing to do.
@@ -158,9 +161,18 @@ private:
     /// The window last given up on, tried again only when no other is broken.
     engine::Ref<Bus::Windows::BreakableWindow> gaveUp_;
     double repairStarted_ = 0.0;
-    int repairStep_ = 0;
+    /// The point of the pane aimed at last frame (-1: none yet); the sweep's next one follows.
+    int repairAim_ = -1;
+    /// The aisle spot walked to, and whether the walk is on.
+    int repairSpot_ = 0;
+    bool toSpot_ = false;
+    /// Where the walk last made headway (bus-local) and when.
+    engine::Vector3 walkFrom_{0.f};
+    double walkProgressAt_ = 0.0;
     bool walking_ = false;
     bool holding_ = false;
+    /// The hold's progress ring as last seen on the pane.
+    float repairFill_ = 0.f;
     int windowsRepaired_ = 0;
     bool pickUpAimed_ = false;
     std::map<const Passengers::Passenger*, int> ticketsOf_;
