@@ -121,16 +121,25 @@ TEST_F(InspectorSceneTest, TheLastStopBringsTheHighestLevelWhoChecksThoseAboardA
     // Aboard: the doors close and are held shut.
     EXPECT_TRUE(h->bus()->isBlock);
     std::set<Passenger*> checked;
+    std::set<Passenger*> givenUp;
     engine::Ref<Controller> inspector = Inspector();
     const bool gone = h->RunUntil(
         [&] {
-            for (Passenger* p : Aboard(*h))
+            for (Passenger* p : Aboard(*h)) {
                 if (p->IsBeingChecked()) checked.insert(p);
+                if (Controller* c = Inspector(); c && c->aiController->GaveUpOn(p)) givenUp.insert(p);
+            }
             return !service->ControllerInBus();
         },
         200.0);
     ASSERT_TRUE(gone);
-    EXPECT_EQ(static_cast<int>(checked.size()), expectedChecks);
+    // Riders standing in the aisle can keep the inspector from others; it gives those up and
+    // leaves. It never leaves early while a rider it could still reach waits unchecked.
+    EXPECT_LE(static_cast<int>(checked.size()), expectedChecks);
+    if (static_cast<int>(checked.size()) < expectedChecks) {
+        for (Passenger* p : Aboard(*h)) EXPECT_TRUE(checked.count(p) || givenUp.count(p)) << "left a reachable rider unchecked";
+    }
+    EXPECT_GT(checked.size(), 0u);
     EXPECT_EQ(h->report().wonEnds, 0) << "the win waits for the inspector";
     EXPECT_EQ(h->RunShift(30.0), Scenes::ShiftResult::Won);
     EXPECT_EQ(h->report().lostEnds, 0);

@@ -224,8 +224,10 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         // The tray counter hangs in front; the goods lie on its slots.
         auto tray = Make("Tray", torso).Local({0.f, -0.15f, 0.42f});
         add(Part(Make("Board", tray).Scale({0.9f, 0.04f, 0.4f}), PrimitiveType::Cube, Color(0.55f, 0.38f, 0.22f, 1.f)));
-        // The talk view aims at the counter, so the goods, the info panel and the bag are in view.
-        auto lookAt = Make("LookAtLevel", tray).Local({0.f, 0.05f, 0.f});
+        // The talk view aims below the counter on the seller's own axis, so the view's pitch is
+        // the same whichever side the conductor stands on: from the talk distance the face sits at
+        // the top, the goods in the middle and the conductor's bag at the bottom of the view.
+        auto lookAt = Make("LookAtLevel", root).Local({0.f, 0.92f, 0.f});
         auto center = Make("CenterPoint", root).Local({0.f, 1.f, 0.f});
 
         auto* animator = root.Add<Animator>(
@@ -283,7 +285,8 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         seller->defaultLayer = Layers::kInteractable;
         seller->renderedAboveLayer = Layers::kInteractable;
         seller->lookAtLevel = lookAt.tr();
-        seller->interactionDistance = 1.2f;
+        // Far enough that the counter stays clear of the conductor's bag below it.
+        seller->interactionDistance = 1.6f;
         seller->busMask = Layers::kBusMask;
         seller->interactSound = sounds->interactSound;
         seller->hmmSound = sounds->hmmSound;
@@ -296,8 +299,9 @@ const PrefabOf<Shopkeepers::Shopkeeper*>& SellerPrefab() {
         seller->kuliokReceiveCollider = receiver.go()->GetComponent<BoxCollider>();
         seller->TurnOffKuliokReceiveCollider();
 
-        // The info panel over the counter: the goods' name, level line and description.
-        auto info = Make("ItemInfo", root).Local({0.7f, 1.38f, 0.45f}).Rotation(Quat::Euler(0.f, 160.f, 0.f)).Scale(0.0014f);
+        // The info panel beside the counter on the buyer's right, turned to the buyer: clear of the
+        // HUD's labels at the top left of the view.
+        auto info = Make("ItemInfo", root).Local({-0.66f, 1.3f, 0.4f}).Rotation(Quat::Euler(0.f, 200.f, 0.f)).Scale(0.0014f);
         info.Add<Canvas>()->renderMode = RenderMode::WorldSpace;
         info.go()->GetOrAddComponent<RectTransform>()->SetSizeDelta({420, 220});
         MakeUi("Back", info).Fill().AddImage(Color(0.08f, 0.1f, 0.16f, 0.9f));

@@ -89,6 +89,8 @@ public:
     int PassengersCheckedCount() const { return static_cast<int>(_passengersChecked.size()); }
     Passengers::Passenger* PassengerFollowed() const { return _passengerFollowed.get(); }
     Passengers::Passenger* UnreachablePassenger() const { return _unreachablePassenger.get(); }
+    /// The passenger was out of reach or did not stand up during this visit.
+    bool GaveUpOn(const Passengers::Passenger* p) const;
     /// The shadow agent when it exists.
     engine::NavMeshAgent* ShadowAgentNow() const { return ShadowAgent(); }
 
@@ -123,7 +125,6 @@ private:
     bool Arrived() const;
     /// Arrived, or the walk has taken longer than the longest wait for a passenger.
     bool ArrivedOrStuck() const;
-    bool GaveUpOn(const Passengers::Passenger* p) const;
     bool IsChecked(const Passengers::Passenger* p) const;
     void SetShadowDestination(const engine::Vector3& busLocal);
     void ComputePassengersToCheck();
