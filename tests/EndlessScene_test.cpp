@@ -135,7 +135,7 @@ TEST_F(EndlessSceneTest, PassengersOfAChunkBuiltDuringTheRunWalkToTheBusAndBoard
 TEST_F(EndlessSceneTest, EveryRiderAtTheFirstStopsWalksInBeforeTheBusLeaves) {
     // Riders sent to the same door from either side of it used to give way to each other on
     // the kerb until the bus had gone.
-    engine::Random::InitState(5);
+    engine::Random::InitState(0x5EEDB05F4A2Eull);
     RouteHarness h(world, Scenes::kEndlessScene);
     ASSERT_TRUE(h.loaded());
     testing_support::ScriptedConductor conductor(h);

@@ -243,9 +243,12 @@ engine::Routine BusStop::GoIntoBus(engine::Ref<BusUnit> busComponent) {
         const engine::Vector3 entrance = NearestEntrance(*bus, p->transform().position(), false);
         walkers.push_back({p, entrance, glm::length(entrance - p->transform().position())});
     }
-    // Riders bound for the same door would hold each other up in front of it, each giving way
-    // to the other: the one nearest its door goes first and the others make way in turn.
-    std::vector<std::size_t> byDistance(walkers.size());
+    // Riders bound for the same door from either side of it would hold each other up on the
+    // endless ring's kerb, each giving way to the other: the one nearest its door goes first
+    // and the others make way in turn.
+    auto* crowd = Crowd();
+    const bool rankWalkers = crowd && crowd->IsEndless();
+    std::vector<std::size_t> byDistance(rankWalkers ? walkers.size() : 0);
     for (std::size_t i = 0; i < byDistance.size(); ++i) byDistance[i] = i;
     std::stable_sort(byDistance.begin(), byDistance.end(),
                      [&](std::size_t a, std::size_t b) { return walkers[a].distance < walkers[b].distance; });
