@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/geom/SplineContainer.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/ui/Label.h"
@@ -128,6 +130,48 @@ TEST_F(EndlessSceneTest, PassengersOfAChunkBuiltDuringTheRunWalkToTheBusAndBoard
     const int before = h.report().passengersBoarded;
     ASSERT_TRUE(h.RunUntil([&] { return static_cast<int>(h.report().stops.size()) >= initialStops + 3; }, 600.0));
     EXPECT_GE(h.report().passengersBoarded - before, 2);
+}
+
+TEST_F(EndlessSceneTest, EveryRiderAtTheFirstStopsWalksInBeforeTheBusLeaves) {
+    // Riders sent to the same door from either side of it used to give way to each other on
+    // the kerb until the bus had gone.
+    engine::Random::InitState(0x5EEDB05F4A2Eull);
+    RouteHarness h(world, Scenes::kEndlessScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
+    ASSERT_NE(crowd, nullptr);
+    constexpr std::size_t kStops = 4;
+    std::size_t checked = 0;
+    std::set<Passengers::Passenger*> riders;
+    bool wasStopped = h.bus()->IsStopped();
+    std::string missed;
+    const bool done = h.RunUntil(
+        [&] {
+            const bool stopped = h.bus()->IsStopped();
+            const std::size_t reached = h.report().stops.size();
+            if (wasStopped && !stopped && reached > checked) {
+                checked = reached;
+                // The next stop's riders are not there yet, those missed earlier are far behind.
+                const engine::Vector3 bus = h.bus()->transform().position();
+                for (Passengers::Passenger* p : crowd->AllPassengers()) {
+                    const engine::Vector3 d = p->transform().position() - bus;
+                    if (std::hypot(d.x, d.z) > 15.f) continue;
+                    riders.insert(p);
+                    if (!p->HasEnteredBus() && missed.empty())
+                        missed = p->FullName() + " was still outside when the bus left stop " +
+                                 std::to_string(reached - 1) + ", " + std::to_string(std::hypot(d.x, d.z)) +
+                                 " m from its middle";
+                }
+            }
+            wasStopped = stopped;
+            return checked >= kStops;
+        },
+        300.0);
+    ASSERT_TRUE(done) << h.report().stops.size() << " stops";
+    EXPECT_EQ(missed, "");
+    EXPECT_GE(riders.size(), 2u + 2u + 3u + 3u) << "the crowds of those stops";
 }
 
 TEST_F(EndlessSceneTest, ARunLostToTheAngryCrowdIsGradedAndStoredAsTheLastAndTheBestRun) {

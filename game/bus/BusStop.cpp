@@ -1,5 +1,6 @@
 #include "game/bus/BusStop.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshLink.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Label.h"
@@ -17,6 +19,9 @@
 namespace Bus::Stops {
 
 namespace {
+// The agents' usual avoidance priority: the first to board keeps it.
+constexpr int kFirstBoarderPriority = 50;
+
 template <class I>
 I* Live(const std::shared_ptr<engine::Socket<I>>& s) {
     return s ? s->Instance.get() : nullptr;
@@ -227,13 +232,34 @@ engine::Routine BusStop::GoIntoBus(engine::Ref<BusUnit> busComponent) {
     BusUnit* bus = busComponent.get();
     if (!bus) co_return;
     std::erase_if(_currentPassengers, [](const engine::Ref<engine::GameObject>& p) { return !p; });
+    struct Walker {
+        engine::GameObject* go;
+        engine::Vector3 entrance;
+        float distance;
+    };
+    std::vector<Walker> walkers;
     for (auto& ref : _currentPassengers) {
         engine::GameObject* p = ref.get();
-        if (auto* sp = p->GetComponent<Frame::IStopPassenger>()) {
-            sp->SetOwnAgentDestination(NearestEntrance(*bus, p->transform().position(), false));
+        const engine::Vector3 entrance = NearestEntrance(*bus, p->transform().position(), false);
+        walkers.push_back({p, entrance, glm::length(entrance - p->transform().position())});
+    }
+    // Riders bound for the same door from either side of it would hold each other up on the
+    // endless ring's kerb, each giving way to the other: the one nearest its door goes first
+    // and the others make way in turn.
+    auto* crowd = Crowd();
+    const bool rankWalkers = crowd && crowd->IsEndless();
+    std::vector<std::size_t> byDistance(rankWalkers ? walkers.size() : 0);
+    for (std::size_t i = 0; i < byDistance.size(); ++i) byDistance[i] = i;
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [&](std::size_t a, std::size_t b) { return walkers[a].distance < walkers[b].distance; });
+    for (std::size_t rank = 0; rank < byDistance.size(); ++rank)
+        if (auto* agent = walkers[byDistance[rank]].go->GetComponent<engine::NavMeshAgent>())
+            agent->SetAvoidancePriority(kFirstBoarderPriority + static_cast<int>(rank));
+    for (const Walker& w : walkers)
+        if (auto* sp = w.go->GetComponent<Frame::IStopPassenger>()) {
+            sp->SetOwnAgentDestination(w.entrance);
             sp->UnfreezeRigidBody();
         }
-    }
     if (addShopkeeper)
         if (engine::GameObject* s = _shopkeeper.get())
             if (auto* v = s->GetComponent<Frame::IStopVisitor>()) {
