@@ -38,7 +38,7 @@ std::shared_ptr<const Material> UniformMaterial(bool translucent) {
     return VertexColourMaterial("InspectorBody", 0.1f, translucent);
 }
 
-const PassengerLook& InspectorLook() {
+const PassengerLook& UniformedLook() {
     static const PassengerLook look{kInspectorPrefab, 1.f, 1.12f, Color(0.9f, 0.74f, 0.6f, 1), Color(0.16f, 0.12f, 0.1f, 1),
                                     Color(0.1f, 0.16f, 0.36f, 1), Color(0.08f, 0.1f, 0.2f, 1), false};
     return look;
@@ -69,7 +69,7 @@ InspectorHandle BuildInspector() {
     options.rootLayer = Layers::kInspector;
     options.material = UniformMaterial(false);
     options.animatorController = Assets::Load<AnimatorController>("animators/inspector");
-    PersonBody body = BuildPersonBody(InspectorLook(), options);
+    PersonBody body = BuildPersonBody(UniformedLook(), options);
     // Broader in the shoulders than a passenger.
     body.ownAgent->SetRadius(0.2f);
     InspectorHandle h;

@@ -1,7 +1,7 @@
-// A look at a ticket inspector checking a passenger in the Suburbs day scene (scene 91): the
-// second stop is marked for an inspector; half a second into its first check time stands still,
+// A look at a ticket controller checking a passenger in the Suburbs day scene (scene 91): the
+// second stop is marked for a controller; half a second into its first check time stands still,
 // with the camera beside the two of them. Run it like the game:
-//   inspector_look --scene 91 --frames 1500 --screenshot check.png
+//   controller_look --scene 91 --frames 1500 --screenshot check.png
 #include <cstdio>
 #include <string>
 
@@ -80,9 +80,9 @@ int main(int argc, char** argv) {
     busfare::Options opt;
     std::string error;
     if (!busfare::ParseOptions(argc, argv, opt, error)) {
-        std::fprintf(stderr, "inspector_look: %s\n", error.c_str());
+        std::fprintf(stderr, "controller_look: %s\n", error.c_str());
         return 2;
     }
-    SceneManager::Register(91, "InspectorChecks", BuildCheckShot);
+    SceneManager::Register(91, "ControllerChecks", BuildCheckShot);
     return busfare::Run(opt);
 }
