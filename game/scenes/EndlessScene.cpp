@@ -30,6 +30,7 @@
 #include "game/passengers/PassengersManager.h"
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/RouteServicePieces.h"
+#include "game/scenes/ScenePieces.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
 
@@ -62,14 +63,6 @@ struct ChunkSockets {
     std::shared_ptr<Controllers::ControllerManagerSocket> controllers;
     std::shared_ptr<Shopkeepers::ShopkeeperManagerSocket> shopkeepers;
 };
-
-engine::BoxCollider* TriggerOn(engine::GameObject* stop, const Vector3& worldCenter, const Vector3& size) {
-    auto* c = stop->AddComponent<engine::BoxCollider>();
-    c->SetCenter(stop->transform().InverseTransformPoint(worldCenter));
-    c->SetSize(size);
-    c->SetIsTrigger(true);
-    return c;
-}
 
 // The stop of a straight chunk built at the origin: the track runs along z through x 0, the
 // kerb is on +x and the bus's middle stands at z 0.

@@ -77,15 +77,6 @@ void PlaceOnHud(engine::Component* element, const engine::Vector2& anchor, const
     rect->SetSizeDelta(size);
 }
 
-// A box collider on the stop's own object, given in world space: the stop hears its triggers.
-engine::BoxCollider* TriggerOn(engine::GameObject* stop, const Vector3& worldCenter, const Vector3& size) {
-    auto* c = stop->AddComponent<engine::BoxCollider>();
-    c->SetCenter(stop->transform().InverseTransformPoint(worldCenter));
-    c->SetSize(size);
-    c->SetIsTrigger(true);
-    return c;
-}
-
 // The faces of the discontent bar, calm to furious, and the values they show from.
 constexpr const char* kDiscontentFaces[] = {"DiscontentFaceCalm", "DiscontentFaceCross", "DiscontentFaceFurious"};
 constexpr float kDiscontentFaceThresholds[] = {0.f, 0.5f, 0.8f};

@@ -446,4 +446,13 @@ void ConnectPieces(SceneContext& ctx) {
     DressHud(ctx);
 }
 
+engine::BoxCollider* TriggerOn(engine::GameObject* stop, const engine::Vector3& worldCenter,
+                               const engine::Vector3& size) {
+    auto* c = stop->AddComponent<engine::BoxCollider>();
+    c->SetCenter(stop->transform().InverseTransformPoint(worldCenter));
+    c->SetSize(size);
+    c->SetIsTrigger(true);
+    return c;
+}
+
 }  // namespace Scenes

@@ -10,6 +10,7 @@
 #include "game/scenes/SceneContext.h"
 
 namespace engine {
+class BoxCollider;
 class Camera;
 class CameraBrain;
 class GameObject;
@@ -146,5 +147,9 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& options = {});
 /// dialogue and the ray's icon; the money to the pause menu). Parts that were not built are
 /// left out.
 void ConnectPieces(SceneContext& ctx);
+
+/// A trigger box on a stop's own object, given in world space: the stop hears its triggers.
+engine::BoxCollider* TriggerOn(engine::GameObject* stop, const engine::Vector3& worldCenter,
+                               const engine::Vector3& size);
 
 }  // namespace Scenes
