@@ -4,17 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "game/bus/BreakableWindow.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/BalanceManager.h"
 #include "game/scenes/BuildIndices.h"
+#include "game/scenes/BusPrefab.h"
 #include "game/scenes/GameContent.h"
 #include "game/shop/ShopkeeperManager.h"
 #include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
+#include "tests/support/TestSeed.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ struct BreakableWindowsTest : testing::Test {
     BreakableWindowsTest() {
         Scenes::RegisterScenes();
         Scenes::RegisterPrefabs();
+        if (auto seed = testing_support::SeedFromEnvironment()) engine::Random::InitState(*seed);
     }
     ~BreakableWindowsTest() override { GameEnd::GameEndManager::IsGameEnd = false; }
 
@@ -58,10 +62,28 @@ struct BreakableWindowsTest : testing::Test {
         balance->busWindowBreakMinInterval = balance->busWindowBreakMaxInterval = 1000.f;
     }
 
+    // Whether the conductor stands within the bus's walls.
+    bool ConductorAboard(const RouteHarness& h) const {
+        auto* body = world.FindObjectOfType<engine::CharacterController>();
+        if (!body) return false;
+        const auto local = h.bus()->transform().InverseTransformPoint(body->transform().position());
+        return std::fabs(local.x) < Scenes::BusShape::kWidth / 2.f && std::fabs(local.z) < Scenes::BusShape::kLength / 2.f;
+    }
+
+    // Riders drawn to a pane crowd the conductor mending it: they never shove it out of the bus.
     void MendAll(RouteHarness& h, ScriptedConductor& conductor) {
         conductor.repairWindows = true;
         const int before = conductor.windowsRepaired();
-        ASSERT_TRUE(h.RunUntil([&] { return Broken(h) == 0; }, 400.0)) << Broken(h) << " still broken";
+        ASSERT_TRUE(ConductorAboard(h));
+        bool aboard = true;
+        ASSERT_TRUE(h.RunUntil(
+            [&] {
+                aboard = aboard && ConductorAboard(h);
+                return Broken(h) == 0 || !aboard;
+            },
+            400.0))
+            << Broken(h) << " still broken";
+        ASSERT_TRUE(aboard) << "the conductor was pushed out of the bus";
         h.Step();  // the conductor sees the last one mended when it next acts
         // With every window broken the first one mended broke again at once, so one more.
         EXPECT_GE(conductor.windowsRepaired() - before, static_cast<int>(Windows(h).size()));
@@ -72,6 +94,8 @@ TEST_F(BreakableWindowsTest, BrokenWindowsDrawInRidersAndTheConductorHoldsToMend
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     // The ride itself is under test, not a chase by the inspector.
     testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
+    // Riders drawn in again and again sour fast: the shift must outlast the mending.
+    testing_support::KeepTheCrowdFromEndingTheShift(h);
     ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     BreakAll(h, conductor);
@@ -94,6 +118,7 @@ TEST_F(BreakableWindowsTest, BrokenWindowsDrawInRidersAndTheConductorHoldsToMend
 
 TEST_F(BreakableWindowsTest, WithTheQuantumTapeOnePressMendsAWindow) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
+    testing_support::KeepTheCrowdFromEndingTheShift(h);
     ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     auto sellers = world.FindObjectsOfType<Shopkeepers::ShopkeeperManager>();

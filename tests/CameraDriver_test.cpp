@@ -16,6 +16,7 @@
 #include "game/player/CameraController.h"
 #include "game/player/CameraDragZone.h"
 #include "game/player/DialogueController.h"
+#include "game/player/InteractableRaycast.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
@@ -39,6 +40,29 @@ struct CameraDriver : testing::Test {
         engine::Prefs::SetInt("screenshake", 1);
     }
     ~CameraDriver() override { GameEnd::GameEndManager::IsGameEnd = false; }
+
+    // Serves until a cash passenger's dialogue that opened the bag view has ended, then stops
+    // serving; the one served.
+    static Passengers::Passenger* ServeACashPassenger(RouteHarness& h, testing_support::ScriptedConductor& conductor,
+                                                      Player::DialogueController& dialogue) {
+        bool cashBagView = false;
+        engine::Ref<Passengers::Passenger> served;
+        const bool ended = h.RunUntil(
+            [&] {
+                if (dialogue.isActiveAndEnabled()) {
+                    Passengers::Passenger* p = dialogue.ActivePassenger();
+                    if (p && p->PaymentType() == Passengers::PaymentTypes::Cash && dialogue.IsBagViewOn()) {
+                        cashBagView = true;
+                        served = p;
+                    }
+                    return false;
+                }
+                return cashBagView;
+            },
+            400.0);
+        conductor.servePassengers = false;
+        return ended ? served.get() : nullptr;
+    }
 };
 
 TEST_F(CameraDriver, AfterACashPaymentByButtonsTheViewLooksAndShakesAgain) {
@@ -59,20 +83,7 @@ TEST_F(CameraDriver, AfterACashPaymentByButtonsTheViewLooksAndShakesAgain) {
     h.StepFrames(2);
     EXPECT_EQ(driver->ActiveVirtualCamera(), view);
 
-    // Serve until a cash passenger's dialogue that opened the bag view has ended.
-    bool cashBagView = false;
-    ASSERT_TRUE(h.RunUntil(
-        [&] {
-            if (dialogue->isActiveAndEnabled()) {
-                const Passengers::Passenger* p = dialogue->ActivePassenger();
-                if (p && p->PaymentType() == Passengers::PaymentTypes::Cash && dialogue->IsBagViewOn()) cashBagView = true;
-                return false;
-            }
-            return cashBagView;
-        },
-        400.0))
-        << "a cash passenger is served by the buttons";
-    conductor.servePassengers = false;
+    ASSERT_NE(ServeACashPassenger(h, conductor, *dialogue), nullptr) << "a cash passenger is served by the buttons";
     EXPECT_FALSE(driver->enabled()) << "the payment's end leaves the driver off";
     h.RunUntil([] { return false; }, 0.3);
     EXPECT_FALSE(driver->enabled()) << "the bag's reset tween is still turning the camera";
@@ -104,6 +115,50 @@ TEST_F(CameraDriver, AfterACashPaymentByButtonsTheViewLooksAndShakesAgain) {
     h.RunUntil([] { return false; }, 0.5);
     EXPECT_EQ(noise->amplitudeGain, 0.f);
     EXPECT_LT(DegreesBetween(main->transform().rotation(), view->transform().rotation()), 0.01f);
+}
+
+// The next passenger spoken to before the view has come back up from the bag: the view turns to
+// them on the screen too, from where the camera was.
+TEST_F(CameraDriver, ATalkBeforeTheViewHasComeUpFromTheBagTurnsTheScreen) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    engine::Camera* main = engine::Camera::main();
+    ASSERT_NE(main, nullptr);
+    auto* driver = main->GetComponent<engine::CameraBrain>();
+    auto* cams = main->GetComponent<Player::CameraController>();
+    auto* dialogue = engine::FindObjectsOfType<Player::DialogueController>(true).front();
+    auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>(true).front();
+    ASSERT_TRUE(driver && cams && dialogue && ray);
+    engine::VirtualCamera* view = cams->regularVirtualCamera.get();
+    ASSERT_NE(view, nullptr);
+    Passengers::Passenger* served = ServeACashPassenger(h, conductor, *dialogue);
+    ASSERT_NE(served, nullptr);
+    h.SetConductor(nullptr);
+    ASSERT_FALSE(driver->enabled()) << "the payment's end leaves the driver off";
+
+    Passengers::Passenger* next = nullptr;
+    for (engine::GameObject* o : h.crowd()->PassengersInBus())
+        if (auto* p = o ? o->GetComponent<Passengers::Passenger>() : nullptr; p && p != served && !p->WasServed()) {
+            next = p;
+            break;
+        }
+    ASSERT_NE(next, nullptr) << "someone aboard is still to be served";
+    const engine::Quaternion was = main->transform().rotation();
+    next->Interact(&ray->gameObject());  // what the aim's press does
+    h.StepFrames(1);
+    ASSERT_TRUE(dialogue->isActiveAndEnabled());
+    EXPECT_TRUE(driver->enabled()) << "the driver follows the view again";
+    const float firstFrame = DegreesBetween(main->transform().rotation(), was);
+    h.RunUntil([] { return false; }, 1.0);
+    EXPECT_LT(DegreesBetween(main->transform().rotation(), view->transform().rotation()), 0.01f);
+    // The turn glides a tenth of the way a frame: no cut from where the camera was.
+    EXPECT_LT(firstFrame, 0.25f * DegreesBetween(main->transform().rotation(), was) + 1.f);
+    const engine::Vector3 to = next->transform().position() - main->transform().position();
+    const engine::Vector3 flat = glm::normalize(engine::Vector3(to.x, 0.f, to.z));
+    const engine::Vector3 fwd = main->transform().forward();
+    EXPECT_GT(glm::dot(flat, glm::normalize(engine::Vector3(fwd.x, 0.f, fwd.z))), 0.9f) << "the screen faces them";
 }
 
 }  // namespace

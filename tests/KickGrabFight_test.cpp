@@ -45,6 +45,7 @@
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
+#include "tests/support/TestSeed.h"
 
 namespace {
 
@@ -54,11 +55,7 @@ using Passengers::Passenger;
 using testing_support::RouteHarness;
 using testing_support::ScriptedConductor;
 
-// The crowd is drawn from the seed; BUSFARE_TEST_SEED runs the same scenes with other crowds.
-unsigned Seed() {
-    const char* s = std::getenv("BUSFARE_TEST_SEED");
-    return s ? static_cast<unsigned>(std::strtoul(s, nullptr, 10)) : 11u;
-}
+unsigned Seed() { return testing_support::SeedFromEnvironment().value_or(11u); }
 
 struct KickGrabFightTest : testing::Test {
     engine::ScopedDataFolder data;

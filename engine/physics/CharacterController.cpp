@@ -137,6 +137,9 @@ struct CapsuleOverlap final : btCollisionWorld::ContactResultCallback {
         bool probeIs0 = w0->getCollisionObject() == probeObj;
         const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
         int index = probeIs0 ? index1 : index0;
+        // A moving body is the solver's to push off the capsule; giving way to it here would let a
+        // body driven into the capsule shove it through whatever stands behind.
+        if (const btRigidBody* body = btRigidBody::upcast(other); body && !body->isStaticOrKinematicObject()) return 0;
         Collider* c = sys.ColliderOf(other, other->getUserIndex() == 2 ? index : -1);
         if (!c || !controller.CollidesWith(*c)) return 0;
         float depth = -cp.getDistance();

@@ -182,6 +182,22 @@ TEST_F(ControllerTest, DynamicBodiesAreObstaclesAndBumpIntoIt) {
     EXPECT_NEAR(player->transform().position().x, 0.f, 1e-3f);
 }
 
+// A body yanked deep into the controller (a ragdoll pulled by a force) is the solver's to push
+// off; the controller giving way to it would be shoved through the thin wall behind it.
+TEST_F(ControllerTest, ABodyDrivenIntoItNeverShovesItThroughAWall) {
+    Spawn(Vector3(0, 0.05f, 0));
+    Box("wall", Vector3(0.43f, 1, 0), Vector3(0.04f, 2, 4));  // its near face just beyond the capsule
+    world.StepSeconds(0.3f);
+    ASSERT_NEAR(player->transform().position().x, 0.f, 1e-3f);
+    GameObject* body = Box("body", Vector3(-0.45f, 1, 0), Vector3(1, 1, 1));
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    for (int i = 0; i < 30; ++i) {
+        world.Step(1 / 60.f);
+        ASSERT_LT(player->transform().position().x, 0.41f) << "through the wall at frame " << i;
+    }
+}
+
 }  // namespace
 
 namespace {

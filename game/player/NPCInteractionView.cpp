@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 #include "game/frame/InteractableNPC.h"
 
 namespace Player {
@@ -29,7 +31,19 @@ void NPCInteractionView::SetActiveNpc(Frame::InteractableNPC* npc) {
     if (npc) npc->ActivateInteraction(&gameObject());
 }
 
-void NPCInteractionView::OnEnable() { playerDirectionFound = false; }
+// A payment's end switches the driver off until the view has come back up from the bag; an NPC
+// met meanwhile would be turned to by the virtual camera alone, the screen left still. The view
+// carries on from where the main camera is, with the driver following it again.
+void NPCInteractionView::OnEnable() {
+    playerDirectionFound = false;
+    engine::CameraBrain* driver = cameraDriver.get();
+    engine::Transform* main = mainCamera.get();
+    engine::Transform* view = regularVirtualCam.get();
+    if (!driver || driver->enabled() || !main || !view) return;
+    engine::Tweens::Kill(main);
+    view->SetRotation(main->rotation());
+    driver->SetEnabled(true);
+}
 
 void NPCInteractionView::OnDisable() {
     activeNPC.reset();

@@ -8,6 +8,7 @@
 
 namespace engine {
 class Transform;
+class CameraBrain;
 }
 namespace Frame {
 class InteractableNPC;
@@ -19,6 +20,10 @@ class NPCInteractionView : public engine::Component {
 public:
     /// The view camera.
     engine::Ref<engine::Transform> regularVirtualCam;
+    /// The driver of the main camera, and the main camera: an NPC met while the driver is still
+    /// off after a payment takes the view over from where the main camera is.
+    engine::Ref<engine::CameraBrain> cameraDriver;
+    engine::Ref<engine::Transform> mainCamera;
 
 private:
     engine::Ref<Frame::InteractableNPC> activeNPC;

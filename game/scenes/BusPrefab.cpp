@@ -399,8 +399,8 @@ BusParts BuildBus() {
     parts.stopsDisplay->nameLabel =
         engine::MakeUi("Name", display).Fill(4.f).AddLabel("", 40.f, engine::TextAnchor::MiddleCenter);
     parts.stopsDisplay->nameLabel->color = Color(1.f, 0.6f, 0.1f, 1.f);
-    for (float z : {-1.f, 1.5f})
-        Make("Pole", b).Local({0.45f, BusShape::kHeight / 2.f, z}).Scale({0.05f, BusShape::kHeight / 2.f, 0.05f})
+    for (float z : BusShape::kPoleZ)
+        Make("Pole", b).Local({BusShape::kPoleX, BusShape::kHeight / 2.f, z}).Scale({0.05f, BusShape::kHeight / 2.f, 0.05f})
             .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cylinder).Paint({0.8f, 0.8f, 0.8f, 1.f}).Collider();
 
     auto inside = Make("Inside", root).Local({0.f, BusShape::kHeight / 2.f, 0.f}).Layer(Layers::kBus);
@@ -494,7 +494,7 @@ ShadowBusParts BuildShadowBus() {
     nav.Box({-0.7f, 0.6f, kHalfL - 1.2f}, {1.0f, 1.2f, 1.4f}, Layers::kNotWalkableArea, "DriverCab");
     for (const Vector3& p : BusShape::SeatPositions())
         nav.Box(p + Vector3(0.f, 0.45f, 0.f), {0.5f, 0.9f, 0.5f}, Layers::kNotWalkableArea, "Seat");
-    for (float z : {-1.f, 1.5f}) nav.Box({0.45f, 1.f, z}, {0.1f, 2.f, 0.1f}, Layers::kNotWalkableArea, "Pole");
+    for (float z : BusShape::kPoleZ) nav.Box({BusShape::kPoleX, 1.f, z}, {0.1f, 2.f, 0.1f}, Layers::kNotWalkableArea, "Pole");
     MakeSeats(nav.tr(), parts.seats, false);
     return parts;
 }

@@ -77,6 +77,10 @@ struct BusShape {
     static constexpr float kDoorWidth = 1.3f;
     /// Seats: (x, z) of each, facing +z.
     static std::vector<engine::Vector3> SeatPositions();
+    /// The standing poles: at the aisle's edge between two rows of seats, so the aisle beside
+    /// them stays wide enough to walk down.
+    static constexpr float kPoleX = -0.1f;
+    static constexpr float kPoleZ[2] = {-0.85f, 0.85f};
 };
 
 const engine::PrefabOf<BusParts>& BusPrefab();

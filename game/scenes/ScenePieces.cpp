@@ -388,6 +388,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
         p.lookZone = zone;
     }
     p.npcView->regularVirtualCam = regularB.tr();
+    p.npcView->cameraDriver = p.cameraDriver;
+    p.npcView->mainCamera = camB.tr();
     p.hubView->regularVirtualCam = regularB.tr();
 
     if (o.withBars) {
