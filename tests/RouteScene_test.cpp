@@ -145,6 +145,8 @@ TEST_F(RouteSceneTest, NightShiftAfterCreateLevelRunsTheRouteAgainWithHandlersOn
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
     testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
+    // Nobody serves the riders here: their anger is not what is under test.
+    testing_support::KeepTheCrowdFromEndingTheShift(h);
     auto route = h.driver()->route;
     ASSERT_EQ(h.RunShift(300.0), ShiftResult::Won);
     const int stopHandlers = h.bus()->OnStop.Count();

@@ -494,7 +494,8 @@ ShadowBusParts BuildShadowBus() {
     nav.Box({-0.7f, 0.6f, kHalfL - 1.2f}, {1.0f, 1.2f, 1.4f}, Layers::kNotWalkableArea, "DriverCab");
     for (const Vector3& p : BusShape::SeatPositions())
         nav.Box(p + Vector3(0.f, 0.45f, 0.f), {0.5f, 0.9f, 0.5f}, Layers::kNotWalkableArea, "Seat");
-    for (float z : BusShape::kPoleZ) nav.Box({BusShape::kPoleX, 1.f, z}, {0.1f, 2.f, 0.1f}, Layers::kNotWalkableArea, "Pole");
+    // Wider than the pole: the riders' bodies are wider than their agents.
+    for (float z : BusShape::kPoleZ) nav.Box({BusShape::kPoleX, 1.f, z}, {0.4f, 2.f, 0.4f}, Layers::kNotWalkableArea, "Pole");
     MakeSeats(nav.tr(), parts.seats, false);
     return parts;
 }

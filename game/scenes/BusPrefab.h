@@ -80,7 +80,7 @@ struct BusShape {
     /// The standing poles: at the aisle's edge between two rows of seats, so the aisle beside
     /// them stays wide enough to walk down.
     static constexpr float kPoleX = -0.1f;
-    static constexpr float kPoleZ[2] = {-0.85f, 0.85f};
+    static constexpr float kPoleZ[2] = {-1.35f, 0.85f};
 };
 
 const engine::PrefabOf<BusParts>& BusPrefab();

@@ -22,6 +22,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Window.h"
 #include "game/bus/BusUnit.h"
+#include "game/bus/SuddenRulesManager.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/StateController.h"
 #include "game/passengers/Passenger.h"
@@ -55,8 +56,15 @@ struct Script {
     Transform* eye = nullptr;
     bool walking = false;
 
+    SuddenRules::SuddenRulesManager* rules = nullptr;
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kDt);
+        for (int i = 0; i < frames; ++i) {
+            // A sudden rule's announcement holds the game until it is closed, as a player does.
+            if (rules && rules->CanClosePanel())
+                if (GameObject* panel = rules->applySuddenRulePanel.get(); panel && panel->activeSelf())
+                    rules->HideApplyRulePanelFromUI();
+            world.Step(kDt);
+        }
     }
     void Walk(bool on) {
         if (on == walking) return;
@@ -133,6 +141,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "conductor_look: the scene has no conductor or crowd\n");
             return 1;
         }
+        s.rules = world.FindObjectOfType<SuddenRules::SuddenRulesManager>();
+        // Whole windows: a broken one would keep drawing the riders off their seats.
+        if (auto* bus = world.FindObjectOfType<Bus::BusUnit>()) bus->enableBreakableWindows = false;
         s.body = &s.ray->transform();
         s.eye = &s.ray->mainCamera->transform();
         s.Step(2);
