@@ -12,10 +12,12 @@
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
+#include "game/bus/Seat.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
 #include "game/scenes/BuildIndices.h"
+#include "game/scenes/BusPrefab.h"
 #include "game/scenes/ContentCheck.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteScene.h"
@@ -118,6 +120,18 @@ TEST_F(RouteSceneTest, NavigationHasStopGroundsPavementsAndTheShadowBusFloor) {
         // Two links from the kerb, one for each entrance of the bus.
         EXPECT_EQ(s->_links.size(), h.bus()->EntrancesLocations().size());
     }
+    // Every seat is reached where a rider stops to sit: its spot lies on the shadow bus's floor.
+    int seats = 0;
+    for (auto* seat : engine::FindObjectsOfType<Bus::Seats::Seat>()) {
+        const engine::Transform* parent = seat->transform().parent();
+        if (!parent || parent->gameObject().name() != "ShadowBus") continue;  // the moving bus's own
+        ++seats;
+        engine::NavMeshHit hit;
+        const engine::Vector3 at = seat->GoToLocation()->position();
+        ASSERT_TRUE(engine::NavMesh::SamplePosition(at, hit, 1.f, Layers::MaskOf(Layers::busFloorAreaType))) << seat->gameObject().name() << " " << at.x << "," << at.y << "," << at.z;
+        EXPECT_LT(hit.distance, 0.1f) << seat->gameObject().name() << " is out of reach";
+    }
+    EXPECT_EQ(seats, static_cast<int>(Scenes::BusShape::SeatPositions().size()));
 }
 
 TEST_F(RouteSceneTest, AngryCrowdLosesTheShiftOnce) {

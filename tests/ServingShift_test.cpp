@@ -63,7 +63,7 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueIsWonAndItsMoneyAndTicketsAddUp
     EXPECT_EQ(ticketsAtStart - roll->Amount(), t.tickets);
     // The earnings are the cash taken less the change, and the fares of cards and passes, less
     // the skip prices, with the rewards and fines of passengers thrown out.
-    EXPECT_EQ(money->MoneyEarnedOnRoute(), t.expectedEarnings);
+    EXPECT_EQ(money->MoneyEarnedOnRoute(), t.expectedEarnings - h.report().ruleFines);
     // Each paid service moved the bag by the fare exactly.
     EXPECT_GT(t.bagDeltasChecked, 0);
     EXPECT_EQ(t.wrongBagDeltas, 0);

@@ -285,9 +285,11 @@ void MakeSeats(engine::Transform* parent, std::vector<Bus::Seats::Seat*>& out, b
         }
         auto* seat = seatB.Add<Bus::Seats::Seat>();
         seat->sitDownLocation = Make("SitDownLocation", seatB.tr()).Local({0.f, 0.5f, 0.f}).tr();
-        // The aisle beside the seat.
-        const float aisle = p.x < 0.f ? 0.55f : -0.55f;
-        seat->goToLocation = Make("GoToLocation", seatB.tr()).Local({aisle, 0.f, 0.f}).tr();
+        // The aisle beside the seat; the seat by the wall is reached from the gap in front of
+        // its row (beside it stands the aisle seat).
+        const bool byTheWall = p.x < -0.7f;
+        const Vector3 reach = byTheWall ? Vector3(0.f, 0.f, 0.55f) : Vector3(p.x < 0.f ? 0.55f : -0.55f, 0.f, 0.f);
+        seat->goToLocation = Make("GoToLocation", seatB.tr()).Local(reach).tr();
         out.push_back(seat);
     }
 }

@@ -77,10 +77,11 @@ struct BusShape {
     static constexpr float kDoorWidth = 1.3f;
     /// Seats: (x, z) of each, facing +z.
     static std::vector<engine::Vector3> SeatPositions();
-    /// The standing poles: at the aisle's edge between two rows of seats, so the aisle beside
-    /// them stays wide enough to walk down.
+    /// The standing pole: at the aisle's edge in front of the first row of seats, so the aisle
+    /// beside it stays wide enough to walk down and the gaps between the rows stay open for the
+    /// seats by the wall.
     static constexpr float kPoleX = -0.1f;
-    static constexpr float kPoleZ[2] = {-1.35f, 0.85f};
+    static constexpr float kPoleZ[1] = {3.05f};
 };
 
 const engine::PrefabOf<BusParts>& BusPrefab();

@@ -81,12 +81,16 @@ void RouteHarness::ClearReport() {
 
 void RouteHarness::Step() {
     if (conductor_) conductor_->Act();
-    if (auto* rules = static_cast<SuddenRules::SuddenRulesManager*>(rules_.get());
-        rules && closeRuleAnnouncements && rules->CanClosePanel())
+    auto* rules = static_cast<SuddenRules::SuddenRulesManager*>(rules_.get());
+    if (rules && closeRuleAnnouncements && rules->CanClosePanel())
         if (engine::GameObject* panel = rules->applySuddenRulePanel.get(); panel && panel->activeSelf())
             rules->HideApplyRulePanelFromUI();
+    // Every stop reached fines the rule breakers still aboard.
+    const int fine = rules ? rules->GetTotalFineForRuleViolators() : 0;
+    const std::size_t stops = report_.stops.size();
     world_.Step(dt_);
     Observe();
+    if (report_.stops.size() > stops) report_.ruleFines += fine;
 }
 
 void RouteHarness::StepFrames(int frames) {

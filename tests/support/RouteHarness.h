@@ -45,6 +45,8 @@ struct RouteReport {
     double firstMoveRealtime = -1.0;
     int doorsOpened = 0, doorsClosed = 0;
     int passengersSpawned = 0, passengersBoarded = 0, passengersAlighted = 0;
+    /// The fines charged at the stops for the rule breakers aboard.
+    int ruleFines = 0;
     /// Calls into the game-end service, by kind.
     int wonEnds = 0, lostEnds = 0, angryEnds = 0;
     Scenes::ShiftResult result = Scenes::ShiftResult::Going;
