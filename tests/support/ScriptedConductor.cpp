@@ -438,7 +438,7 @@ bool ScriptedConductor::WalkToRepairSpot(Bus::Windows::BreakableWindow& window) 
     const engine::Vector3 at = busTr.InverseTransformPoint(camera->transform().position());
     // Off the aisle (in a doorway, between seats): out into it first, as going along the bus
     // from there runs into the door frame or the seats.
-    const bool offAisle = std::fabs(at.x - kAisleX) > 0.45f;
+    const bool offAisle = std::fabs(at.x - kAisleX) > 0.3f;
     const engine::Vector3 goal = offAisle ? engine::Vector3(kAisleX, 0.f, at.z) : spot;
     const engine::Vector3 flat(goal.x - at.x, 0.f, goal.z - at.z);
     const auto stop = [&] {
