@@ -3,6 +3,8 @@
 // reset tween has ended, so looking and shaking keep reaching the main camera.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -41,6 +43,30 @@ struct CameraDriver : testing::Test {
     }
     ~CameraDriver() override { GameEnd::GameEndManager::IsGameEnd = false; }
 
+    std::unique_ptr<RouteHarness> h;
+    std::unique_ptr<testing_support::ScriptedConductor> conductor;
+    engine::Camera* main = nullptr;
+    engine::CameraBrain* driver = nullptr;
+    Player::CameraController* cams = nullptr;
+    Player::DialogueController* dialogue = nullptr;
+    engine::VirtualCamera* view = nullptr;
+
+    // The Suburbs day with the scripted conductor serving, and the cameras it drives.
+    void Load() {
+        h = std::make_unique<RouteHarness>(world, Scenes::kSuburbsDayScene);
+        ASSERT_TRUE(h->loaded());
+        conductor = std::make_unique<testing_support::ScriptedConductor>(*h);
+        h->SetConductor(conductor.get());
+        main = engine::Camera::main();
+        ASSERT_NE(main, nullptr);
+        driver = main->GetComponent<engine::CameraBrain>();
+        cams = main->GetComponent<Player::CameraController>();
+        dialogue = engine::FindObjectsOfType<Player::DialogueController>(true).front();
+        ASSERT_TRUE(driver && cams && dialogue);
+        view = cams->regularVirtualCamera.get();
+        ASSERT_NE(view, nullptr);
+    }
+
     // Serves until a cash passenger's dialogue that opened the bag view has ended, then stops
     // serving; the one served.
     static Passengers::Passenger* ServeACashPassenger(RouteHarness& h, testing_support::ScriptedConductor& conductor,
@@ -66,19 +92,11 @@ struct CameraDriver : testing::Test {
 };
 
 TEST_F(CameraDriver, AfterACashPaymentByButtonsTheViewLooksAndShakesAgain) {
-    RouteHarness h(world, Scenes::kSuburbsDayScene);
-    ASSERT_TRUE(h.loaded());
-    testing_support::ScriptedConductor conductor(h);
-    h.SetConductor(&conductor);
-    engine::Camera* main = engine::Camera::main();
-    ASSERT_NE(main, nullptr);
-    auto* driver = main->GetComponent<engine::CameraBrain>();
-    auto* cams = main->GetComponent<Player::CameraController>();
-    auto* dialogue = engine::FindObjectsOfType<Player::DialogueController>(true).front();
+    ASSERT_NO_FATAL_FAILURE(Load());
+    RouteHarness& h = *this->h;
+    testing_support::ScriptedConductor& conductor = *this->conductor;
     auto* look = engine::FindObjectsOfType<Player::CameraDragZone>(true).front();
-    ASSERT_TRUE(driver && cams && dialogue && look);
-    engine::VirtualCamera* view = cams->regularVirtualCamera.get();
-    ASSERT_NE(view, nullptr);
+    ASSERT_NE(look, nullptr);
     EXPECT_TRUE(driver->enabled()) << "the route starts on the driver";
     h.StepFrames(2);
     EXPECT_EQ(driver->ActiveVirtualCamera(), view);
@@ -120,19 +138,11 @@ TEST_F(CameraDriver, AfterACashPaymentByButtonsTheViewLooksAndShakesAgain) {
 // The next passenger spoken to before the view has come back up from the bag: the view turns to
 // them on the screen too, from where the camera was.
 TEST_F(CameraDriver, ATalkBeforeTheViewHasComeUpFromTheBagTurnsTheScreen) {
-    RouteHarness h(world, Scenes::kSuburbsDayScene);
-    ASSERT_TRUE(h.loaded());
-    testing_support::ScriptedConductor conductor(h);
-    h.SetConductor(&conductor);
-    engine::Camera* main = engine::Camera::main();
-    ASSERT_NE(main, nullptr);
-    auto* driver = main->GetComponent<engine::CameraBrain>();
-    auto* cams = main->GetComponent<Player::CameraController>();
-    auto* dialogue = engine::FindObjectsOfType<Player::DialogueController>(true).front();
+    ASSERT_NO_FATAL_FAILURE(Load());
+    RouteHarness& h = *this->h;
+    testing_support::ScriptedConductor& conductor = *this->conductor;
     auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>(true).front();
-    ASSERT_TRUE(driver && cams && dialogue && ray);
-    engine::VirtualCamera* view = cams->regularVirtualCamera.get();
-    ASSERT_NE(view, nullptr);
+    ASSERT_NE(ray, nullptr);
     Passengers::Passenger* served = ServeACashPassenger(h, conductor, *dialogue);
     ASSERT_NE(served, nullptr);
     h.SetConductor(nullptr);
