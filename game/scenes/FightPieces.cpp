@@ -177,6 +177,7 @@ FightPiece BuildFight(SceneContext& ctx, const PlayerPiece& player) {
     // The stun overlay lies outside the panel, so it stays while the panel hides.
     auto stun = MakeUi("FightStunOverlay", ctx.hudRoot).Fill();
     auto* damaged = stun.AddImage(Color(0.75f, 0.05f, 0.05f, 0.f));
+    damaged->raycastTarget = false;
 
     auto panel = MakeUi("FightingUI", ctx.hudRoot).Fill();
     p.fightingUI = panel.go();
