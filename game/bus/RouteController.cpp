@@ -382,6 +382,12 @@ void RouteController::CreateLevel(bool nextday) {
     _totalOffset = _floorOffset + engine::Vector3(sideOffset, 0.f, 0.f);
     _nextStopIndex = 0;
     _currentStopIndex = -1;
+    // The route bar's alert ends with the inspector; listen once however many shifts restart.
+    if (auto* inspectors = Live(controllerManagerSocket))
+        if (Routes::Routebar* bar = routebar.get()) {
+            inspectors->OnControllerRemoved().Remove(bar, &Routes::Routebar::StopAlertAnimation);
+            inspectors->OnControllerRemoved().Add(bar, &Routes::Routebar::StopAlertAnimation);
+        }
     BeginRoute(bus, true, true);
     ResetBusStop();
 }

@@ -20,6 +20,7 @@
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
+#include "game/bus/Routebar.h"
 #include "game/frame/BalanceManager.h"
 
 using namespace engine;
@@ -319,6 +320,30 @@ TEST_F(RouteFixture, FloorOffsetStaysInTheBusAxesAcrossTheNightShift) {
     driver->CreateLevel(false);
     EXPECT_LT(onTrack(), 1e-4f);
     EXPECT_GT(bus->transform().forward().z, 0.9f);
+}
+
+// A new shift hands the route bar the inspector's leaving: its alert stops once the inspector
+// is gone, and a second restart does not listen twice.
+TEST_F(RouteFixture, NewShiftStopsTheRouteBarAlertWhenTheInspectorIsRemoved) {
+    auto inspectorsSocket = std::make_shared<Controllers::ControllerManagerSocket>();
+    auto* inspectors = GameObject::Create("Inspectors")->AddComponent<BusTest::FakeInspectors>();
+    inspectorsSocket->Instance = static_cast<Controllers::IControllerManager*>(inspectors);
+    Routes::Routebar* bar = GameObject::Create("Routebar")->AddComponent<Routes::Routebar>();
+    beforeStart = [&] {
+        driver->controllerManagerSocket = inspectorsSocket;
+        driver->routebar = bar;
+    };
+    Build({0.2f, 0.6f, 0.9f});
+    driver->CreateLevel(false);
+    driver->CreateLevel(false);
+    EXPECT_EQ(inspectors->removed.Count(), 1);
+    // After a reset the icons start at entry 0; the last one is the last stop's.
+    const int last = static_cast<int>(bar->Icons().size()) - 1;
+    ASSERT_GE(last, 0);
+    bar->SetControllerIcon(last);
+    ASSERT_EQ(bar->AlertIndex(), last);
+    inspectors->removed.Raise();
+    EXPECT_EQ(bar->AlertIndex(), -1);
 }
 
 TEST_F(RouteFixture, NightShiftKeepsAChangedGravity) {
