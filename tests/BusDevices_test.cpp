@@ -1,5 +1,5 @@
 // The small devices of the Suburbs bus: wheels that turn only while it moves, the radio the
-// conductor switches, the display of the next stop, and the route bar over the view.
+// conductor switches, the stops display, and the route bar over the view.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,16 +53,24 @@ TEST_F(BusDevicesTest, WheelsTurnOnlyWhileTheBusMoves) {
     EXPECT_FLOAT_EQ(std::abs(glm::dot(standing, wheel.localRotation())), 1.f) << "still while standing";
 }
 
-TEST_F(BusDevicesTest, DisplayShowsTheNextStopAndTheRadioToggles) {
+// The stops display follows the stops and the moving off but writes no name and stays put.
+TEST_F(BusDevicesTest, DisplayShowsNoStopNameAndTheRadioToggles) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
     auto* display = world.FindObjectOfType<Bus::Stops::StopsDisplay>();
     auto* radio = world.FindObjectOfType<Bus::Radio::Radio>();
     ASSERT_NE(display, nullptr);
     ASSERT_NE(radio, nullptr);
-    ASSERT_TRUE(h.RunUntil([&] { return !h.report().stops.empty(); }, 200.0));
-    EXPECT_EQ(display->ShownName(), h.report().stops.back().nextName);
-    EXPECT_EQ(display->nameLabel->text(), h.report().stops.back().nextName);
+    const engine::Vector3 placed = display->transform().localPosition();
+    ASSERT_TRUE(h.RunUntil([&] { return h.report().departures.size() >= 2; }, 300.0));
+    ASSERT_FALSE(h.report().stops.empty());
+    for (auto* label : display->gameObject().GetComponentsInChildren<engine::Label>(true))
+        for (const auto& stop : h.report().stops)
+            EXPECT_EQ(label->text().find(stop.nextName), std::string::npos) << label->text();
+    EXPECT_EQ(display->transform().localPosition(), placed);
+    EXPECT_TRUE(display->MoveName());
+    EXPECT_FALSE(display->HasBeenReset());
+    EXPECT_FLOAT_EQ(display->ResetOffset(), -display->initialOffset);
     const bool playing = radio->IsPlaying();
     radio->Interact(nullptr);
     EXPECT_NE(radio->IsPlaying(), playing);

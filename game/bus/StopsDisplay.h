@@ -1,34 +1,48 @@
 #pragma once
-// The display inside the bus: shows the name of the next stop from each stop advance that
-// names one.
-
-#include <string>
+// The display inside the bus. It follows the stop advances and the bus's moving off, and its
+// offsets and speed describe a scrolling name, but it shows nothing and moves nothing.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
-namespace engine {
-class Label;
-}
 namespace Bus {
+class BusUnit;
 class RouteController;
-}
+}  // namespace Bus
 
 namespace Bus::Stops {
 
 class StopsDisplay : public engine::Component {
-public:
-    /// Where the next stop's name is written.
-    engine::Ref<engine::Label> nameLabel;
-
-    /// Finds the route driver among its parents and follows its stop advances.
-    void Start() override;
-
-    const std::string& ShownName() const { return _shownName; }
-
 private:
     engine::Ref<RouteController> _routeController;
-    std::string _shownName;
+    engine::Ref<BusUnit> _busUnit;
+    bool _moveName = true;
+
+public:
+    float initialOffset = 0.f;
+
+private:
+    float _resetOffset = 0.f;
+
+public:
+    float moveSpeed = 0.f;
+
+private:
+    bool _hasBeenReset = true;
+
+public:
+    /// Finds the route driver and the bus among its parents and follows their events.
+    void Start() override;
+    /// While the name moves, it has not been reset.
+    void Update() override;
+
+    bool MoveName() const { return _moveName; }
+    bool HasBeenReset() const { return _hasBeenReset; }
+    float ResetOffset() const { return _resetOffset; }
+
+private:
+    engine::Routine WaitForReset();
 };
 
 }  // namespace Bus::Stops

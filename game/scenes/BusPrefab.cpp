@@ -386,7 +386,7 @@ BusParts BuildBus() {
     parts.bus->generator = generator;
     parts.generator = generator;
 
-    // The radio on the driver's cab, and the display of the next stop over the windscreen.
+    // The radio on the driver's cab, and the stops display over the windscreen.
     parts.radio = Make("Radio", b).Local({-0.45f, 1.28f, kHalfL - 0.75f}).Scale({0.36f, 0.14f, 0.22f})
                       .Layer(Layers::kInteractable).Mesh(PrimitiveType::Cube).Paint({0.15f, 0.15f, 0.18f, 1.f}).Box()
                       .Add<Bus::Radio::Radio>([](Bus::Radio::Radio& r) {
@@ -397,10 +397,11 @@ BusParts BuildBus() {
     display.Add<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
     display.go()->GetOrAddComponent<engine::RectTransform>()->SetSizeDelta({420, 70});
     engine::MakeUi("Back", display).Fill().AddImage(Color(0.05f, 0.05f, 0.05f, 1.f));
-    parts.stopsDisplay = display.Add<Bus::Stops::StopsDisplay>();
-    parts.stopsDisplay->nameLabel =
-        engine::MakeUi("Name", display).Fill(4.f).AddLabel("", 40.f, engine::TextAnchor::MiddleCenter);
-    parts.stopsDisplay->nameLabel->color = Color(1.f, 0.6f, 0.1f, 1.f);
+    // A dark board: the display follows the stops but shows no name.
+    parts.stopsDisplay = display.Add<Bus::Stops::StopsDisplay>([](Bus::Stops::StopsDisplay& d) {
+        d.initialOffset = 420.f;
+        d.moveSpeed = 60.f;
+    });
     for (float z : BusShape::kPoleZ)
         Make("Pole", b).Local({BusShape::kPoleX, BusShape::kHeight / 2.f, z}).Scale({0.05f, BusShape::kHeight / 2.f, 0.05f})
             .Layer(Layers::kObstacle).Mesh(PrimitiveType::Cylinder).Paint({0.8f, 0.8f, 0.8f, 1.f}).Collider();
