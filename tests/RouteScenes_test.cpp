@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "game/bus/BusUnit.h"
@@ -10,8 +11,11 @@
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/GameManager.h"
+#include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengersManager.h"
 #include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/ItemPrefabs.h"
 #include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
@@ -85,6 +89,38 @@ TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
 
 INSTANTIATE_TEST_SUITE_P(Routes, EveryRouteScene, testing::ValuesIn(kScenes),
                          [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+
+// Every route's passengers may carry a valuable, drawn from that route's own tables.
+TEST(RouteValuables, EveryRoutesCrowdCarriesValuables) {
+    engine::ScopedDataFolder data;
+    engine::World world;
+    Scenes::RegisterScenes();
+    Scenes::RegisterPrefabs();
+    const auto& known = Scenes::ValuablePrefabNames();
+    for (int scene : {Scenes::kSuburbsDayScene, Scenes::kCountrysideDayScene, Scenes::kBeachDayScene,
+                      Scenes::kSpaceDayScene}) {
+        SCOPED_TRACE(scene);
+        engine::Random::InitState(5);
+        world.LoadSceneNow(scene);
+        world.StepFrames(1);
+        auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
+        ASSERT_NE(crowd, nullptr);
+        int carriers = 0;
+        for (int i = 0; i < 120; ++i) {
+            engine::GameObject* p = crowd->SpawnPassenger(engine::Vector3(0.f, -50.f, 0.f), nullptr, nullptr);
+            ASSERT_NE(p, nullptr);
+            auto* ai = p->GetComponent<Passengers::PassengerAI>();
+            ASSERT_NE(ai, nullptr);
+            if (const engine::Prefab& v = ai->ValuablePickupableItemPrefab(); v) {
+                ++carriers;
+                EXPECT_NE(std::find(known.begin(), known.end(), v.name), known.end()) << v.name;
+            }
+            world.DestroyImmediate(p);
+        }
+        EXPECT_GT(carriers, 3);
+    }
+    GameEnd::GameEndManager::IsGameEnd = false;
+}
 
 TEST(SpaceRouteGravity, LowOnTheSpaceRouteAndBackToNormalAfterIt) {
     engine::ScopedDataFolder data;
