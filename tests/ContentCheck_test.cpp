@@ -7,6 +7,8 @@
 #include "engine/camera/VirtualCamera.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
@@ -14,6 +16,15 @@
 #include "engine/geom/Material.h"
 #include "engine/geom/Renderer.h"
 #include "game/frame/DataPersistanceManager.h"
+#include "game/frame/IDataPersistance.h"
+#include "game/frame/Layers.h"
+#include "game/bus/EndlessManager.h"
+#include "game/bus/Route.h"
+#include "game/bus/SuddenRule.h"
+#include "game/bus/SuddenRulesManager.h"
+#include "game/hub/RoutesBook.h"
+#include "game/scenes/BuildIndices.h"
+#include "game/scenes/RoutesBookPiece.h"
 #include "game/frame/StaticUtils.h"
 #include "game/passengers/PassengerMaterial.h"
 #include "game/scenes/ContentCheck.h"
@@ -235,4 +246,182 @@ TEST(ContentCheck, SellerRules) {
     EXPECT_TRUE(AnyLineHas(report, "scene TooManySlots: Sellers / ShopkeeperManager.sellableItemsSlots (9) is above"))
         << Lines(report);
     EXPECT_FALSE(AnyLineHas(report, "scene Good:", "sellableItemsSlots")) << Lines(report);
+}
+
+namespace {
+
+// A copy of the shipped assets with one file edited, as the asset root while it lives.
+struct BrokenCopy {
+    engine::ScopedDataFolder data;
+    std::filesystem::path root = data.path() / "assets";
+    BrokenCopy(const std::string& file, const std::function<void(engine::Json&)>& edit) {
+        std::filesystem::copy(engine::Assets::root(), root, std::filesystem::copy_options::recursive);
+        auto json = engine::Json::parse(engine::ScopedDataFolder::ReadFile(root / file));
+        edit(json);
+        engine::ScopedDataFolder::WriteFile(root / file, json.dump(1));
+    }
+    std::vector<std::string> Check(std::vector<int> scenes) {
+        ScopedAssetRoot assets(root);
+        Scenes::ContentCheckInput input;
+        input.everyRegisteredScene = false;
+        input.scenes = std::move(scenes);
+        input.checkPrefabs = false;
+        return Scenes::RunContentCheck(input, Scenes::DataAssetKinds());
+    }
+};
+
+std::vector<std::string> CheckCompositions(std::vector<std::pair<std::string, std::function<void()>>> scenes) {
+    Scenes::ContentCheckInput input;
+    input.everyRegisteredScene = false;
+    input.checkPrefabs = false;
+    input.checkAssets = false;
+    input.compositions = std::move(scenes);
+    return Scenes::RunContentCheck(input, Scenes::DataAssetKinds());
+}
+
+// Saves nothing: it only has to be found.
+struct SaveAware : engine::Component, DataPersistance::IDataPersistance {
+    void LoadData(const DataPersistance::GameData&) override {}
+    void SaveData(DataPersistance::GameData&) override {}
+};
+
+}  // namespace
+
+// Each rule on a copy of the shipped data with one fault put in; the line names the file, or
+// the scene and object, and the rule.
+TEST(ContentCheck, ReportsEachRuleOnABrokenCopyOfTheData) {
+    Scenes::RegisterScenes();
+    Scenes::RegisterPrefabs();
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(engine::Json&)> edit;
+        std::vector<int> scenes;
+        const char* expected;
+    };
+    auto rewardsBut = [](const char* missing) {
+        return [missing](engine::Json& j) {
+            for (const char* g : {"e", "d", "c", "b", "a", "s"})
+                for (const char* night : {"", "Night"}) {
+                    const std::string field = std::string(g) + night + "PuttableData";
+                    if (field != missing) j[field] = "devices/" + field;
+                }
+        };
+    };
+    const Case cases[] = {
+        {"last stop at 0", "data/routes/suburbs.json", [](engine::Json& j) { j["busStopsPercentages"].back() = 0; }, {},
+         "data/routes/suburbs.json: the last stop percentage (0) is not above 0"},
+        {"a night grade without its device", "data/routes/suburbs.json", rewardsBut("sNightPuttableData"), {},
+         "data/routes/suburbs.json: the night grade S rewards no device"},
+        {"a day grade without its device", "data/routes/beach.json", rewardsBut("ePuttableData"), {},
+         "data/routes/beach.json: the day grade E rewards no device"},
+        {"a ring of no locations", "data/layouts/endless.json",
+         [](engine::Json& j) { j["endless"]["locationsPerSide"] = 0; }, {Scenes::kEndlessScene},
+         "scene 12 Endless: data/layouts/endless.json: the ring has fewer than 4 locations"},
+        {"an empty passengers table", "data/layouts/endless.json",
+         [](engine::Json& j) { j["endless"]["passengersAmounts"] = engine::Json::array(); }, {},
+         "data/layouts/endless.json: data/layouts/endless.json: the ring's passengers table is empty"},
+        {"the lucky charm starts past its first level", "data/balance/default.json",
+         [](engine::Json& j) { j["luckyCharmLevelStrategy"] = "goods/lucky_charm_2"; }, {Scenes::kSuburbsDayScene},
+         "scene 4 SuburbsDay: BalanceManager / BalanceManager.luckyCharmLevelStrategy is not the first level"},
+        {"the kick starts past its first level", "data/goods/seller/leg_upgrade.json",
+         [](engine::Json& j) { std::swap(j["legLevelStrategies"][0], j["legLevelStrategies"][1]); },
+         {Scenes::kSuburbsDayScene}, "/ LegAttack.levelStrategy is not the first level its upgrade sells"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrokenCopy copy(c.file, c.edit);
+        const auto report = copy.Check(c.scenes);
+        EXPECT_TRUE(AnyLineHas(report, c.expected)) << Lines(report);
+    }
+    // Rewards all named pass, as does no reward at all (the shipped routes name none yet).
+    BrokenCopy complete("data/routes/suburbs.json", rewardsBut(""));
+    EXPECT_FALSE(AnyLineHas(complete.Check({}), "rewards no device"));
+}
+
+TEST(ContentCheck, BookRingDoorAndTriggerRules) {
+    engine::ScopedDataFolder data;
+    Scenes::RegisterPrefabs();
+    auto book = [](Routes::RouteType first) {
+        return [first] {
+            auto suburbs = engine::Assets::Load<Routes::Route>("routes/suburbs");
+            auto other = engine::Assets::Load<Routes::Route>("routes/countryside");
+            auto* b = Scenes::BuildRoutesBook(nullptr, nullptr);
+            if (first == Routes::RouteType::Suburbs) b->InitializeRoutes({suburbs, other});
+            else b->InitializeRoutes({other, suburbs});
+        };
+    };
+    auto ring = [](int locations, bool table) {
+        return [=] {
+            engine::BuildScope scope;
+            engine::Make("Ring").With<Endless::EndlessManager>([&](Endless::EndlessManager& e) {
+                for (int i = 0; i < locations; ++i) e.chunkLocations.emplace_back(engine::Make("Location").tr());
+                if (table) e.chunkIndexPassengersAmounts.push_back({0, 2});
+            });
+        };
+    };
+    auto rules = [](bool withButton) {
+        return [=] {
+            engine::BuildScope scope;
+            engine::Make("Rules").With<SuddenRules::SuddenRulesManager>([](SuddenRules::SuddenRulesManager& m) {
+                m.suddenRulesOptions.push_back(SuddenRules::SuddenRule::Load("rules/door_break"));
+            });
+            if (withButton) engine::Make("DoorButton").Add<Bus::Doors::DoorButton>();
+        };
+    };
+    auto trigger = [](int layer, float size) {
+        return [=] {
+            engine::BuildScope scope;
+            engine::Make("Volume").Layer(layer).Scale(size).Box(true);
+        };
+    };
+    const auto report = CheckCompositions({
+        {"BookSuburbsFirst", book(Routes::RouteType::Suburbs)},
+        {"BookCountrysideFirst", book(Routes::RouteType::Countryside)},
+        {"Ring3", ring(3, true)},
+        {"RingNoTable", ring(8, false)},
+        {"Ring4", ring(4, true)},
+        {"DoorRuleNoButton", rules(false)},
+        {"DoorRuleButton", rules(true)},
+        {"LargeOnInteractable", trigger(Layers::kInteractable, 3.f)},
+        {"LargeOnPassenger", trigger(Layers::kPassenger, 3.f)},
+        {"LargeOnBus", trigger(Layers::kBus, 3.f)},
+        {"SmallOnInteractable", trigger(Layers::kInteractable, 0.5f)},
+    });
+    EXPECT_TRUE(AnyLineHas(report, "scene BookCountrysideFirst:", "RoutesBook.the first route (\"CountrysideName\") is of kind 2, not Suburbs"))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Ring3: Ring / EndlessManager.chunkLocations holds 3 locations, fewer than 4"))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene RingNoTable: Ring / EndlessManager.chunkIndexPassengersAmounts", "is empty"))
+        << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene DoorRuleNoButton: Rules / SuddenRulesManager.suddenRulesOptions lists",
+                           "but the scene has no door button"))
+        << Lines(report);
+    for (const char* scene : {"scene LargeOnInteractable: Volume / BoxCollider", "scene LargeOnPassenger: Volume"})
+        EXPECT_TRUE(AnyLineHas(report, scene, "a large trigger volume is on layer")) << Lines(report);
+    for (const char* good : {"scene BookSuburbsFirst:", "scene Ring4:", "scene DoorRuleButton:", "scene LargeOnBus:",
+                             "scene SmallOnInteractable:"})
+        for (const char* rule : {"not Suburbs", "fewer than 4", "is empty", "no door button", "large trigger"})
+            EXPECT_FALSE(AnyLineHas(report, good, rule)) << Lines(report);
+}
+
+// A save-aware component missing from its manager's list is never loaded nor saved.
+TEST(ContentCheck, SaveAwareComponentsAreInTheirManagersList) {
+    engine::ScopedDataFolder data;
+    auto scene = [](bool manager) {
+        return [=] {
+            engine::BuildScope scope;
+            if (manager)
+                engine::Make("Save").With<DataPersistance::DataPersistanceManager>([&](auto& m) {
+                    m.dataPersistanceManagerSocket = std::make_shared<DataPersistance::DataPersistanceManagerSocket>();
+                    m.fileName = "save.dat";
+                });
+            engine::Make("Shown").With<SaveAware>();
+            engine::Make("Hidden").Active(false).With<SaveAware>();
+        };
+    };
+    const auto report = CheckCompositions({{"WithManager", scene(true)}, {"WithoutManager", scene(false)}});
+    EXPECT_TRUE(AnyLineHas(report, "scene WithManager: Hidden /", "not in the DataPersistanceManager's list")) << Lines(report);
+    EXPECT_FALSE(AnyLineHas(report, "scene WithManager: Shown /")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene WithoutManager: Shown /", "no DataPersistanceManager saves it")) << Lines(report);
 }

@@ -41,6 +41,8 @@ public:
 
     /// The record in memory.
     const GameData& gameData() const { return _gameData; }
+    /// The save-aware components collected when the scene started.
+    const std::vector<engine::Ref<IDataPersistance>>& DataPersistanceObjects() const { return _dataPersistanceObjects; }
 
 private:
     // Collected once when the scene starts; a component destroyed since is skipped.

@@ -26,6 +26,20 @@
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperManager.h"
 #include "game/bus/BusStop.h"
+#include "game/bus/DoorButton.h"
+#include "game/bus/EndlessManager.h"
+#include "game/bus/Route.h"
+#include "game/bus/SuddenRulesManager.h"
+#include "game/bus/rules/RuleDoorBreak.h"
+#include "game/frame/BalanceManager.h"
+#include "game/frame/IDataPersistance.h"
+#include "game/frame/Layers.h"
+#include "game/hub/RoutePage.h"
+#include "game/hub/RoutesBook.h"
+#include "game/player/LegAttack.h"
+#include "game/shop/SellableGoods.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 
 namespace Scenes {
 
@@ -130,6 +144,106 @@ void CheckSellers(engine::World& world, const std::string& where, Report& out) {
     }
 }
 
+std::string Owner(const std::string& where, const engine::Component& c) {
+    return where + ": " + c.gameObject().name() + " / " + engine::ComponentTypeName(c) + ".";
+}
+
+// The book's first page needs no route before it: only a Suburbs route opens without one.
+void CheckRoutesBooks(engine::World& world, const std::string& where, Report& out) {
+    for (auto* book : world.FindObjectsOfType<Routes::RoutesBook>(true)) {
+        if (book->Pages().empty() || !book->Pages().front()) continue;
+        const auto& route = book->Pages().front()->GetRoute();
+        if (route && route->routeType != Routes::RouteType::Suburbs)
+            out.push_back(Owner(where, *book) + "the first route (\"" + route->routeNameTag + "\") is of kind " +
+                          std::to_string(static_cast<int>(route->routeType)) + ", not Suburbs");
+    }
+}
+
+// The endless ring puts a corner every quarter of its locations, and its stops draw their
+// crowds from the passengers table.
+void CheckEndlessRings(engine::World& world, const std::string& where, Report& out) {
+    for (auto* e : world.FindObjectsOfType<Endless::EndlessManager>(true)) {
+        if (e->chunkLocations.size() < 4)
+            out.push_back(Owner(where, *e) + "chunkLocations holds " + std::to_string(e->chunkLocations.size()) +
+                          " locations, fewer than 4");
+        if (e->chunkIndexPassengersAmounts.empty())
+            out.push_back(Owner(where, *e) + "chunkIndexPassengersAmounts, the passengers table, is empty");
+    }
+}
+
+// The door-breaking rule breaks one of the scene's door buttons.
+void CheckDoorBreakRule(engine::World& world, const std::string& where, Report& out) {
+    const bool hasButtons = !world.FindObjectsOfType<Bus::Doors::DoorButton>(true).empty();
+    if (hasButtons) return;
+    for (auto* m : world.FindObjectsOfType<SuddenRules::SuddenRulesManager>(true))
+        for (const auto& rule : m->suddenRulesOptions)
+            if (dynamic_cast<const SuddenRules::Rules::RuleDoorBreak*>(rule.get()))
+                out.push_back(Owner(where, *m) + "suddenRulesOptions lists \"" + rule->nameKey +
+                              "\", but the scene has no door button");
+}
+
+// A save-aware component that is not on an active object when the scene starts is never
+// collected, so its state is neither loaded nor saved.
+void CheckSaveAware(engine::World& world, const std::string& where, Report& out) {
+    const auto managers = world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true);
+    for (auto* p : world.FindObjectsOfType<DataPersistance::IDataPersistance>(true)) {
+        const auto* c = dynamic_cast<const engine::Component*>(p);
+        if (!c) continue;
+        bool listed = false;
+        for (auto* m : managers)
+            for (const auto& ref : m->DataPersistanceObjects()) listed = listed || ref.get() == p;
+        if (!listed)
+            out.push_back(Owner(where, *c) + (managers.empty() ? "is save-aware, but no DataPersistanceManager saves it"
+                                                               : "is save-aware, but not in the DataPersistanceManager's "
+                                                                 "list taken when the scene started"));
+    }
+}
+
+// Queries report triggers too: a large trigger volume on a mask the ray, the placement checks,
+// the pickups or the passengers use would stand in their way.
+constexpr int kTriggerFreeMask =
+    Layers::kInteractionRayMask | Layers::kSittingObstaclesMask | Layers::kPickupablesMask | Layers::kPassengersMask;
+constexpr float kLargeTriggerVolume = 2.f;  // cubic metres; a person is about 0.2
+
+void CheckTriggerLayers(engine::World& world, const std::string& where, Report& out) {
+    for (auto* c : world.FindObjectsOfType<engine::Collider>(true)) {
+        if (!c->isTrigger()) continue;
+        // A box's own size, so that a turned one is not taken for its larger bounds.
+        const auto* box = dynamic_cast<const engine::BoxCollider*>(c);
+        const engine::Vector3 size =
+            box ? glm::abs(box->size() * box->transform().lossyScale()) : c->bounds().size();
+        if (size.x * size.y * size.z < kLargeTriggerVolume) continue;
+        const int layer = c->gameObject().layer();
+        if (Layers::MaskOf(layer) & kTriggerFreeMask)
+            out.push_back(Owner(where, *c) + "a large trigger volume is on layer " + std::to_string(layer) +
+                          ", which the interaction, obstacle, pickup or passenger masks hold");
+    }
+}
+
+// The kick and the lucky charm start at the first level their upgrade sells.
+void CheckStartingLevels(engine::World& world, const std::string& where, Report& out) {
+    for (auto* m : world.FindObjectsOfType<Shopkeepers::ShopkeeperManager>(true))
+        for (const auto& f : m->sellableItemFactories) {
+            namespace Goods = Handing::Shop::SellableItems;
+            if (auto* leg = dynamic_cast<const Goods::SellableLegUpgradeFactory*>(f.get())) {
+                if (leg->legLevelStrategies.empty()) continue;
+                auto first = engine::Assets::Load<Utils::LegLevelStrategy>(leg->legLevelStrategies.front());
+                for (auto* kick : world.FindObjectsOfType<Player::LegAttack>(true))
+                    if (kick->LevelStrategy() != first.get())
+                        out.push_back(Owner(where, *kick) + "levelStrategy is not the first level its upgrade sells (\"" +
+                                      leg->legLevelStrategies.front() + "\")");
+            } else if (auto* charm = dynamic_cast<const Goods::SellableLuckyCharmUpgradeFactory*>(f.get())) {
+                if (charm->luckyCharmLevelStrategies.empty()) continue;
+                auto first = engine::Assets::Load<Utils::LuckyCharmLevelStrategy>(charm->luckyCharmLevelStrategies.front());
+                for (auto* balance : world.FindObjectsOfType<Balance::BalanceManager>(true))
+                    if (balance->luckyCharmLevelStrategy.get() != first.get())
+                        out.push_back(Owner(where, *balance) +
+                                      "luckyCharmLevelStrategy is not the first level its upgrade sells (\"" +
+                                      charm->luckyCharmLevelStrategies.front() + "\")");
+            }
+        }
+}
+
 // Builds one scene in a world of its own, runs it a few frames and reports what it logged and
 // left unset.
 void CheckScene(const std::string& where, const std::function<void(engine::World&)>& build, int frames, Report& out,
@@ -142,6 +256,12 @@ void CheckScene(const std::string& where, const std::function<void(engine::World
     CheckFadeMaterials(world, where, out);
     CheckInspectors(world, where, out);
     CheckSellers(world, where, out);
+    CheckRoutesBooks(world, where, out);
+    CheckEndlessRings(world, where, out);
+    CheckDoorBreakRule(world, where, out);
+    CheckSaveAware(world, where, out);
+    CheckTriggerLayers(world, where, out);
+    CheckStartingLevels(world, where, out);
     for (auto* dpm : world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true))
         saves.push_back({where, dpm->fileName, dpm->useEncryption});
     AddErrors(log, where, out);
@@ -156,6 +276,7 @@ void CheckPrefab(const std::string& name, int frames, Report& out) {
     Append(out, engine::FindUnsetReferences(where));
     CheckFadeMaterials(world, where, out);
     CheckInspectors(world, where, out);
+    CheckTriggerLayers(world, where, out);
     AddErrors(log, where, out);
 }
 

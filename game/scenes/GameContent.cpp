@@ -1,12 +1,15 @@
 #include "game/scenes/GameContent.h"
 
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/bus/Route.h"
 #include "game/bus/SuddenRule.h"
@@ -123,6 +126,32 @@ bool LoadRouteLayout(const std::string& path) {
     return ok;
 }
 
+// A route's own rules: its last stop ends the route, so the driven length and the progress need
+// it above 0; its grades reward a device each, day and night, once it names any reward.
+bool LoadRoute(const std::string& path) {
+    auto route = engine::Assets::Load<Routes::Route>(path);
+    if (!route) return false;
+    std::vector<std::string> problems;
+    const auto& percentages = route->busStopsPercentages;
+    if (percentages.empty() || !(percentages.back() > 0.f))
+        problems.push_back("the last stop percentage (" + (percentages.empty() ? std::string("none") :
+                           engine::ToString(percentages.back())) + ") is not above 0");
+    const std::pair<const char*, std::map<std::string, std::string>> shifts[] = {
+        {"day", route->NotesPuttableDatas()}, {"night", route->NightNotesPuttableDatas()}};
+    bool namesAny = false;
+    for (const auto& [shift, rewards] : shifts)
+        for (const auto& [grade, device] : rewards) namesAny = namesAny || !device.empty();
+    if (namesAny)
+        for (const auto& [shift, rewards] : shifts)
+            for (const char* grade : {"E", "D", "C", "B", "A", "S"}) {
+                auto it = rewards.find(grade);
+                if (it == rewards.end() || it->second.empty())
+                    problems.push_back(std::string("the ") + shift + " grade " + grade + " rewards no device");
+            }
+    for (const std::string& problem : problems) engine::Debug::LogError("data/" + path + ".json: " + problem);
+    return problems.empty();
+}
+
 engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
@@ -143,7 +172,7 @@ engine::AssetKinds MakeKinds() {
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);
     k.Add("passengers", "PassengerData",
           [](const std::string& path) { return Passengers::PassengerData::Load(path) != nullptr; });
-    k.Add("routes", "Route", Through<Routes::Route>());
+    k.Add("routes", "Route", LoadRoute);
     k.Add("rules", "SuddenRule", [](const std::string& path) { return SuddenRules::SuddenRule::Load(path) != nullptr; });
     return k;
 }
