@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "engine/geom/Renderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/shop/ShopkeeperAI.h"
@@ -25,6 +26,7 @@
 #include "game/player/HandController.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/LegAttack.h"
+#include "game/player/MoneyManager.h"
 #include "game/player/TicketRoll.h"
 #include "game/shop/ConsumableObjects.h"
 #include "game/shop/ConsumablesManager.h"
@@ -198,6 +200,65 @@ TEST_F(SellerRouteTest, BoughtConsumablesComeIntoPlayFromTheConductorsHands) {
     EXPECT_TRUE(consumables->TicketsGrenadeUsed());
     h.StepFrames(300);
     EXPECT_TRUE(engine::FindObjectsOfType<Shop::Consumables::TicketsGrenade>().empty()) << "and has gone off";
+}
+
+}  // namespace
+
+namespace {
+
+// The bag can lose money between taking goods and dropping them into it: a thief's take leaves
+// it short, so the goods are not sold, nothing is paid, and they go back on the counter.
+TEST_F(SellerRouteTest, GoodsDroppedIntoABagAThiefLeftShortAreNotSold) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
+    sellers->shopkeeperStayTime = -1.f;
+    for (auto& place : sellers->shopkeeperTargetLocations) place->SetLocalPosition({0.6f, 0.f, -2.2f});
+    ASSERT_TRUE(h.RunUntil([&] { return sellers->ShopkeeperInBus() && sellers->ShopkeeperInBus()->IsInBus(); }, 300.0));
+    h.SetConductor(nullptr);
+    h.StepFrames(240);
+    engine::Ref<Shopkeepers::Shopkeeper> seller = sellers->ShopkeeperInBus();
+    auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>().front();
+    auto* money = dynamic_cast<Player::MoneyManager*>(h.driver()->moneyManagerSocket->Instance.get());
+    auto* leg = engine::FindObjectsOfType<Player::LegAttack>(true).front();
+    ASSERT_TRUE(money && leg);
+    seller->Interact(&ray->gameObject());
+    h.StepFrames(30);
+    ASSERT_TRUE(seller->InInteraction());
+
+    // The kick's upgrade when it is offered, else the first goods dearer than the theft.
+    Handing::Shop::SellableItems::SellableItem* upgrade = nullptr;
+    for (auto* item : seller->UnsoldItems())
+        if (item->EffectivePrice() > 5 &&
+            (!upgrade || item->ItemType() == Handing::Shop::SellableItems::SellableItemType::LegUpgrade))
+            upgrade = item;
+    ASSERT_NE(upgrade, nullptr);
+    const int price = upgrade->EffectivePrice();
+    money->SetAmountValue(price);
+    auto* roll = engine::FindObjectsOfType<Player::TicketRoll>(true).front();
+    const int tickets = roll->Amount();
+    const auto* level = leg->LevelStrategy();
+    engine::Renderer* look = upgrade->itemRenderer.get();
+    ASSERT_NE(look, nullptr);
+    const engine::Color plain = look->material()->color();
+    bool flashed = false;
+    ASSERT_TRUE(conductor.BuyAtCounter(*upgrade, [&] { money->DeductAmountFromBag(5); }));
+    for (int f = 0; f < 30; ++f) {
+        flashed = flashed || look->material()->color() != plain;
+        h.Step();
+    }
+    EXPECT_FALSE(upgrade->IsSold());
+    EXPECT_EQ(leg->LevelStrategy(), level) << "the goods did not apply";
+    EXPECT_EQ(roll->Amount(), tickets);
+    EXPECT_EQ(money->TotalAmount(), price - 5) << "nothing was paid";
+    EXPECT_TRUE(flashed) << "the not-enough flash";
+    EXPECT_GT(upgrade->transform().localScale().x, 0.5f) << "back on the counter";
+    // Once the bag holds the price again the same goods sell.
+    money->SetAmountValue(price);
+    ASSERT_TRUE(conductor.BuyAtCounter(*upgrade));
+    EXPECT_EQ(money->TotalAmount(), 0) << "sold and paid";
 }
 
 }  // namespace

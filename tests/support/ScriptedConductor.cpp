@@ -81,7 +81,8 @@ bool ScriptedConductor::Kick() {
     return true;
 }
 
-bool ScriptedConductor::BuyAtCounter(Handing::Shop::SellableItems::SellableItem& item) {
+bool ScriptedConductor::BuyAtCounter(Handing::Shop::SellableItems::SellableItem& item,
+                                     const std::function<void()>& beforeDrop) {
     Handing::Shop::ShopController* shop = shop_.get();
     Player::HandController* hand = shop ? shop->handController.get() : nullptr;
     Player::BagUnit* bag = shop ? shop->bag.get() : nullptr;
@@ -110,6 +111,7 @@ bool ScriptedConductor::BuyAtCounter(Handing::Shop::SellableItems::SellableItem&
     engine::Vector2 over;
     if (onScreen(bag->transform().position(), over)) hand->SetPosition(over);
     harness_.Step();
+    if (beforeDrop) beforeDrop();
     engine::InputFeed::ReleaseMouse(engine::MouseButton::Left);
     harness_.StepFrames(2);
     return true;

@@ -9,6 +9,7 @@
 // its labels. What a passenger then does is the game's own business.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -121,7 +122,8 @@ public:
     /// goods, a press takes them, the cursor onto the bag and the press let go there. It steps the
     /// scene itself. False when the goods are not on screen under the cursor's reach or the take
     /// did not put them into the hand; whether the sale went through is the shop's business.
-    bool BuyAtCounter(Handing::Shop::SellableItems::SellableItem& item);
+    /// `beforeDrop` runs with the goods over the bag, just before the press is let go.
+    bool BuyAtCounter(Handing::Shop::SellableItems::SellableItem& item, const std::function<void()>& beforeDrop = {});
     /// One frame of fighting: with `hit` it presses what the marker in the zone asks for and
     /// lets go once the fists took the action; without, it presses nothing. Call every frame.
     void FightStep(bool hit);
