@@ -23,6 +23,7 @@
 #include "game/player/FightActionUI.h"
 #include "game/player/FightAnimations.h"
 #include "game/player/FightController.h"
+#include "game/player/FightSounds.h"
 #include "game/scenes/FightPieces.h"
 #include "game/scenes/ScenePieces.h"
 #include "tests/support/FakePassengersManager.h"
@@ -139,6 +140,7 @@ TEST_F(FightMiniGameTest, StartShowsThePanelAndResetsThePlayersHealth) {
     EXPECT_EQ(fight->healthTMP->text(), std::to_string(fight->Health()));
     EXPECT_EQ(fists->CurrentFightActionType(), FightActionType::Default);
     EXPECT_FALSE(fight->Markers().empty()) << "the first spawn comes at once";
+    EXPECT_TRUE(fight->soundsController) << "the fight has its sound part";
 }
 
 TEST_F(FightMiniGameTest, StartedWithNobodyEndsAtOnceInTheRegularMode) {

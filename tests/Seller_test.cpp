@@ -6,6 +6,10 @@
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/geom/Renderer.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Image.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/shop/ShopkeeperAI.h"
 #include "game/bus/BusStop.h"
@@ -124,6 +128,7 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
     }
 
     using Handing::Shop::SellableItems::SellableItemType;
+    int bought = 0;
     for (auto* item : seller->UnsoldItems()) {
         SCOPED_TRACE(static_cast<int>(item->ItemType()));
         const int before = money->TotalAmount();
@@ -134,6 +139,7 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
         engine::Ref<Handing::Shop::SellableItems::SellableItem> ref = item;
         ASSERT_TRUE(conductor.BuyAtCounter(*item)) << "the goods lie in view, under the hand cursor's reach";
         EXPECT_EQ(before - money->TotalAmount(), price) << "paid exactly the price";
+        ++bought;
         if (type == SellableItemType::Tickets) {
             EXPECT_GT(roll->Amount(), tickets);
         }
@@ -147,6 +153,7 @@ TEST_F(SellerRouteTest, ConductorBuysGoodsAnUpgradeAndAConsumableAndPaysTheirPri
             EXPECT_TRUE(sellers->PerfumePurchased());
         }
     }
+    EXPECT_EQ(engine::AudioSystem::Of().CountPlayed("putSellableItemIntoBag"), bought) << "one bag sound a sale";
     // Leaving the counter lets the bus's stop countdown run again.
     engine::InputAction::CallbackContext proceed;
     proceed.phase = engine::InputActionPhase::Performed;
@@ -254,11 +261,99 @@ TEST_F(SellerRouteTest, GoodsDroppedIntoABagAThiefLeftShortAreNotSold) {
     EXPECT_EQ(roll->Amount(), tickets);
     EXPECT_EQ(money->TotalAmount(), price - 5) << "nothing was paid";
     EXPECT_TRUE(flashed) << "the not-enough flash";
+    EXPECT_EQ(engine::AudioSystem::Of().CountPlayed("putSellableItemIntoBag"), 0);
     EXPECT_GT(upgrade->transform().localScale().x, 0.5f) << "back on the counter";
     // Once the bag holds the price again the same goods sell.
     money->SetAmountValue(price);
     ASSERT_TRUE(conductor.BuyAtCounter(*upgrade));
     EXPECT_EQ(money->TotalAmount(), 0) << "sold and paid";
+}
+
+}  // namespace
+
+namespace {
+
+engine::Vector2 CentreOf(engine::GameObject* ui) {
+    return engine::RectTransformUtility::ScreenRect(*ui->GetComponent<engine::RectTransform>()).center();
+}
+
+// A touch on screen, held for a frame.
+void Tap(RouteHarness& h, engine::GameObject* ui) {
+    const engine::Vector2 at = CentreOf(ui);
+
+    engine::InputFeed::TouchDown(0, at);
+    h.Step();
+    engine::InputFeed::TouchUp(0, at);
+}
+
+// A touch player leaves the counter by the shop's on-screen cancel and proceed, which act
+// through the cancel and proceed actions.
+TEST_F(SellerRouteTest, TouchLeavesTheShopByItsOnScreenCancelAndProceed) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
+    sellers->shopkeeperStayTime = -1.f;
+    for (auto& place : sellers->shopkeeperTargetLocations) place->SetLocalPosition({0.6f, 0.f, -2.2f});
+    ASSERT_TRUE(h.RunUntil([&] { return sellers->ShopkeeperInBus() && sellers->ShopkeeperInBus()->IsInBus(); }, 300.0));
+    h.SetConductor(nullptr);
+    h.StepFrames(240);
+    engine::Ref<Shopkeepers::Shopkeeper> seller = sellers->ShopkeeperInBus();
+    auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>().front();
+    auto* shop = engine::FindObjectsOfType<Handing::Shop::ShopController>(true).front();
+    for (const char* button : {"ShopCancelButton", "ShopProceedButton"}) {
+        SCOPED_TRACE(button);
+        seller->Interact(&ray->gameObject());
+        h.StepFrames(30);
+        ASSERT_TRUE(shop->isActiveAndEnabled());
+        engine::GameObject* control = world.Find(button);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->activeInHierarchy()) << "shown with the shop";
+        Tap(h, control);
+        h.StepFrames(3);
+        EXPECT_FALSE(shop->isActiveAndEnabled());
+        EXPECT_FALSE(seller->InInteraction());
+        EXPECT_FALSE(control->activeInHierarchy()) << "hidden with the shop";
+        h.StepFrames(10);
+    }
+}
+
+// A bought consumable is used and chosen by touch on the carousel, and by the keys.
+TEST_F(SellerRouteTest, TheCarouselUsesAndScrollsByTouchAndKeys) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    h.StepFrames(2);
+    auto* consumables = engine::FindObjectsOfType<Shop::Consumables::ConsumablesManager>().front();
+    auto* perfume = engine::FindObjectsOfType<Shop::Consumables::Perfume>(true).front();
+    using T = Handing::Shop::SellableItems::SellableItemType;
+    auto active = [&] { return consumables->OwnedConsumables()[static_cast<std::size_t>(consumables->ActiveConsumableIndex())]; };
+    consumables->ObtainPerfume();
+    consumables->ObtainMop();
+    consumables->ObtainWipe();
+    ASSERT_EQ(active(), T::Perfume);
+
+    Tap(h, &consumables->activeConsumableImage->gameObject());
+    h.StepFrames(2);
+    EXPECT_TRUE(perfume->gameObject().activeInHierarchy()) << "a touch on the active icon uses it";
+    h.StepFrames(90);
+
+    Tap(h, consumables->nextConsumableArrow.get());
+    h.StepFrames(2);
+    EXPECT_EQ(active(), T::Mop) << "the next arrow";
+    Tap(h, consumables->previousConsumableArrow.get());
+    h.StepFrames(2);
+    EXPECT_EQ(active(), T::Perfume) << "the previous arrow";
+
+    engine::InputFeed::TapKey(engine::KeyCode::Alpha1);
+    h.StepFrames(2);
+    EXPECT_EQ(active(), T::Mop) << "key 1 scrolls on";
+    engine::InputFeed::Scroll({0.f, 1.f});
+    h.StepFrames(2);
+    EXPECT_EQ(active(), T::Perfume) << "the wheel scrolls back";
+    engine::InputFeed::TapKey(engine::KeyCode::Q);
+    h.StepFrames(2);
+    EXPECT_TRUE(perfume->gameObject().activeInHierarchy()) << "Q uses it";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ namespace Player {
 
 class FightActionUI;
 class FightAnimations;
+class FightSounds;
 
 class FightController : public engine::Component {
 public:
@@ -54,6 +55,7 @@ public:
     engine::Ref<Frame::StateController> stateController;
     engine::Ref<FightAnimations> animationsController;
     engine::Ref<Menus::PauseMenu> pauseMenu;
+    engine::Ref<FightSounds> soundsController;
 
     engine::Ref<engine::GameObject> fightingUI;
     /// The on-screen fight controls.

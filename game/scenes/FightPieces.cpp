@@ -32,6 +32,7 @@
 #include "game/player/FightActionUI.h"
 #include "game/player/FightAnimations.h"
 #include "game/player/FightController.h"
+#include "game/player/FightSounds.h"
 #include "game/player/GrabManager.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/LegAttack.h"
@@ -267,6 +268,7 @@ FightPiece BuildFight(SceneContext& ctx, const PlayerPiece& player) {
     fight->stateController = player.stateController;
     fight->animationsController = fists;
     fight->pauseMenu = ctx.pauseMenu;
+    fight->soundsController = controllerB.Add<Player::FightSounds>();
     fight->fightingUI = panel.go();
     fight->controlsUI = controlsB.go();
     fight->healthLabel = healthB.go();

@@ -1,6 +1,7 @@
 #include "game/scenes/SellerPiece.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -25,8 +26,10 @@
 #include "engine/locale/LocalizeStringEvent.h"
 #include "engine/input/InputActionReference.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/OnScreenButton.h"
 #include "game/player/DialogueController.h"
 #include "game/player/HandController.h"
+#include "game/player/HandingSounds.h"
 #include "game/player/LegAttack.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/scenes/SceneContext.h"
@@ -64,7 +67,8 @@ Image* Icon(GameObject* parent, const char* name, const Vector2& at, float size)
         .AddImage(Color(1.f, 1.f, 1.f, 1.f));
 }
 
-// The shop's handing state, with the dialogue's bag, hand and cameras, and its on-screen Leave.
+// The shop's handing state, with the dialogue's bag, hand and cameras, and its on-screen cancel
+// and proceed.
 Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& in) {
     Player::DialogueController* d = ctx.dialogueController.get();
     auto controls = engine::InputActionAsset::Load("controls");
@@ -91,24 +95,46 @@ Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& 
     shop->SetEnabled(false);
     if (auto* hand = ctx.handController.get()) hand->shopController = shop;
     // Proceed leaves the shop, from the key and from the on-screen button.
-    if (auto proceed = engine::InputActionReference::Create(controls, "Player/Proceed"))
+    if (auto proceed = engine::InputActionReference::Create(controls, "Player/Proceed")) {
         proceed->performed.Add(shop, &Handing::Shop::ShopController::Proceed);
-    auto controlsUi = MakeUi("ShopControls", ctx.hudRoot).Rect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {24.f, 200.f}, {180.f, 70.f});
-    controlsUi.AddImage(Color(0.95f, 0.95f, 0.9f, 0.9f));
-    engine::Button* leave = controlsUi.AddButton();
-    engine::Ref<Handing::Shop::ShopController> shopRef = shop;
-    leave->onClick.Add([shopRef] {
-        if (auto* c = shopRef.get())
-            if (auto* sellers = c->shopkeeperManagerSocket ? c->shopkeeperManagerSocket->Instance.get() : nullptr)
-                sellers->ActivateRegularState();
+        proceed->Enable();
+    }
+    // The handing sound of goods going into the bag, at the sale.
+    auto* sounds = Make("HandingSounds").Add<Player::HandingSounds>([](Player::HandingSounds& h) {
+        h.putSellableItemIntoBagSound = Make("PutSellableItemIntoBag", &h.transform()).Add<AudioSource>([](AudioSource& a) {
+            a.SetClip(AudioClips::Get("putSellableItemIntoBag"));
+        });
     });
-    Label* caption = MakeUi("Caption", controlsUi.go()).Fill(4.f).AddLabel("", 30.f, TextAnchor::MiddleCenter);
-    caption->color = Color(0.08f, 0.08f, 0.1f, 1.f);
-    auto* loc = caption->gameObject().AddComponent<engine::LocalizeStringEvent>();
-    loc->OnUpdateString.Add([l = Ref<Label>(caption)](const std::string& text) {
-        if (auto* x = l.get()) x->SetText(text);
+    shop->OnSellableItemPutIntoBag.Add([sounds = Ref<Player::HandingSounds>(sounds)](Goods::SellableItemType) {
+        if (auto* h = sounds.get()) h->PlayPutSellableItemIntoBagSound();
     });
-    loc->SetStringReference(engine::LocalizedString{"SellableItems", "ShopLeave"});
+    // Cancel and proceed on screen, left above the joystick: each presses the control its action
+    // is bound to, so a touch leaves the shop as the keys and the pad do.
+    auto controlsUi = MakeUi("ShopControls", ctx.hudRoot).Rect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {24.f, 200.f}, {180.f, 160.f});
+    struct Control {
+        const char* name;
+        engine::LocalizedString caption;
+        const char* path;
+        float y;
+        Color color;
+    };
+    // Proceed leaves the counter, hence its caption.
+    for (const Control& k :
+         {Control{"ShopCancelButton", {"Serving", "Cancel"}, "<Gamepad>/buttonEast", 120.f, Color(0.45f, 0.45f, 0.5f, 0.95f)},
+          Control{"ShopProceedButton", {"SellableItems", "ShopLeave"}, "<Gamepad>/buttonSouth", 40.f,
+                  Color(0.2f, 0.55f, 0.3f, 0.95f)}}) {
+        auto b = MakeUi(k.name, controlsUi.go()).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, k.y}, {170.f, 70.f});
+        b.AddImage(k.color);
+        b.Add<OnScreenButton>()->controlPath = k.path;
+        Label* caption = MakeUi("Caption", b.go()).Fill(4.f).AddLabel("", 26.f, TextAnchor::MiddleCenter);
+        caption->color = Color::white();
+        caption->raycastTarget = false;
+        auto* loc = caption->gameObject().AddComponent<engine::LocalizeStringEvent>();
+        loc->OnUpdateString.Add([l = Ref<Label>(caption)](const std::string& text) {
+            if (auto* x = l.get()) x->SetText(text);
+        });
+        loc->SetStringReference(k.caption);
+    }
     controlsUi.go()->SetActive(false);
     shop->controlsUI = controlsUi.go();
     return shop;
@@ -292,9 +318,41 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
         m.nextConsumableArrow = MakeUi("NextArrow", c).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {55.f, 6.f}, {20.f, 20.f}).go();
         m.activeConsumableCooldownTMP = MakeUi("Cooldown", c).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 6.f}, {84.f, 84.f})
                                             .AddLabel("", 40.f, TextAnchor::MiddleCenter);
+        m.activeConsumableCooldownTMP->raycastTarget = false;
         m.scrollConsumablesTMP = MakeUi("ScrollHint", c).Rect({0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f}, {0.f, -8.f}, {0.f, 26.f})
-                                     .AddLabel("Q / R", 22.f, TextAnchor::MiddleCenter);
+                                     .AddLabel("1 / 2", 22.f, TextAnchor::MiddleCenter);
     });
+    // A touch on the active icon uses it, on an arrow scrolls; Q and the wheel do the same.
+    auto controls = engine::InputActionAsset::Load("controls");
+    Shop::Consumables::ConsumablesManager* consumables = piece.consumables;
+    Ref<Shop::Consumables::ConsumablesManager> consumablesRef = consumables;
+    if (Image* active = consumables->activeConsumableImage.get())
+        active->gameObject().AddComponent<Button>()->onClick.Add(consumables,
+                                                                 &Shop::Consumables::ConsumablesManager::ActivateConsumable);
+    for (auto [arrow, direction, glyph] : {std::tuple{consumables->previousConsumableArrow.get(), 1.f, "<"},
+                                           std::tuple{consumables->nextConsumableArrow.get(), -1.f, ">"}}) {
+        if (!arrow) continue;
+        arrow->GetComponent<RectTransform>()->SetSizeDelta({36.f, 60.f});
+        arrow->AddComponent<Image>()->color = Color(1.f, 1.f, 1.f, 0.35f);
+        Label* mark = MakeUi("Glyph", arrow).Fill().AddLabel(glyph, 30.f, TextAnchor::MiddleCenter);
+        mark->raycastTarget = false;
+        arrow->AddComponent<Button>()->onClick.Add([consumablesRef, direction = direction] {
+            if (auto* m = consumablesRef.get()) m->ScrollConsumables(direction);
+        });
+    }
+    if (auto activate = engine::InputActionReference::Create(controls, "Player/ActivateConsumable")) {
+        activate->performed.Add([consumablesRef](const InputAction::CallbackContext&) {
+            if (auto* m = consumablesRef.get()) m->ActivateConsumable();
+        });
+        activate->Enable();
+    }
+    if (auto scroll = engine::InputActionReference::Create(controls, "Player/ScrollConsumables")) {
+        scroll->performed.Add([consumablesRef](const InputAction::CallbackContext& context) {
+            const float direction = context.ReadValue<float>();
+            if (auto* m = consumablesRef.get(); m && direction != 0.f) m->ScrollConsumables(direction);
+        });
+        scroll->Enable();
+    }
     return piece;
 }
 

@@ -72,6 +72,7 @@ void ShopController::HandleOtherState() { SetEnabled(false); }
 
 void ShopController::OnEnable() {
     HandingState::OnEnable();
+    if (cancelInteractionAction) cancelInteractionAction->Enable();
     Shopkeepers::IShopkeeperManager* sellers = Sellers();
     shopkeeperInBus = sellers ? sellers->ShopkeeperInBus() : nullptr;
     if (Shopkeepers::Shopkeeper* seller = shopkeeperInBus.get())
@@ -167,6 +168,7 @@ void ShopController::HandleSellableRelease(SellableItemType type) {
     }
     item->Apply();
     money->DeductAmountFromBag(price);
+    OnSellableItemPutIntoBag.Raise(type);
     if (!item->IsRenewable()) {
         Shopkeepers::Shopkeeper* seller = shopkeeperInBus.get();
         if (seller) {
@@ -247,7 +249,8 @@ void ShopController::HandleHandRelease() {
 void ShopController::CancelInteraction(const engine::InputAction::CallbackContext& context) {
     if (!context.performed() || !isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
     if (auto* seller = shopkeeperInBus.get(); seller && seller->CantCancelInteraction()) return;
-    const bool gamepad = dynamic_cast<engine::Gamepad*>(context.device()) != nullptr;
+    // On-screen controls write into a gamepad of their own but count as touch.
+    const bool gamepad = context.deviceClass() == engine::DeviceKind::Gamepad;
     StartCoroutine(LeaveAfterPauseProcessing(gamepad));
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
@@ -56,6 +57,8 @@ public:
     engine::Ref<Menus::PauseMenu> pauseMenu;
     /// The player's state machine: the shop state switches this controller on, the others off.
     engine::Ref<Frame::StateController> stateController;
+    /// Raised when bought goods have gone into the bag (the scene hangs the handing sound on it).
+    engine::Event<SellableItemType> OnSellableItemPutIntoBag;
 
     void Awake() override;
     void Start() override;
