@@ -27,6 +27,7 @@
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
 #include "game/scenes/SellerPrefabs.h"
+#include "game/scenes/TestControlsScene.h"
 #include "game/shop/SellableGoods.h"
 #include "game/visitors/ControllerStrategy.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
@@ -37,6 +38,7 @@ void RegisterScenes() {
     using engine::SceneManager;
     // Until the main menu exists, scene 0 is empty.
     if (!SceneManager::IsRegistered(kMainMenuScene)) SceneManager::Register(kMainMenuScene, "Empty", [] {});
+    if (!SceneManager::IsRegistered(kTestScene)) SceneManager::Register(kTestScene, "TestControls", BuildTestControlsScene);
     if (!SceneManager::IsRegistered(kSuburbsDayScene))
         SceneManager::Register(kSuburbsDayScene, "SuburbsDay", [] { BuildRouteScene(kSuburbsDayLayout); });
     if (!SceneManager::IsRegistered(kSuburbsNightScene))
