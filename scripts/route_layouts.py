@@ -103,8 +103,17 @@ def right_of(t): return (t[1], -t[0])
 def yaw_of(t): return math.degrees(math.atan2(t[0], t[1]))
 
 
+# The road's middle is 2.5 m left of the track (the bus keeps to the right lane).
+ROAD_OFFSET = -2.5
+
+
+def road(width, color):
+    """The road itself, a ribbon the scene lays along the track."""
+    return {"width": width, "depth": 0.3, "offset": ROAD_OFFSET, "color": color}
+
+
 def road_boxes(path, width, color, line_color=None, verge=None):
-    """Road boxes along each line piece, a square patch at each corner, dashes in the middle."""
+    """The dashes in the middle of the road, along each line piece."""
     out = []
     for p in path.pieces:
         if p[0] == "line":
@@ -113,26 +122,13 @@ def road_boxes(path, width, color, line_color=None, verge=None):
             if l < 0.5:
                 continue
             t = norm(sub(b, a))
-            m = mul(add(a, b), 0.5)
-            # The road's middle is 2.5 m left of the track (the bus keeps to the right lane).
-            c = add(m, mul(right_of(t), -2.5))
-            out.append(box("Road", (c[0], -0.15, c[1]), (width, 0.3, l), color, yaw=round(yaw_of(t), 3)))
             if line_color:
                 n = int(l // 6)
                 if n > 0:
-                    first = add(add(a, mul(t, 1.5)), mul(right_of(t), -2.5))
+                    first = add(add(a, mul(t, 1.5)), mul(right_of(t), ROAD_OFFSET))
                     step = mul(t, 6)
                     out.append(box("RoadLine", (first[0], 0.005, first[1]), (0.2, 0.01, 3), line_color, solid=False,
                                    yaw=round(yaw_of(t), 3), repeat=n, step=v(step[0], 0, step[1])))
-        else:
-            _, a, b, c = p
-            corner = add(a, sub(b, c))
-            # The square around the bend.
-            mid = mul(add(add(a, b), mul(corner, 1)), 1 / 3)
-            span = path.r + width
-            out.append(box("Road", (corner[0] + (a[0] + b[0] - 2 * corner[0]) * 0.25, -0.151,
-                                    corner[1] + (a[1] + b[1] - 2 * corner[1]) * 0.25),
-                           (span + 2.5, 0.3, span + 2.5), color))
     return out
 
 
@@ -184,12 +180,13 @@ def scatter(rng, path, n, area, clear, make):
     return out
 
 
-def layout(route, path, ds, boxes, lamps, night, sky, ambient, sun, sun_intensity):
+def layout(route, path, ds, boxes, road_spec, lamps, night, sky, ambient, sun, sun_intensity):
     return {
         "route": route, "isNight": night, "skyColor": sky, "ambient": ambient, "sunColor": sun,
         "sunIntensity": sun_intensity, "sunEuler": v(50, -30, 0), "trackKnots": path.knots(),
         "stopTime": 5, "playerStart": v(-0.2, 0, 2.4), "playerYaw": 75, "crowd": CROWD,
-        "stops": stop_layout(path, ds), "boxes": boxes, "lamps": lamps,
+        "stops": stop_layout(path, ds), "boxes": boxes, "road": road_spec, "lamps": lamps,
+        "enableBreakableWindows": True,
     }
 
 
@@ -258,7 +255,7 @@ def countryside(night):
         sky, amb, sun, si = col(0.04, 0.05, 0.12), col(0.1, 0.11, 0.18), col(0.55, 0.6, 0.85), 0.12
     else:
         sky, amb, sun, si = col(0.6, 0.78, 0.95), col(0.45, 0.46, 0.45), col(1, 0.95, 0.85), 1.05
-    return path, ds, layout("routes/countryside", path, ds, boxes, lamps, night, sky, amb, sun, si)
+    return path, ds, layout("routes/countryside", path, ds, boxes, road(9, col(0.3, 0.29, 0.27)), lamps, night, sky, amb, sun, si)
 
 
 # ---- Beach: the sea front, with sand, the sea, palms, parasols and beach huts ----------------
@@ -321,7 +318,7 @@ def beach(night):
         sky, amb, sun, si = col(0.03, 0.05, 0.13), col(0.1, 0.12, 0.2), col(0.55, 0.6, 0.85), 0.12
     else:
         sky, amb, sun, si = col(0.5, 0.78, 0.98), col(0.5, 0.5, 0.48), col(1, 0.97, 0.88), 1.15
-    return path, ds, layout("routes/beach", path, ds, boxes, lamps, night, sky, amb, sun, si)
+    return path, ds, layout("routes/beach", path, ds, boxes, road(9, col(0.26, 0.26, 0.28)), lamps, night, sky, amb, sun, si)
 
 
 # ---- Space: a station on a low-gravity world: regolith, craters, domes, towers, stars ---------
@@ -381,7 +378,7 @@ def space(night):
         sky, amb, sun, si = col(0.0, 0.0, 0.02), col(0.08, 0.08, 0.12), col(0.7, 0.75, 1.0), 0.15
     else:
         sky, amb, sun, si = col(0.05, 0.04, 0.1), col(0.32, 0.32, 0.36), col(1, 0.98, 0.95), 1.2
-    return path, ds, layout("routes/space", path, ds, boxes, lamps, night, sky, amb, sun, si)
+    return path, ds, layout("routes/space", path, ds, boxes, road(9, col(0.2, 0.22, 0.26)), lamps, night, sky, amb, sun, si)
 
 
 # ---- The endless ring --------------------------------------------------------------------

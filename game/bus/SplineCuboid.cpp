@@ -106,6 +106,9 @@ void SplineCuboid::BuildMesh() {
     mesh->SetVertices(std::move(verts));
     mesh->SetTriangles(std::move(tris), 0);
     mesh->SetUVs(std::move(uvs));
+    // Every face has vertices of its own, so these are the faces' own normals: lamps and
+    // headlights light the ribbon as they light boxes.
+    mesh->RecalculateNormals();
     if (MeshFilter* filter = meshFilter.get()) filter->SetMesh(std::move(mesh));
 }
 

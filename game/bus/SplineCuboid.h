@@ -3,7 +3,7 @@
 // `resolution` even steps, and consecutive cross-sections of the sampler are joined into quads
 // on the faces switched on (top, the two sides, bottom). Texture coordinates run along each
 // spline by distance and across each face from 0 to 1. The mesh is rebuilt whenever any
-// spline changes. It carries no normals: it is drawn with an unlit material.
+// spline changes. Its normals are the faces' own, outward.
 
 #include <cstdint>
 #include <vector>

@@ -78,7 +78,13 @@ TEST_F(SplineCuboidTest, ResolutionFourSamplesFivePointsAndBuildsFourFacesPerSeg
     EXPECT_EQ(m.vertexCount(), 64);
     EXPECT_EQ(m.indexCount(), 96);
     EXPECT_EQ(m.uv().size(), 64u);
-    EXPECT_TRUE(m.normals().empty());  // drawn unlit
+    // Each face's own normal, outward: top, left (-X), right (+X), bottom, for every segment.
+    ASSERT_EQ(m.normals().size(), 64u);
+    const Vector3 faces[] = {{0, 1, 0}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}};
+    for (int v = 0; v < 64; ++v) {
+        SCOPED_TRACE(v);
+        ExpectVec(m.normals()[static_cast<std::size_t>(v)], faces[(v / 4) % 4]);
+    }
 }
 
 TEST_F(SplineCuboidTest, EveryFaceWindsOutwardOnASmallSpline) {

@@ -124,6 +124,28 @@ struct ChunkSceneryLayout {
     }
 };
 
+/// The road along the route: a box-section ribbon on the track, its middle `offset` to the
+/// track's right (negative: left), its top level with the track.
+struct RoadLayout {
+    /// 0: no ribbon.
+    float width = 0.f;
+    float depth = 0.3f;
+    float offset = 0.f;
+    engine::Color color{0.3f, 0.3f, 0.32f, 1.f};
+    /// Metres of track per segment of the ribbon.
+    float segmentLength = 2.f;
+
+    template <class F>
+    void Fields(F& f) {
+        using engine::kOptionalField;
+        f("width", width, engine::FieldRange(0, 100, true));
+        f("depth", depth, engine::FieldRange(0.01, 10, true));
+        f("offset", offset, engine::FieldRange(-50, 50, true));
+        f("color", color, kOptionalField);
+        f("segmentLength", segmentLength, engine::FieldRange(0.1, 100, true));
+    }
+};
+
 /// The endless scene's ring: its four corner locations are the layout's track knots, in the
 /// order of travel with right turns; each side holds `locationsPerSide` square tiles (the
 /// corner one first). Each straight tile gets a stop laid out as the layout's first stop.
@@ -224,6 +246,7 @@ public:
     /// The stops in track order; the last one is the end of the route, where the driver stops the bus.
     std::vector<StopLayout> stops;
     std::vector<BoxLayout> boxes;
+    RoadLayout road;
     std::vector<LampLayout> lamps;
     CrowdLayout crowd;
     // The inspector's and the seller's discontent thresholds.
@@ -254,6 +277,7 @@ public:
         f("playerYaw", playerYaw, kOptionalField);
         f("stops", stops);
         f("boxes", boxes, kOptionalField);
+        f("road", road, kOptionalField);
         f("lamps", lamps, kOptionalField);
         f("crowd", crowd);
         f("stopsWithoutNPCs", stopsWithoutNPCs, engine::FieldRange(0, 1000, true));

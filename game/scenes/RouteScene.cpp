@@ -13,6 +13,12 @@
 #include "engine/geom/SplineContainer.h"
 #include "engine/nav/NavMeshLink.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/geom/Mesh.h"
+#include "engine/geom/MeshFilter.h"
+#include "game/bus/SplineCuboid.h"
+#include "game/bus/SplineSampler.h"
+#include "game/spills/KnockPassengerTrigger.h"
 #include "engine/render/Light.h"
 #include "engine/scene/NavSurfaceBuilder.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -148,6 +154,57 @@ engine::SplineContainer* BuildTrack(const RouteLayout& layout) {
     auto* track = Make("Track").Add<engine::SplineContainer>();
     track->AddSpline(engine::Spline::Smooth(layout.trackKnots));
     return track;
+}
+
+engine::GameObject* BuildRoad(const RouteLayout& layout, const engine::SplineContainer& track) {
+    const RoadLayout& road = layout.road;
+    if (!(road.width > 0.f) || track.splineCount() == 0) return nullptr;
+    // The road's middle line: the track shifted sideways, knot by knot every few metres.
+    const float length = track.CalculateLength();
+    const int knots = std::max(2, static_cast<int>(std::ceil(length / 4.f)) + 1);
+    std::vector<Vector3> middle;
+    for (int i = 0; i < knots; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(knots - 1);
+        const Vector3 forward = Flat(track.EvaluateTangent(t));
+        middle.push_back(track.EvaluatePosition(t) + glm::cross(Vector3(0.f, 1.f, 0.f), forward) * road.offset);
+    }
+    auto roadB = Make("Road").Layer(Layers::kGround);
+    auto* line = roadB.Add<engine::SplineContainer>();
+    line->AddSpline(engine::Spline::Smooth(middle));
+    auto* sampler = roadB.Add<Splines::SplineSampler>([&](Splines::SplineSampler& s) {
+        s.splineContainer = line;
+        s.width = road.width;
+        s.height = road.depth;
+    });
+    roadB.Mesh(std::make_shared<engine::Mesh>()).Paint(road.color);
+    auto* ribbon = roadB.Add<Splines::SplineCuboid>([&](Splines::SplineCuboid& c) {
+        c.resolution = std::max(1, static_cast<int>(std::lround(length / road.segmentLength)));
+        c.splineSampler = sampler;
+        c.meshFilter = roadB.go()->GetComponent<engine::MeshFilter>();
+        c.upper = c.left = c.right = true;
+    });
+    // Built now for the collider; the ribbon builds its mesh again when it wakes.
+    ribbon->Rebuild();
+    roadB.Add<engine::MeshCollider>()->SetSharedMesh(ribbon->meshFilter->sharedMesh());
+    return roadB.go();
+}
+
+void BuildDoorStepKnockTriggers(const BusParts& bus) {
+    constexpr float kStepDepth = 1.2f;
+    for (std::size_t k = 0; k < bus.entrances.size() && k < std::size(BusShape::kEntranceZ); ++k) {
+        auto step = Make("DoorStepKnock " + std::to_string(k), &bus.root->transform())
+                        .Local({BusShape::kWidth / 2.f + kStepDepth / 2.f, 0.6f, BusShape::kEntranceZ[k]})
+                        .Layer(Layers::kIgnoreRaycast);
+        step.Add<engine::BoxCollider>([](engine::BoxCollider& c) {
+            c.SetSize({kStepDepth, 1.2f, BusShape::kDoorWidth});
+            c.SetIsTrigger(true);
+        });
+        step.Add<Utils::Triggers::KnockPassengerTrigger>([](Utils::Triggers::KnockPassengerTrigger& t) {
+            t.passengersMask = engine::LayerMask(Layers::kRagdollBonesMask);
+            t.localDirection = {1.f, 0.f, 0.f};
+            t.knockPassengersForce = 0.8f;
+        });
+    }
 }
 
 std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayout& layout,
@@ -311,6 +368,7 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
         d.shopkeeperUpperDiscontentThreshold = layout.shopkeeperUpperDiscontentThreshold;
         d.shopkeeperDiscontentThresholdIncrement = layout.shopkeeperDiscontentThresholdIncrement;
     });
+    BuildDoorStepKnockTriggers(piece.bus);
     if (layout.isNight) BuildBusNightLights(piece.bus.root);
     // At night the bus switches its saloon lamps on with their levers.
     // Where the first frame would put it, so nothing starts inside a trigger it should cross.
@@ -480,6 +538,7 @@ RouteScene BuildRouteScene(const std::string& layoutPath) {
     BuildTown(layout);
     engine::SplineContainer* track = BuildTrack(layout);
     scene.track = track;
+    BuildRoad(layout, *track);
     const auto stops = BuildStops(ctx, layout, scene.route, *track);
     for (auto* s : stops) scene.stops.emplace_back(s);
     BuildWorldNav(layout, stops);

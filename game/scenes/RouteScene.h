@@ -59,6 +59,14 @@ void BuildTown(const RouteLayout& layout);
 /// The track through the layout's knots.
 engine::SplineContainer* BuildTrack(const RouteLayout& layout);
 
+/// The road along the track (none when the layout's road has no width): a box-section ribbon
+/// on a spline that runs `road.offset` beside the track, solid ground for what falls on it.
+engine::GameObject* BuildRoad(const RouteLayout& layout, const engine::SplineContainer& track);
+
+/// At each entrance's outside step, a trigger that pushes ragdoll bones away from the bus, so a
+/// body thrown out does not stay lying in the doorway.
+void BuildDoorStepKnockTriggers(const BusParts& bus);
+
 /// One stop per route percentage, in track order: shelter, name sign, spawn points, the links
 /// from the kerb to the bus's doors, and its spawn, stop and reset triggers on the track. The
 /// last stop ends the route: its stop trigger lies just short of where the driver halts the bus,

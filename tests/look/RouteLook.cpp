@@ -1,5 +1,6 @@
 // A look at the route scenes from outside the bus, in a window: the Suburbs night with the
-// bus's lamps (scene 95) and the endless ring from above (scene 94). Run it like the game:
+// bus's lamps (scene 95), the endless ring from above (scene 94) and the road round the
+// Countryside track's first bend from above (scene 93). Run it like the game:
 //   route_look --scene 95 --frames 240 --screenshot night.png
 #include <cstdio>
 #include <string>
@@ -43,6 +44,15 @@ void Watch(const Scenes::RouteScene& scene, const Vector3& offset, const Vector3
     });
 }
 
+// A camera that stands still at `position`, looking at `target`.
+void WatchFrom(const Scenes::RouteScene& scene, const Vector3& position, const Vector3& target) {
+    if (auto* c = scene.camera.get()) c->SetEnabled(false);
+    Make("LookCamera").Tag("MainCamera").At(position).LookAt(target).With<Camera>([&](Camera& c) {
+        c.fieldOfView = 60.f;
+        c.backgroundColor = scene.camera ? scene.camera->backgroundColor : Color::black();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +71,11 @@ int main(int argc, char** argv) {
         const auto scene = Scenes::BuildEndlessScene(Scenes::kEndlessLayout);
         BuildScope scope;
         Watch(scene, {-30.f, 45.f, -40.f}, {0.f, 0.f, 30.f});
+    });
+    SceneManager::Register(93, "CountrysideRoad", [] {
+        const auto scene = Scenes::BuildRouteScene(Scenes::kCountrysideDayLayout);
+        BuildScope scope;
+        WatchFrom(scene, {-28.f, 34.f, 250.f}, {12.f, 0.f, 292.f});
     });
     return busfare::Run(opt);
 }
