@@ -10,7 +10,7 @@
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/SoundController.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "game/services/AdsManager.h"
 #include "tests/support/RouteHarness.h"

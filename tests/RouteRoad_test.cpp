@@ -21,10 +21,10 @@
 #include "game/passengers/PassengerRagdollController.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/passengers/PassengersManager.h"
-#include "game/scenes/BuildIndices.h"
-#include "game/scenes/BusPrefab.h"
+#include "game/frame/BuildIndices.h"
+#include "game/scenes/prefabs/BusPrefab.h"
 #include "game/scenes/GameContent.h"
-#include "game/spills/KnockPassengerTrigger.h"
+#include "game/passengers/spills/KnockPassengerTrigger.h"
 #include "tests/support/RouteHarness.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/player/PlayerKey.h"
 #include "game/player/StartGame.h"
 #include "game/player/TutorialCheck.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 
 namespace {
