@@ -2,8 +2,11 @@
 // The content check: builds every registered scene and prefab headless, loads every asset,
 // and reports what is wrong with the content, one line a problem: each required reference
 // left unset, each asset that fails to load or logs an error while loading, each error a
-// scene logs while it is built and run for a few frames, and the content rules (every
-// material a passenger body fade must reach has "_color").
+// scene logs while it is built and run for a few frames, and the content rules: the fade
+// materials, the inspectors' and the seller's data, the routes book's first route, the endless
+// ring, door buttons for the door-breaking rule, save-aware components collected at start,
+// large triggers off the query layers, the upgrades' starting levels, and, on the assets, a
+// route's last stop and its grade rewards.
 
 #include <functional>
 #include <string>
