@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -274,6 +276,13 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     body->SetCenter(engine::Vector3(0.f, 0.9f, 0.f));
     auto* state = playerB.Add<Frame::StateController>();
     p.stateController = state;
+    // The player's hold on the controls: every action of the asset is live while the player is,
+    // whichever part reads it (the dialogue's keys, the shop's, the consumables', the pause).
+    auto* input = playerB.Add<engine::PlayerInput>();
+    input->SetEnabled(false);
+    input->actions = engine::InputActionAsset::Load("controls");
+    input->defaultControlScheme = "Keyboard&Mouse";
+    input->SetEnabled(true);
 
     auto camB = Make("Camera", playerB.tr()).Tag("MainCamera").Local({0.f, 1.7f, 0.f});
     p.camera = camB.Add<engine::Camera>();
@@ -329,6 +338,9 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     auto* hand = handB.Add<Player::HandController>();
     hand->dialogueController = p.dialogueController;
     hand->handObject = handB.tr();
+    // The pointer axis gives a fraction of the mouse's pixels: the cursor keeps pace with the
+    // mouse pointer, and a full right stick crosses the screen in about two seconds.
+    hand->handSensitivity = 1.f / engine::InputSystem::Get().settings().mouseAxisScale;
     hand->SetEnabled(false);
     p.handController = hand;
 
