@@ -193,6 +193,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->stopAnnoyanceAction = action("Player/StopAnnoyance");
     d->takeTravelPassAction = action("Player/TakeTravelPass");
     d->proceedAction = action("Player/Proceed");
+    d->cancelInteractionAction = action("Player/Cancel");
     engine::Transform* camera = player.camera ? &player.camera->transform() : nullptr;
     d->mainCamera = camera;
     d->cameraDriver = player.cameraDriver;
