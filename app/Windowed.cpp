@@ -123,8 +123,16 @@ int RunWindowed(const Options& opt) {
 
             // The game asks for the cursor mode; the window keeps it while it has the focus.
             const bool wantLocked = engine::Cursor::locked() && engine::Application::isFocused();
-            if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != wantLocked)
+            if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != wantLocked) {
                 SDL_SetRelativeMouseMode(wantLocked ? SDL_TRUE : SDL_FALSE);
+                // Let go, the pointer shows where the captured one pointed: the middle of the
+                // view, where the hand cursor of a serving view starts too.
+                if (!wantLocked) {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(window->handle(), &w, &h);
+                    SDL_WarpMouseInWindow(window->handle(), w / 2, h / 2);
+                }
+            }
             const int wantShown = engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
             if (SDL_ShowCursor(SDL_QUERY) != wantShown) SDL_ShowCursor(wantShown);
 
