@@ -372,6 +372,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     // Passengers keep their own layer (the crowd's queries use it); the aim sees them too.
     ray->interactableLayer = Layers::kInteractionRayMask | Layers::kPassengersMask;
     ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
+    // The HUD's use button is the touch player's press of interact.
+    if (auto* use = hud ? hud->interactButton.get() : nullptr) use->onClick.Add(ray, &Player::InteractableRaycast::Interact);
     p.crosshair = HudImage(ctx, "Crosshair");
     p.interactIcon = HudImage(ctx, "InteractIcon");
     p.interactIcon->gameObject().SetActive(false);
