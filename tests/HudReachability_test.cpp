@@ -132,25 +132,6 @@ protected:
         Menus::PauseMenu::IsPaused = false;
         engine::Time::timeScale = 1.f;
     }
-
-    // A passenger of a payment kind, aboard and standing at the first stop.
-    Passengers::Passenger* Board(RouteHarness& h, Passengers::PaymentTypes payment, float z) {
-        auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
-        // The route's first stop; the endless ring's stops come with its pieces.
-        const auto& stops = h.driver()->BusStops();
-        Bus::Stops::BusStop* stop = stops.empty() ? nullptr : stops.front().get();
-        if (!stop) {
-            const auto built = world.FindObjectsOfType<Bus::Stops::BusStop>();
-            if (built.empty()) return nullptr;
-            stop = built.front();
-        }
-        const engine::Vector3 at = h.bus()->transform().TransformPoint(engine::Vector3(0.f, 0.05f, z));
-        GameObject* go = crowd->SpawnSpecificPassenger("passengers/man", Passengers::PayingMethods::Wait,
-                                                       Passengers::DesireToSit::Stand, payment, "", "", at, stop);
-        auto* p = go ? go->GetComponent<Passengers::Passenger>() : nullptr;
-        if (p) h.RunUntil([&] { return p->IsInBus(); }, 10.0);
-        return p;
-    }
 };
 
 TEST_P(HudReachability, EveryShownControlTakesItsClicks) {
@@ -189,10 +170,10 @@ TEST_P(HudReachability, EveryShownControlTakesItsClicks) {
         engine::Screen::ReportSize(size.width, size.height);
         settle(0.1);
         // Riders of each payment, fresh at each size (the earlier ones may have got off).
-        Passengers::Passenger* cash = Board(h, Passengers::PaymentTypes::Cash, -1.f);
-        Passengers::Passenger* card = Board(h, Passengers::PaymentTypes::Card, -2.f);
-        Passengers::Passenger* pass = Board(h, Passengers::PaymentTypes::TravelPassCorrect, -3.f);
-        Passengers::Passenger* fighter = Board(h, Passengers::PaymentTypes::Cash, -4.f);
+        Passengers::Passenger* cash = h.SpawnAboard(Passengers::PaymentTypes::Cash, {0.f, 0.05f, -1.f});
+        Passengers::Passenger* card = h.SpawnAboard(Passengers::PaymentTypes::Card, {0.f, 0.05f, -2.f});
+        Passengers::Passenger* pass = h.SpawnAboard(Passengers::PaymentTypes::TravelPassCorrect, {0.f, 0.05f, -3.f});
+        Passengers::Passenger* fighter = h.SpawnAboard(Passengers::PaymentTypes::Cash, {0.f, 0.05f, -4.f});
         ASSERT_TRUE(cash && card && pass && fighter);
 
         // Walking, with the use, kick and grab buttons the aim brings up.
