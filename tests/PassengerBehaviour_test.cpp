@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
+#include "game/frame/BuildIndices.h"
 #include "game/frame/IGrabManager.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/ISuddenRulesManager.h"
@@ -24,7 +25,6 @@
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/passengers/RagdollBone.h"
-#include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 

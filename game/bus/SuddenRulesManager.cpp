@@ -14,8 +14,8 @@
 #include "game/bus/RouteController.h"
 #include "game/bus/rules/RuleTicketPriceChange.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/Passenger.h"
 
 namespace SuddenRules {

@@ -18,7 +18,7 @@
 #include "game/player/StartShiftPanel.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteScene.h"
-#include "game/scenes/SellerPrefabs.h"
+#include "game/scenes/prefabs/SellerPrefabs.h"
 #include "game/shop/SellableGoods.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperManager.h"

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
-#include "game/pickups/PickupableItem.h"
+#include "game/passengers/pickups/PickupableItem.h"
 
 namespace Passengers::ItemHits {
 
