@@ -133,6 +133,16 @@ int RunWindowed(const Options& opt) {
                     SDL_WarpMouseInWindow(window->handle(), w / 2, h / 2);
                 }
             }
+            // A move of the pointer the game asked for, from screen pixels to window units.
+            if (const auto warp = engine::Cursor::TakeWarp(); warp && !wantLocked) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window->handle(), &w, &h);
+                const engine::Vector2Int drawable = window->drawableSize();
+                const float sx = drawable.x > 0 ? static_cast<float>(w) / static_cast<float>(drawable.x) : 1.f;
+                const float sy = drawable.y > 0 ? static_cast<float>(h) / static_cast<float>(drawable.y) : 1.f;
+                SDL_WarpMouseInWindow(window->handle(), static_cast<int>(warp->x * sx),
+                                      static_cast<int>((static_cast<float>(drawable.y) - 1.f - warp->y) * sy));
+            }
             const int wantShown = engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
             if (SDL_ShowCursor(SDL_QUERY) != wantShown) SDL_ShowCursor(wantShown);
 

@@ -309,6 +309,12 @@ TEST_P(InputBindings, CtrlLetsGoOfTheMouseForTheKickButtonWithoutTalking) {
     ASSERT_TRUE(Play());
     h->StepFrames(2);
     EXPECT_TRUE(kicked);
+    bool attacked = false;
+    for (int i = 0; i < 40 && !attacked; ++i) {
+        h->Step();
+        attacked = leg->IsAttacking();
+    }
+    EXPECT_TRUE(attacked) << "the kick swings";
     EXPECT_EQ(State(), States::RegularState) << "the click on the button is not a talk";
     EXPECT_TRUE(engine::Cursor::locked()) << "Ctrl let go, the mouse looks again";
 }

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/Touchscreen.h"
+#include "engine/platform/Cursor.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -85,6 +86,9 @@ void HandController::OnDestroy() {
 void HandController::OnEnable() {
     position = engine::Vector2(static_cast<float>(engine::Screen::width() / 2),
                                static_cast<float>(engine::Screen::height() / 2));
+    // The mouse pointer starts where the cursor does, so the two move as one and the HUD's
+    // buttons are pressed where the cursor is seen.
+    engine::Cursor::WarpTo(position);
     touchFinger_ = -1;
     Show(cursorImage, true);
     Place();

@@ -307,6 +307,27 @@ void InputPlayer::Drag(Vector2 from, Vector2 to, float seconds) {
     else steps();
 }
 
+void InputPlayer::HoldTouch(const std::vector<const engine::GameObject*>& controls, float seconds) {
+    if (device_ != PlayDevice::Touch) return;
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    for (const engine::GameObject* c : controls) targets.emplace_back(const_cast<engine::GameObject*>(c));
+    auto fingers = std::make_shared<std::vector<int>>();
+    Queue([this, targets, fingers] {
+        for (const auto& t : targets)
+            if (engine::GameObject* go = t.get())
+                if (const auto at = DrawnCentre(*go)) {
+                    fingers->push_back(nextFinger_++);
+                    platform_.FingerDown(fingers->back(), PlatformInput::FingerToWindow(*at));
+                }
+        return true;
+    });
+    Wait(seconds);
+    Queue([this, fingers] {
+        for (int f : *fingers) platform_.FingerUp(f);
+        return true;
+    });
+}
+
 // The pad has no pointer: the selection is moved onto the control with the d-pad and submitted.
 void InputPlayer::PadClick(const engine::GameObject& control) {
     engine::Ref<engine::GameObject> target(const_cast<engine::GameObject*>(&control));
@@ -357,6 +378,7 @@ void InputPlayer::Aim(const Vector3& world, float degrees, float seconds) {
         double start = -1.0;
         double settleUntil = 0.0;
         int phase = 0;
+        int settleFrames = 0;
         Vector2 spot{0.f}, need{0.f};
     };
     auto st = std::make_shared<State>();
@@ -370,10 +392,12 @@ void InputPlayer::Aim(const Vector3& world, float degrees, float seconds) {
         switch (device_) {
             case PlayDevice::KeyboardMouse: {
                 if (there || timeUp) return true;
-                // Only the captured mouse turns the view.
-                if (!platform_.captured()) return false;
+                // Only the captured mouse turns the view; the view shows a turn a frame or two
+                // later, so each move is looked at before the next.
+                if (!platform_.captured() || st->settleFrames-- > 0) return false;
                 const Vector2 px = glm::clamp(turn / sens, Vector2(-400.f), Vector2(400.f));
                 platform_.MouseMotion(Vector2(px.x, -px.y));
+                st->settleFrames = 2;
                 return false;
             }
             case PlayDevice::Gamepad: {
@@ -382,7 +406,8 @@ void InputPlayer::Aim(const Vector3& world, float degrees, float seconds) {
                     return true;
                 }
                 const float perFrame = (zone ? zone->stickPixelsPerSecond : 360.f) * FrameTime();
-                Vector2 stick = turn / sens / perFrame;
+                // Half the way each frame: the view shows the turn a frame late.
+                Vector2 stick = turn / sens / perFrame * 0.5f;
                 if (glm::length(stick) > 1.f) stick = glm::normalize(stick);
                 StickTo(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY, stick);
                 return false;

@@ -29,6 +29,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "tests/support/PlatformInput.h"
@@ -65,6 +66,9 @@ public:
     void ClickAt(engine::Vector2 screen);
     /// Presses at `from`, moves to `to` over `seconds` and lets go there.
     void Drag(engine::Vector2 from, engine::Vector2 to, float seconds = 0.25f);
+    /// Touch: holds a finger on each control (at its drawn centre) and lifts them all after
+    /// `seconds`, as two thumbs hold two on-screen buttons.
+    void HoldTouch(const std::vector<const engine::GameObject*>& controls, float seconds);
 
     // --- Keys and buttons --------------------------------------------------------------------
     void Tap(SDL_Scancode key);

@@ -66,13 +66,16 @@ void PlatformInput::ReleaseAll() {
 void PlatformInput::BeginFrame() {
     // The window keeps the capture while it has the focus, which it always has here.
     const bool wanted = engine::Cursor::locked();
-    if (wanted == captured_) return;
-    captured_ = wanted;
-    if (!captured_) {
-        // Let go, the pointer is put back in the middle (SDL reports the warp with no movement).
-        const engine::Vector2 size = WindowSize();
-        Motion(engine::Vector2(std::floor(size.x / 2.f), std::floor(size.y / 2.f)), engine::Vector2(0.f));
+    if (wanted != captured_) {
+        captured_ = wanted;
+        if (!captured_) {
+            // Let go, the pointer is put back in the middle (SDL reports a warp with no movement).
+            const engine::Vector2 size = WindowSize();
+            Motion(engine::Vector2(std::floor(size.x / 2.f), std::floor(size.y / 2.f)), engine::Vector2(0.f));
+        }
     }
+    // A move of the pointer the game asks for.
+    if (const auto warp = engine::Cursor::TakeWarp(); warp && !captured_) Motion(ToWindow(*warp), engine::Vector2(0.f));
 }
 
 // --- Keyboard -------------------------------------------------------------------------------

@@ -8,7 +8,8 @@
 // It also plays the window's part in the mouse capture (app/Windowed.cpp): once a frame, before
 // the world steps, BeginFrame looks at the cursor mode the game asks for. While the cursor is
 // locked the mouse reports relative motion; when the game lets go, the pointer is put in the
-// middle of the window.
+// middle of the window; a move of the pointer the game asks for (engine::Cursor::WarpTo) is
+// made.
 //
 // A game controller is an SDL virtual controller: SDL opens it as it opens a real pad, so the
 // translation's own connection path runs. Everything still held and every controller is let

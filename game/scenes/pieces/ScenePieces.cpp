@@ -33,6 +33,7 @@
 #include "game/frame/Sway.h"
 #include "game/hub/DecoratingController.h"
 #include "game/hub/HubObjectController.h"
+#include "game/passengers/RagdollBone.h"
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/CameraController.h"
@@ -372,6 +373,8 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     // Passengers keep their own layer (the crowd's queries use it); the aim sees them too.
     ray->interactableLayer = Layers::kInteractionRayMask | Layers::kPassengersMask;
     ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
+    // A fallen rider's bones show the grab icon, which brings the HUD's grab button up.
+    ray->typesData.push_back(Player::TypeSprite::Of<Passengers::RagdollBone>("GrabIcon"));
     // The HUD's use button is the touch player's press of interact.
     if (auto* use = hud ? hud->interactButton.get() : nullptr) use->onClick.Add(ray, &Player::InteractableRaycast::Interact);
     p.crosshair = HudImage(ctx, "Crosshair");
