@@ -10,16 +10,22 @@
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/platform/Cursor.h"
 #include "engine/platform/Screen.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/SuddenRulesManager.h"
+#include "game/frame/Layers.h"
 #include "game/frame/StateController.h"
 #include "game/frame/PauseMenu.h"
 #include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengerRagdollController.h"
 #include "game/player/DialogueController.h"
 #include "game/player/FightController.h"
 #include "game/player/InteractableRaycast.h"
+#include "game/player/GrabManager.h"
 #include "game/player/LegAttack.h"
 #include "game/player/StartShiftPanel.h"
 #include "game/player/UIManager.h"
@@ -317,6 +323,38 @@ TEST_P(InputBindings, CtrlLetsGoOfTheMouseForTheKickButtonWithoutTalking) {
     EXPECT_TRUE(attacked) << "the kick swings";
     EXPECT_EQ(State(), States::RegularState) << "the click on the button is not a talk";
     EXPECT_TRUE(engine::Cursor::locked()) << "Ctrl let go, the mouse looks again";
+}
+
+TEST_P(InputBindings, AKnockedOverRiderUnderTheCrosshairBringsUpTheGrabButton) {
+    if (device() == PlayDevice::Gamepad) GTEST_SKIP() << "the HUD's buttons take a pointer";
+    Passengers::Passenger* rider = h->SpawnAboard(Passengers::PaymentTypes::Cash, {0.f, 0.05f, -0.8f});
+    ASSERT_NE(rider, nullptr);
+    // The doors stand open at the first stop: a body can be grabbed and dragged out.
+    ASSERT_TRUE(h->RunUntil([&] { return h->bus()->AnyDoorOpen(); }, 20.0));
+    rider->aiController->HandleGettingHit(engine::Vector3(0.f, 2.f, 0.f), 8.f, engine::ForceMode::Impulse);
+    // Aimed at where the body has come to rest.
+    h->StepFrames(90);
+    ASSERT_TRUE(rider->ragdollController && rider->ragdollController->RagdollEnabled());
+    engine::Vector3 body = rider->transform().position();
+    for (engine::Collider* bone : rider->gameObject().GetComponentsInChildren<engine::Collider>())
+        if (bone->enabled() && bone->gameObject().layer() == Layers::kRagdollBones) {
+            body = bone->bounds().center;
+            break;
+        }
+    input->Aim(body, 1.5f);
+    ASSERT_TRUE(Play());
+    h->StepFrames(3);
+    ASSERT_TRUE(hud->grabButton && hud->grabButton->gameObject().activeInHierarchy()) << "the aim offers the grab";
+    auto* grab = world.FindObjectOfType<Player::GrabManager>();
+    ASSERT_NE(grab, nullptr);
+    input->Click(hud->grabButton->gameObject());
+    ASSERT_TRUE(Play());
+    h->StepFrames(2);
+    EXPECT_TRUE(grab->isGrabbing);
+    input->Click(hud->grabButton->gameObject());
+    ASSERT_TRUE(Play());
+    h->StepFrames(2);
+    EXPECT_FALSE(grab->isGrabbing) << "a second press lets go";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, InputBindings,
