@@ -88,7 +88,7 @@ struct PassengerBehaviour : testing::Test {
     std::vector<Passenger*> Aboard() const { return crowd->PassengersInBusList(); }
 
     Player::IMoneyManager* Money(Passenger* p) const {
-        return p->moneyManagerSocket ? p->moneyManagerSocket->Instance.get() : nullptr;
+        return engine::LiveInstance(p->moneyManagerSocket);
     }
 
     /// Steps until the passenger's next discontent tick; its value just before and after.

@@ -58,7 +58,7 @@ struct RouteSceneTest : testing::Test {
         // The first departure is the start; each stop is left, the ordinary ones after their wait.
         ASSERT_EQ(r.departures.size(), n + 1);
         // A seller's stop waits the seller service's stop time instead.
-        const auto* sellers = h.driver()->shopkeeperManagerSocket ? h.driver()->shopkeeperManagerSocket->Instance.get() : nullptr;
+        const auto* sellers = engine::LiveInstance(h.driver()->shopkeeperManagerSocket);
         for (std::size_t i = 0; i + 1 < n; ++i) {
             SCOPED_TRACE("stop " + std::to_string(i));
             const float wait = r.stops[i].sellerStop && sellers ? sellers->BusStopTime() : stopTime;

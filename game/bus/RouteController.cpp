@@ -27,7 +27,7 @@ namespace {
 constexpr float kLookAhead = 0.001f;
 template <class I>
 I* Live(const std::shared_ptr<engine::Socket<I>>& s) {
-    return s ? s->Instance.get() : nullptr;
+    return engine::LiveInstance(s);
 }
 }  // namespace
 

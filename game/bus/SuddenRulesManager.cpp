@@ -189,7 +189,7 @@ void SuddenRulesManager::hideBanningRulesTutorialViaButton() {
 
 int SuddenRulesManager::GetTotalRulesViolatorsCount() {
     const Passengers::IPassengersManager* crowd =
-        passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+        engine::LiveInstance(passengersManagerSocket);
     if (!crowd || _activeRules.empty()) return 0;
     int count = 0;
     for (engine::GameObject* o : crowd->PassengersInBus()) {

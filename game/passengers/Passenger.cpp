@@ -302,7 +302,7 @@ void Passenger::UnsetBorsched() {
 // Interaction: the player's click, the dialogue with its handing stages, the inspector's check.
 
 IPassengersManager* Passenger::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 void Passenger::AddBodyLocks(RigidbodyConstraints& added) {
@@ -417,7 +417,7 @@ void Passenger::HandItem() {
         _gotChange = false;
         const auto* cash = dynamic_cast<const CashUnit*>(_item.get());
         const int value = cash ? cash->GetTotalValue() : 0;
-        Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+        Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
         _expectedChange = value - (money ? money->TicketCost() : 0);
     } else {
         _gotChange = true;
@@ -561,7 +561,7 @@ Routine Passenger::DestroyWithDelay(float delay) {
 
 void Passenger::RemoveWithStop() {
     if (PassengerAI* ai = aiController.get()) ai->DestroyShadowAgent();
-    IPassengersManager* m = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    IPassengersManager* m = engine::LiveInstance(passengersManagerSocket);
     if (m)
         m->RemovePassenger(this, false);
     else
@@ -725,7 +725,7 @@ void Passenger::DecreaseMinDiscontentBonus(float value) {
 void Passenger::GetKickedOutOfBus() {
     if (!_isInBus) return;
     const bool guilty = IsScammer() || IsSuddenRuleViolator();
-    Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
     Utils::soundController* sounds = Utils::soundController::Instance.get();
     if (guilty) {
         OnScammerKickedOut.Raise(this);

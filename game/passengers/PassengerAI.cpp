@@ -34,7 +34,7 @@ constexpr float kPassOutKnockoutTime = 0.5f;
 }  // namespace
 
 IPassengersManager* PassengerAI::Manager() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 // The moving bus and the shadow bus share one local frame: a point on the bus maps to the

@@ -76,15 +76,15 @@ void Write(const engine::Ref<engine::Label>& l, int value) {
 // ---- services --------------------------------------------------------------------------------
 
 Passengers::IPassengersManager* DialogueController::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 IMoneyManager* DialogueController::Money() const {
-    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(moneyManagerSocket);
 }
 
 Stats::IStatsManager* DialogueController::Stats() const {
-    return statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(statsManagerSocket);
 }
 
 TravelPassLayout DialogueController::PassLayout() const {

@@ -33,7 +33,7 @@ void Show(const Ref<GameObject>& go, bool on) {
 }  // namespace
 
 Passengers::IPassengersManager* FightController::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 void FightController::Awake() {

@@ -53,7 +53,7 @@ void InteractableRaycast::Awake() {
 }
 
 IMoneyManager* InteractableRaycast::Money() const {
-    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(moneyManagerSocket);
 }
 
 void InteractableRaycast::SetFill(float v) {

@@ -131,7 +131,7 @@ void MoneyManager::UpdateBillAmount(const BillPtr& bill, int count) {
 }
 
 Stats::IStatsManager* MoneyManager::Statistics() const {
-    return statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(statsManagerSocket);
 }
 
 void MoneyManager::AddBillsToBag(const BillList& bills, const engine::LocalizedString* actionDescriptionLocalizedString,

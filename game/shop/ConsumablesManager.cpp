@@ -220,7 +220,7 @@ void ConsumablesManager::UpdateConsumableIcons() {
 
 // Passengers who board while the tint is on stay untinted; the one being served is left alone.
 void ConsumablesManager::SetXray(bool on) {
-    auto* passengers = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    auto* passengers = engine::LiveInstance(passengersManagerSocket);
     if (passengers)
         for (engine::GameObject* go : passengers->PassengersInBus()) {
             auto* p = go ? go->GetComponent<Passengers::Passenger>() : nullptr;

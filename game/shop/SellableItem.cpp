@@ -23,7 +23,7 @@ void SetLabelInt(Label* label, int value) {
 SellableItem::SellableItem() = default;
 
 Shopkeepers::IShopkeeperManager* SellableItem::Sellers() const {
-    return shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(shopkeeperManagerSocket);
 }
 
 int SellableItem::EffectivePrice() const {

@@ -31,11 +31,11 @@ void PlayTakeCash() {
 }  // namespace
 
 Player::IMoneyManager* ShopController::Money() const {
-    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(moneyManagerSocket);
 }
 
 Shopkeepers::IShopkeeperManager* ShopController::Sellers() const {
-    return shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(shopkeeperManagerSocket);
 }
 
 SellableItem* ShopController::FirstOfType(SellableItemType type) const {
@@ -159,7 +159,7 @@ void ShopController::HandleSellableRelease(SellableItemType type) {
     PlayTakeCash();
     item->SetIsSold(true);
     if (auto* seller = shopkeeperInBus.get()) seller->SetSoldAnyItem(true);
-    if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+    if (auto* stats = engine::LiveInstance(statsManagerSocket))
         stats->SetGoodsBought(stats->GoodsBought() + 1);
     if (item->IsRenewable()) {
         item->Renew();

@@ -69,7 +69,7 @@ void CatchPlayerTrigger::DetachCamera() {
     std::shared_ptr<GameEnd::GameEndManagerSocket> end = gameEndManagerSocket;
     engine::Tweens::DelayedCall(
         1.f, [end] {
-            if (GameEnd::IGameEndManager* g = end ? end->Instance.get() : nullptr) g->EndGame(false, true);
+            if (GameEnd::IGameEndManager* g = engine::LiveInstance(end)) g->EndGame(false, true);
         },
         true);
 }

@@ -58,7 +58,7 @@ void Burst(Pickupables::PickupableItem& drop, AudioSource* explodeSound, Particl
 
 void Count(const std::shared_ptr<Stats::StatsManagerSocket>& socket, int (Stats::IStatsManager::*get)() const,
            void (Stats::IStatsManager::*set)(int)) {
-    Stats::IStatsManager* stats = socket ? socket->Instance.get() : nullptr;
+    Stats::IStatsManager* stats = engine::LiveInstance(socket);
     if (stats) (stats->*set)((stats->*get)() + 1);
 }
 

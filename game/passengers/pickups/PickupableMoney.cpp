@@ -18,7 +18,7 @@ void PickupableMoney::Awake() {
 
 void PickupableMoney::Interact(engine::GameObject* interactor) {
     PickupableItem::Interact(interactor);
-    Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
     if (money) money->AddBillsToBag(money->GetBillsFromAmount(_moneyAmount, true));
 }
 

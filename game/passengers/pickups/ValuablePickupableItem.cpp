@@ -27,7 +27,7 @@ void ValuablePickupableItem::SetCost(std::int32_t value) {
 
 void ValuablePickupableItem::Awake() {
     const std::int32_t base = engine::Random::Range(minPossibleCost, maxPossibleCost);
-    Balance::IBalanceManager* balance = balanceManagerSocket ? balanceManagerSocket->Instance.get() : nullptr;
+    Balance::IBalanceManager* balance = engine::LiveInstance(balanceManagerSocket);
     const float m = balance ? balance->ValuablePickupableItemCostMultiplier() : 1.f;
     if (engine::GameObject* label = costLabel.get()) label->SetActive(true);
     SetCost(WorthOf(base, m));
@@ -36,7 +36,7 @@ void ValuablePickupableItem::Awake() {
 void ValuablePickupableItem::Interact(engine::GameObject* interactor) {
     _isTaken = true;
     PickupableItem::Interact(interactor);
-    Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
     if (!money) return;
     money->EarnBillsToBag(money->GetBillsFromAmount(_cost, true));
     money->AddBillsToKuliok(money->GetBillsFromAmount(_cost, true));

@@ -45,7 +45,7 @@ void CleanableDecal::OnTriggerStay(Collider& other) {
     if (Animator* a = animator.get()) a->SetTrigger("Clean");
     if (_timeCleaned < timeToClean) return;
     CleanDecal();
-    if (Stats::IStatsManager* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+    if (Stats::IStatsManager* stats = engine::LiveInstance(statsManagerSocket))
         stats->SetSpillsCleaned(stats->SpillsCleaned() + 1);
 }
 

@@ -249,7 +249,7 @@ Routes::RouteLeaderboard* BuildLeaderboard(engine::Transform* canvas, const std:
     routeName.go()->GetComponent<engine::Label>()->color = kBandInk;
     if (route && !route->routeNameTag.empty()) {
         auto socket = engine::Assets::Shared<Localization::LocalizationManagerSocket>();
-        auto* localization = socket ? socket->Instance.get() : nullptr;
+        auto* localization = engine::LiveInstance(socket);
         nameText->SetStringReference(localization ? localization->GetRoutesString(route->routeNameTag)
                                                   : engine::LocalizedString{"Routes", route->routeNameTag});
     }

@@ -99,7 +99,7 @@ Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& 
     engine::Ref<Handing::Shop::ShopController> shopRef = shop;
     leave->onClick.Add([shopRef] {
         if (auto* c = shopRef.get())
-            if (auto* sellers = c->shopkeeperManagerSocket ? c->shopkeeperManagerSocket->Instance.get() : nullptr)
+            if (auto* sellers = engine::LiveInstance(c->shopkeeperManagerSocket))
                 sellers->ActivateRegularState();
     });
     Label* caption = MakeUi("Caption", controlsUi.go()).Fill(4.f).AddLabel("", 30.f, TextAnchor::MiddleCenter);
