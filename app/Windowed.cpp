@@ -123,8 +123,26 @@ int RunWindowed(const Options& opt) {
 
             // The game asks for the cursor mode; the window keeps it while it has the focus.
             const bool wantLocked = engine::Cursor::locked() && engine::Application::isFocused();
-            if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != wantLocked)
+            if ((SDL_GetRelativeMouseMode() == SDL_TRUE) != wantLocked) {
                 SDL_SetRelativeMouseMode(wantLocked ? SDL_TRUE : SDL_FALSE);
+                // Let go, the pointer shows where the captured one pointed: the middle of the
+                // view, where the hand cursor of a serving view starts too.
+                if (!wantLocked) {
+                    int w = 0, h = 0;
+                    SDL_GetWindowSize(window->handle(), &w, &h);
+                    SDL_WarpMouseInWindow(window->handle(), w / 2, h / 2);
+                }
+            }
+            // A move of the pointer the game asked for, from screen pixels to window units.
+            if (const auto warp = engine::Cursor::TakeWarp(); warp && !wantLocked) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window->handle(), &w, &h);
+                const engine::Vector2Int drawable = window->drawableSize();
+                const float sx = drawable.x > 0 ? static_cast<float>(w) / static_cast<float>(drawable.x) : 1.f;
+                const float sy = drawable.y > 0 ? static_cast<float>(h) / static_cast<float>(drawable.y) : 1.f;
+                SDL_WarpMouseInWindow(window->handle(), static_cast<int>(warp->x * sx),
+                                      static_cast<int>((static_cast<float>(drawable.y) - 1.f - warp->y) * sy));
+            }
             const int wantShown = engine::Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
             if (SDL_ShowCursor(SDL_QUERY) != wantShown) SDL_ShowCursor(wantShown);
 

@@ -40,8 +40,6 @@ public:
         float mouseAxisScale = 0.1f;
         /// Legacy "Mouse X"/"Mouse Y" units per second with the right stick fully deflected.
         float gamepadAxisSpeed = 50.f;
-        /// Screen size used to place SDL touches and flip y when no window can be asked.
-        Vector2 screenSize{1920.f, 1080.f};
     };
 
     InputSystem();

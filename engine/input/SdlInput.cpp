@@ -13,6 +13,7 @@
 #include "engine/input/InputFeed.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
+#include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
@@ -102,10 +103,9 @@ bool ButtonFromSdl(Uint8 b, GamepadButton& out) {
     }
 }
 
-// Worn sticks rest a little off centre: values inside the inner radius are zero and the
-// rest is stretched back to the full range.
+// Worn sticks rest a little off centre.
 Vector2 DeadZone(Vector2 raw) {
-    constexpr float inner = 0.125f, outer = 0.925f;
+    constexpr float inner = kStickDeadZoneInner, outer = kStickDeadZoneOuter;
     const float len = glm::length(raw);
     if (len < inner) return {0.f, 0.f};
     const float scaled = std::min(1.f, (len - inner) / (outer - inner));
@@ -135,7 +135,8 @@ Screen ScreenOf(Uint32 windowId) {
             return {size, {size.x / static_cast<float>(width), size.y / static_cast<float>(height)}};
         }
     }
-    return {InputSystem::Get().settings().screenSize};
+    // No window to ask (headless play): the size the game lays its screen out at.
+    return {Vector2(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()))};
 }
 
 // SDL counts y down from the top; the game counts it up from the bottom.

@@ -6,8 +6,14 @@ union SDL_Event;
 
 namespace engine {
 
+/// A stick's dead zone: deflections below the inner radius read zero, the rest is stretched
+/// back to the full range, which the outer radius already reaches.
+inline constexpr float kStickDeadZoneInner = 0.125f;
+inline constexpr float kStickDeadZoneOuter = 0.925f;
+
 /// Queues what `event` means for the keyboard, the mouse, touches and game controllers
-/// (opened on connection). Window coordinates become pixels with the origin bottom-left.
+/// (opened on connection). Window coordinates become pixels with the origin bottom-left; with
+/// no window to ask (headless), the screen is the size reported to `Screen`.
 void FeedSdlEvent(const SDL_Event& event);
 
 }  // namespace engine

@@ -9,15 +9,17 @@
 #include "engine/input/Mouse.h"
 #include "engine/input/SdlInput.h"
 #include "engine/input/Touchscreen.h"
+#include "engine/platform/Screen.h"
 
 using namespace engine;
 
 namespace {
 
-// Without a window SDL gives no size, so the settings' screen size places events.
+// Without a window SDL gives no size, so the screen size the game lays out at places events.
 struct SdlInputTest : testing::Test {
     World world;
-    SdlInputTest() { InputSystem::Get().settings().screenSize = {800, 600}; }
+    SdlInputTest() { Screen::ReportSize(800, 600); }
+    ~SdlInputTest() override { Screen::Reset(); }
     void Step() { world.Step(1.f / 60.f); }
 };
 

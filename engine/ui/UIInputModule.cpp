@@ -6,7 +6,9 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Mouse.h"
 #include "engine/input/Touchscreen.h"
+#include "engine/platform/Cursor.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -27,6 +29,8 @@ void UIInputModule::OnInput() {
         mouseSeen_ = any;
     }
     lastMouse_ = pos;
+    // A captured mouse only turns the view: it points where the view does, at the middle.
+    if (Cursor::locked()) pos = UISystem::Get().screenSize() * 0.5f;
     if (mouseSeen_) {
         es->ProcessPointer(pos, buttons[0]->isPressed(), kMousePointerId, PointerButton::Left);
         for (int b = 1; b < 3; ++b) {

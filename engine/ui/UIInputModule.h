@@ -1,6 +1,7 @@
 #pragma once
 // Feeds the event system from the input devices once a frame, right after the input system
-// has applied the frame's events: the mouse (once it has been moved or pressed), every finger
+// has applied the frame's events: the mouse (once it has been moved or pressed; a captured mouse
+// points at the middle of the screen), every finger
 // on the touchscreen, and navigation from the arrow keys, the d-pad and the left stick, with
 // Enter or the gamepad's south button as submit and Escape or its east button as cancel.
 // Made by the first event system that is enabled.

@@ -196,6 +196,7 @@ void DialogueController::Subscribe() {
     if (stopAnnoyanceAction) stopAnnoyanceAction->performed.Add(this, &DialogueController::HandleStopAnnoyanceAction);
     if (takeTravelPassAction) takeTravelPassAction->performed.Add(this, &DialogueController::HandleTakeTravelPassAction);
     if (proceedAction) proceedAction->performed.Add(this, &DialogueController::HandleProceedAction);
+    if (cancelInteractionAction) cancelInteractionAction->performed.Add(this, &DialogueController::HandleCancelAction);
 }
 
 void DialogueController::OnDestroy() {
@@ -211,6 +212,8 @@ void DialogueController::OnDestroy() {
     if (stopAnnoyanceAction) stopAnnoyanceAction->performed.Remove(this, &DialogueController::HandleStopAnnoyanceAction);
     if (takeTravelPassAction) takeTravelPassAction->performed.Remove(this, &DialogueController::HandleTakeTravelPassAction);
     if (proceedAction) proceedAction->performed.Remove(this, &DialogueController::HandleProceedAction);
+    if (cancelInteractionAction)
+        cancelInteractionAction->performed.Remove(this, &DialogueController::HandleCancelAction);
 }
 
 void DialogueController::OnAction(const engine::InputAction::CallbackContext& context,
@@ -219,8 +222,34 @@ void DialogueController::OnAction(const engine::InputAction::CallbackContext& co
     (this->*step)();
 }
 
+void DialogueController::HandleCancelAction(const engine::InputAction::CallbackContext& context) {
+    if (!context.performed() || !isActiveAndEnabled() || Menus::PauseMenu::IsPaused || leaving_) return;
+    Passenger* p = activePassenger.get();
+    if (!p || p->CantCancelInteraction()) return;
+    Menus::PauseMenu* pause = pauseMenu.get();
+    if (context.deviceClass() == engine::DeviceKind::Gamepad || !pause) {
+        CancelInteractionFromUIButton();
+        return;
+    }
+    pause->SetPauseProcessing(true);
+    leaving_ = true;
+    StartCoroutine(LeaveAfterPauseProcessing(engine::Ref<Passenger>(p)));
+}
+
+engine::Routine DialogueController::LeaveAfterPauseProcessing(engine::Ref<Passenger> who) {
+    engine::WaitUntil processed([this] {
+        const Menus::PauseMenu* pause = pauseMenu.get();
+        return !pause || !pause->PauseProcessing();
+    });
+    co_await processed;
+    leaving_ = false;
+    // Only the dialogue the press was meant for.
+    if (isActiveAndEnabled() && who && who.get() == activePassenger.get()) CancelInteractionFromUIButton();
+}
+
 void DialogueController::OnEnable() {
     HandingState::OnEnable();
+    leaving_ = false;
     Subscribe();
     Passengers::IPassengersManager* crowd = Crowd();
     activePassenger = crowd ? crowd->GetActivePassenger() : nullptr;

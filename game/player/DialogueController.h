@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
 #include "game/frame/IMoneyManager.h"
@@ -112,6 +113,8 @@ public:
     engine::InputActionReference stopAnnoyanceAction;
     engine::InputActionReference takeTravelPassAction;
     engine::InputActionReference proceedAction;
+    /// Leaves the dialogue (refused while the passenger may not be left).
+    engine::InputActionReference cancelInteractionAction;
 
 private:
     bool controlsUIOff = false;
@@ -219,6 +222,11 @@ private:
     void HandleProceedAction(const engine::InputAction::CallbackContext& c) {
         OnAction(c, &DialogueController::ProceedFromUIButton);
     }
+    void HandleCancelAction(const engine::InputAction::CallbackContext& c);
+    /// A cancel from a key or a touch leaves once the pause menu has seen the same press, so a
+    /// key bound to both does not also open the pause menu.
+    engine::Routine LeaveAfterPauseProcessing(engine::Ref<Passengers::Passenger> who);
+    bool leaving_ = false;
     bool PointerInside(const engine::Transform* rect) const;
     engine::Animator* PassLayoutAnimator() const;
     void Subscribe();

@@ -16,6 +16,7 @@
 #include "game/player/FightActionUI.h"
 #include "game/player/FightAnimations.h"
 #include "game/player/Healthbar.h"
+#include "game/player/UIManager.h"
 
 namespace Player {
 
@@ -98,6 +99,8 @@ void FightController::OnEnable() {
 void FightController::StartFight() {
     const Utils::FightLevelStrategy* level = fightLevelStrategy.get();
     Show(fightingUI, true);
+    // Nobody walks in a fight; the punch buttons take that corner (the dialogue left showed it).
+    if (auto* hud = UIManager::instance.get()) hud->HideJoytick();
     Show(healthLabel, !_infiniteHealth);
     _health = level ? level->maxHealth : 1;
     ShowHealth();

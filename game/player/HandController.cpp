@@ -11,10 +11,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/input/Touchscreen.h"
+#include "engine/platform/Cursor.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/OnScreenButton.h"
 #include "engine/ui/OnScreenStick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -58,22 +60,20 @@ void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
 
 Utils::soundController* Sounds() { return Utils::soundController::Instance.get(); }
 
-// A touch that begins on a HUD control (a button, the joystick, an on-screen control) belongs
-// to that control; labels, pictures and the look zone are no controls.
-bool BeginsOnControl(const engine::Vector2& at) {
+}  // namespace
+
+bool OnHudControl(const engine::Vector2& at) {
     auto* events = engine::EventSystem::current();
     if (!events) return false;
+    // The top-most UI element takes the press.
     for (const auto& hit : events->RaycastAll(at)) {
         engine::GameObject* go = hit.gameObject.get();
         if (!go || !hit.graphic) continue;
-        if (go->GetComponentInParent<engine::Selectable>() || go->GetComponentInParent<engine::OnScreenStick>() ||
-            go->GetComponentInParent<OnScreenActionButton>())
-            return true;
+        return go->GetComponentInParent<engine::Selectable>() || go->GetComponentInParent<engine::OnScreenStick>() ||
+               go->GetComponentInParent<engine::OnScreenButton>() || go->GetComponentInParent<OnScreenActionButton>();
     }
     return false;
 }
-
-}  // namespace
 
 void HandController::Start() {
     if (mainInteraction) mainInteraction->canceled.Add(this, &HandController::HandleMainInteraction);
@@ -86,6 +86,9 @@ void HandController::OnDestroy() {
 void HandController::OnEnable() {
     position = engine::Vector2(static_cast<float>(engine::Screen::width() / 2),
                                static_cast<float>(engine::Screen::height() / 2));
+    // The mouse pointer starts where the cursor does, so the two move as one and the HUD's
+    // buttons are pressed where the cursor is seen.
+    engine::Cursor::WarpTo(position);
     touchFinger_ = -1;
     Show(cursorImage, true);
     Place();
@@ -131,7 +134,7 @@ void HandController::FollowTouch() {
         return;
     }
     for (const engine::Touch& t : screen->touches()) {
-        if (t.phase != engine::TouchPhase::Began || BeginsOnControl(t.position)) continue;
+        if (t.phase != engine::TouchPhase::Began || OnHudControl(t.position)) continue;
         touchFinger_ = t.fingerId;
         position = t.position;
         engine::InputFeed::SetOnScreenControl(touchPressControl, 1.f);
@@ -318,7 +321,7 @@ void HandController::ReleaseToDialogue() {
 }
 
 bool IsHandPointerOver(const HandController* hand, const engine::GameObject& target, int layerMask, float maxDistance) {
-    if (!hand || !hand->isActiveAndEnabled()) return false;
+    if (!hand || !hand->isActiveAndEnabled() || OnHudControl(hand->Position())) return false;
     return Utils::Button3D::RayHitsObject(engine::Camera::main(), hand, maxDistance, layerMask, target);
 }
 

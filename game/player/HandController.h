@@ -207,9 +207,15 @@ private:
     void FollowTouch();
 };
 
-/// Whether the hand cursor points at `target`: false while the cursor is absent or disabled;
-/// otherwise the 3D buttons' pointer test from the main camera (a collider of `target` among the
-/// hits up to `maxDistance` on `layerMask`).
+/// Whether the hand cursor points at `target`: false while the cursor is absent or disabled or
+/// lies on a HUD control (the press there is the control's); otherwise the 3D buttons' pointer
+/// test from the main camera (a collider of `target` among the hits up to `maxDistance` on
+/// `layerMask`).
 bool IsHandPointerOver(const HandController* hand, const engine::GameObject& target, int layerMask, float maxDistance);
+
+/// Whether a screen point lies on a HUD control: a button, the joystick or an on-screen control
+/// (labels, pictures and the look zone are none). A press there belongs to the control, not to
+/// what lies behind it in the world.
+bool OnHudControl(const engine::Vector2& screenPoint);
 
 }  // namespace Player

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/EventSystem.h"
 #include "game/bus/BusUnit.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/Layers.h"
@@ -21,6 +22,7 @@
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/player/GrabManager.h"
+#include "game/player/HandController.h"
 #include "game/player/UIManager.h"
 
 namespace Player {
@@ -101,7 +103,16 @@ void InteractableRaycast::Update() {
         interactableObject.reset();
     }
     UpdateGrabButton();
-    if (interactAction && interactAction->WasPerformedThisFrame()) Interact();
+    if (interactAction && interactAction->WasPerformedThisFrame() && !ClickOnHudControl()) Interact();
+}
+
+// A click of the mouse on a HUD button (the pointer let go with Ctrl) is the button's, not a use
+// of what the crosshair is on.
+bool InteractableRaycast::ClickOnHudControl() const {
+    if (!engine::Input::GetMouseButtonDown(0)) return false;
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const engine::PointerEventData* mouse = events ? events->pointer(engine::kMousePointerId) : nullptr;
+    return mouse && OnHudControl(mouse->position);
 }
 
 bool InteractableRaycast::DoorsBlocked() const {

@@ -159,6 +159,7 @@ private:
     const std::string* SpriteFor(const Frame::IInteractable& target) const;
     void UpdateGrabButton();
     bool DoorsBlocked() const;
+    bool ClickOnHudControl() const;
     bool HoldHeld() const;
     void DeactivateCrosshair(bool reset);
     void HoldStep(Frame::IInteractable& target);

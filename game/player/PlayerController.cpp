@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/Cursor.h"
@@ -79,8 +80,12 @@ float PlayerController::H() const { return ReadMove().x; }
 float PlayerController::V() const { return ReadMove().y; }
 
 void PlayerController::Update() {
-    // The mouse turns the view while walking; menus and the pause panel get the pointer back.
-    engine::Cursor::SetLockState(Stopped() ? engine::CursorLockMode::None : engine::CursorLockMode::Locked);
+    // The mouse turns the view while walking; held Ctrl lets go of it for the HUD's buttons (kick,
+    // grab, use, pause), and menus and the pause panel get the pointer back.
+    const bool pointerWanted = engine::Input::GetKey(engine::KeyCode::LeftControl) ||
+                               engine::Input::GetKey(engine::KeyCode::RightControl);
+    engine::Cursor::SetLockState(Stopped() || pointerWanted ? engine::CursorLockMode::None
+                                                            : engine::CursorLockMode::Locked);
     if (Stopped()) return;
     auto* body = controller.get();
     const float dt = engine::Time::deltaTime;

@@ -37,6 +37,7 @@
 #include "game/bus/Routebar.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/Layers.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengersManager.h"
@@ -463,7 +464,7 @@ ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
     pieces.gameEnd = BuildGameEnd(ctx);
     pieces.gameEnd->assessmentManagerSocket = ctx.assessmentManagerSocket;
     BuildSaveAndStats(ctx);
-    BuildSuddenRules(ctx, pieces.player.stateController);
+    pieces.rules = BuildSuddenRules(ctx, pieces.player.stateController);
     pieces.assessment = BuildAssessment(ctx, route, layout.isNight, false, isEndless);
     return pieces;
 }
@@ -512,6 +513,13 @@ void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const Rout
         log.passengersManagerSocket = ctx.passengersManagerSocket;
     });
     ConnectPieces(ctx);
+    // The new-rule announcement and the results hold the game until they are answered: they lie
+    // over the whole HUD, so no button drawn above them is pressed in vain; only the pause panel
+    // lies over them.
+    for (engine::GameObject* panel : {pieces.rules.panel, pieces.assessment.panel})
+        if (panel) panel->transform().SetAsLastSibling();
+    if (auto* menu = ctx.pauseMenu.get())
+        if (engine::GameObject* pause = menu->pausePanel.get()) pause->transform().SetAsLastSibling();
 }
 
 RouteScene BuildRouteScene(const std::string& layoutPath) {

@@ -130,6 +130,7 @@ struct ShiftPieces {
     PlayerPiece player;
     GameEnd::GameEndManager* gameEnd = nullptr;
     AssessmentPiece assessment;
+    SuddenRulesPiece rules;
 };
 ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
                              const std::shared_ptr<const Routes::Route>& route, bool isEndless);

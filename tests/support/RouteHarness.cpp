@@ -8,6 +8,9 @@
 #include "game/bus/BusUnit.h"
 #include "game/bus/RouteController.h"
 #include "game/bus/SuddenRulesManager.h"
+#include "game/passengers/Passenger.h"
+#include "game/passengers/PassengersManager.h"
+#include "tests/support/InputPlayer.h"
 #include "tests/support/ScriptedConductor.h"
 
 namespace testing_support {
@@ -64,6 +67,29 @@ RouteHarness::~RouteHarness() {
     if (auto* rec = static_cast<EndRecorder*>(recorder_.get())) rec->report = nullptr;
 }
 
+Passengers::Passenger* RouteHarness::SpawnAboard(Passengers::PaymentTypes payment, const engine::Vector3& busLocal) {
+    auto* crowd = world_.FindObjectOfType<Passengers::PassengersManager>();
+    Bus::BusUnit* b = bus();
+    Bus::RouteController* d = driver();
+    if (!crowd || !b || !d) return nullptr;
+    const auto& stops = d->BusStops();
+    Bus::Stops::BusStop* stop = stops.empty() ? nullptr : stops.front().get();
+    if (!stop) {
+        const auto built = world_.FindObjectsOfType<Bus::Stops::BusStop>();
+        if (built.empty()) return nullptr;
+        stop = built.front();
+    }
+    engine::GameObject* go =
+        crowd->SpawnSpecificPassenger("passengers/man", Passengers::PayingMethods::Wait, Passengers::DesireToSit::Stand,
+                                      payment, "", "", b->transform().TransformPoint(busLocal), stop);
+    auto* p = go ? go->GetComponent<Passengers::Passenger>() : nullptr;
+    if (!p) return nullptr;
+    engine::Ref<Passengers::Passenger> rider(p);
+    // Boarding takes a few frames, even with the game paused.
+    for (int i = 0; i < 600 && rider && !rider->IsInBus(); ++i) Step();
+    return rider && rider->IsInBus() ? rider.get() : nullptr;
+}
+
 Bus::RouteController* RouteHarness::driver() const { return world_.FindObjectOfType<Bus::RouteController>(); }
 Bus::BusUnit* RouteHarness::bus() const { return world_.FindObjectOfType<Bus::BusUnit>(); }
 Scenes::ShiftLog* RouteHarness::shiftLog() const { return world_.FindObjectOfType<Scenes::ShiftLog>(); }
@@ -81,8 +107,9 @@ void RouteHarness::ClearReport() {
 
 void RouteHarness::Step() {
     if (conductor_) conductor_->Act();
+    if (input_) input_->Frame();
     auto* rules = static_cast<SuddenRules::SuddenRulesManager*>(rules_.get());
-    if (rules && closeRuleAnnouncements && rules->CanClosePanel())
+    if (rules && closeRuleAnnouncements && !input_ && rules->CanClosePanel())
         if (engine::GameObject* panel = rules->applySuddenRulePanel.get(); panel && panel->activeSelf())
             rules->HideApplyRulePanelFromUI();
     // Every stop reached fines the rule breakers still aboard.
@@ -99,8 +126,10 @@ void RouteHarness::StepFrames(int frames) {
 
 bool RouteHarness::RunUntil(const std::function<bool()>& done, double maxSeconds) {
     const double end = engine::Time::time + maxSeconds;
+    // Game time stands still while the game is paused: a pause nobody ends ends the run too.
+    const double realEnd = engine::Time::unscaledTime + 2.0 * maxSeconds + 10.0;
     while (!done()) {
-        if (engine::Time::time >= end) return false;
+        if (engine::Time::time >= end || engine::Time::unscaledTime >= realEnd) return false;
         Step();
     }
     return true;

@@ -12,6 +12,7 @@
 #include "engine/core/Object.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/IPassengersManager.h"
+#include "game/passengers/PaymentTypes.h"
 #include "game/scenes/ShiftLog.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ class RouteController;
 
 namespace testing_support {
 
+class InputPlayer;
 class ScriptedConductor;
 
 struct RouteReport {
@@ -63,14 +65,21 @@ public:
     /// Whether the scene holds a route driven by a bus.
     bool loaded() const { return driver() && bus(); }
     void SetConductor(ScriptedConductor* conductor) { conductor_ = conductor; }
-    /// Whether each step presses the sudden-rule announcement's close button once it can be
-    /// closed, as a player would (on by default: the announcement holds the game paused).
+    /// Plays `input`'s queue each frame, after the conductor acts and before the world steps.
+    /// With an input player the harness closes no announcement itself: the player does.
+    void SetInput(InputPlayer* input) { input_ = input; }
+    InputPlayer* input() const { return input_; }
+    /// Whether each step closes the sudden-rule announcement through its close operation once it
+    /// can be closed (on by default: the announcement holds the game paused). Not with an input
+    /// player set.
     bool closeRuleAnnouncements = true;
 
-    /// One frame: the conductor acts, the world steps, the report is brought up to date.
+    /// One frame: the conductor acts, the input player plays, the world steps, the report is
+    /// brought up to date.
     void Step();
     void StepFrames(int frames);
-    /// Steps until `done` or `maxSeconds` of game time pass; true when `done` came.
+    /// Steps until `done` or `maxSeconds` of game time pass (or, while the game stays paused,
+    /// twice that and ten seconds more of unscaled time); true when `done` came.
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
     /// Steps until the shift is no longer going; its result.
     Scenes::ShiftResult RunShift(double maxSeconds = 600.0);
@@ -78,6 +87,10 @@ public:
     const RouteReport& report() const { return report_; }
     /// Forgets what was recorded so far (e.g. before a new shift in the same scene).
     void ClearReport();
+    /// A standing rider of `payment` spawned in the bus at `busLocal` for the route's first stop
+    /// (the endless ring: a stop it has built); it is aboard once this returns, or none.
+    Passengers::Passenger* SpawnAboard(Passengers::PaymentTypes payment, const engine::Vector3& busLocal);
+
     Bus::RouteController* driver() const;
     Bus::BusUnit* bus() const;
     Scenes::ShiftLog* shiftLog() const;
@@ -93,6 +106,7 @@ private:
     float dt_;
     double loadRealtime_ = 0.0;
     ScriptedConductor* conductor_ = nullptr;
+    InputPlayer* input_ = nullptr;
     RouteReport report_;
     std::vector<bool> doorWasOpen_;
     std::vector<bool> stopHadSpawned_;

@@ -217,6 +217,7 @@ ScriptedConductor::~ScriptedConductor() {
 void ScriptedConductor::Wait(double seconds) { waitUntil_ = engine::Time::time + seconds; }
 
 void ScriptedConductor::Act() {
+    if (input_) return ActByInput();
     if (Menus::PauseMenu::IsPaused || engine::Time::time < waitUntil_) return;
     Player::DialogueController* d = dialogue_.get();
     Passengers::Passenger* p = serving_.get();

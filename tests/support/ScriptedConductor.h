@@ -7,6 +7,17 @@
 // a card by dragging the terminal and then a ticket from the roll with the mouse, no payment or a
 // refused card by the card buttons, a travel pass checked against today's date, the photo and
 // its labels. What a passenger then does is the game's own business.
+//
+// In the input mode (made with an InputPlayer) every action the conductor takes is a platform
+// event played by that player, aimed at where things are drawn: it walks and looks with the
+// device, talks to a rider by aiming at it and pressing interact, proceeds and cancels, serves
+// cash with the HUD's buttons and bills dragged from the bag's pockets (or the pockets' buttons),
+// a card with the terminal and a ticket dragged from the roll (or the card buttons), a pass with
+// the HUD's accept and deny, closes every new rule with its button, and once a shift pauses and
+// resumes, kicks and grabs a rider with the HUD's buttons and fights one rider. It only reads the
+// game's state to decide, as a player reads the screen; it calls no panel's or controller's
+// operation, and the harness closes no announcement for it. The window repairs and the seller's
+// tickets are left out of that mode.
 
 #include <algorithm>
 #include <functional>
@@ -44,11 +55,14 @@ class Passenger;
 
 namespace testing_support {
 
+class InputPlayer;
 class RouteHarness;
 
 class ScriptedConductor {
 public:
     explicit ScriptedConductor(RouteHarness& harness);
+    /// The input mode: `input` plays every action (the harness is told to play it too).
+    ScriptedConductor(RouteHarness& harness, InputPlayer& input);
     ~ScriptedConductor();
     ScriptedConductor(const ScriptedConductor&) = delete;
     ScriptedConductor& operator=(const ScriptedConductor&) = delete;
@@ -77,6 +91,41 @@ public:
     bool repairWindows = true;
     /// Windows it has mended.
     int windowsRepaired() const { return windowsRepaired_; }
+
+    /// What the input mode did, by kind.
+    struct InputTally {
+        /// Dialogues opened by aiming and pressing interact.
+        int talks = 0;
+        /// Proceeds by the key (Space, the pad's A) and by the on-screen button.
+        int proceedKeys = 0, proceedButtons = 0;
+        /// Riders served to the end, by payment: cash, card (terminal and ticket dragged, or the
+        /// card buttons), a pass accepted or denied.
+        int cashServed = 0, cardsByDrag = 0, cardsByButtons = 0, passesChecked = 0;
+        /// Change given: bills dragged from the pockets, and the pockets' buttons.
+        int billsDragged = 0, billButtons = 0;
+        /// Tickets dragged from the roll to the rider.
+        int ticketsDragged = 0;
+        /// New-rule announcements closed with their button.
+        int rulesClosed = 0;
+        int pauses = 0, resumes = 0;
+        int kicks = 0, grabs = 0, letGo = 0;
+        /// Fights started, and how they ended.
+        int fights = 0, fightsWon = 0, fightsLost = 0;
+        /// Punches and blocks the fight took from the device.
+        int fightMoves = 0;
+        /// Dialogues left by the cancel input or button.
+        int cancels = 0;
+        /// Riders given up on (out of reach or sight, or serving went nowhere).
+        int givenUp = 0;
+    };
+    const InputTally& inputTally() const { return inputTally_; }
+    /// The input mode's once-a-shift extras.
+    bool pauseOnce = true;
+    bool kickAndGrabOnce = true;
+    bool fightOnce = true;
+    /// Riders of other payments are let be (a gamepad reaches neither the take-cash nor the
+    /// pass buttons); empty: all.
+    std::set<int> servePaymentsOnly;
 
     /// What the serving came to.
     struct Tally {
@@ -129,6 +178,43 @@ public:
     void FightStep(bool hit);
 
 private:
+    // --- The input mode (ScriptedConductorInput.cpp) -------------------------------------
+    void ActByInput();
+    bool CloseRuleByInput();
+    bool PauseOrResumeByInput();
+    void FightByInput();
+    void TalkByInput(Passengers::Passenger& p);
+    void ServeCashByInput(Passengers::Passenger& p);
+    void ServeCardByInput(Passengers::Passenger& p);
+    void ServePassByInput(Passengers::Passenger& p);
+    void RegularByInput();
+    bool KickAndGrabByInput();
+    void LeaveDialogueByInput();
+    void Proceed();
+    /// Waits `seconds` of unscaled time (the game may be paused meanwhile).
+    void WaitReal(double seconds);
+    /// The state the player is in.
+    int PlayerState() const;
+    InputPlayer* input_ = nullptr;
+    InputTally inputTally_;
+    double realWaitUntil_ = 0.0;
+    int inputStep_ = 0;
+    int inputTries_ = 0;
+    double inputSince_ = 0.0;
+    bool paused_ = false, pauseAsked_ = false, pausedDone_ = false, kickDone_ = false, fightDone_ = false;
+    bool inFight_ = false, closingRule_ = false;
+    int kickStep_ = 0;
+    engine::Ref<Passengers::Passenger> kickTarget_;
+    engine::Ref<Passengers::Passenger> approach_;
+    /// Riders let be for a while (not in sight, or the aim at them went wrong), until when.
+    std::map<engine::GameObject*, double> notBefore_;
+    bool dragNext_ = true;
+    bool cardByHand_ = true;
+    bool proceedByKey_ = true;
+    /// How the rider being served was last served by the input mode.
+    enum class ServedBy { Nothing, Cash, CardDrag, CardButtons };
+    ServedBy pendingKind_ = ServedBy::Nothing;
+
     enum class Phase { Regular, Talk, Serve, Leave };
     void ActRegular();
     void ActTalk(Passengers::Passenger& p);

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/PauseMenu.h"
+#include "game/hub/ModalWindowSelection.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/PlayerController.h"
 #include "game/player/UIManager.h"
@@ -126,6 +127,7 @@ void DressPausePanel(Menus::PauseMenu& menu, Player::UIManager* hud) {
     resume.AddImage(Color(1.f, 1.f, 1.f, 0.85f));
     auto* button = resume.AddButton();
     Caption(&resume.transform(), "Resume", 30.f, Color(0.08f, 0.08f, 0.1f, 1.f));
+    panel->AddComponent<Utils::ModalWindowSelection>()->firstItem = resume.go();
     if (hud) button->onClick.Add(hud, &Player::UIManager::ClosePausePanel);
     else button->onClick.Add(&menu, &Menus::PauseMenu::ResumeGame);
 }

@@ -24,6 +24,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
+#include "game/hub/ModalWindowSelection.h"
 
 namespace Scenes {
 
@@ -139,6 +140,8 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
     close.AddImage(Color(0.25f, 0.55f, 0.3f, 1.f));
     p.closeButton = close.AddButton();
     LocalizedLabel(MakeUi("Text", close.go()).Fill(), "SuddenRules", "NewRuleClose", 26.f);
+    // Keys and pads reach the close button through the selection.
+    panel.Add<Utils::ModalWindowSelection>()->firstItem = close.go();
     p.panel = panel.go();
     p.panel->SetActive(false);
 
@@ -237,6 +240,7 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
     proceed.AddImage(Color(0.25f, 0.55f, 0.3f, 1.f));
     p.proceedButton = proceed.AddButton();
     LocalizedLabel(MakeUi("Text", proceed.go()).Fill(), "EndScreenStats", "Proceed", 28.f);
+    panel.Add<Utils::ModalWindowSelection>()->firstItem = proceed.go();
     p.panel = panel.go();
     p.panel->SetActive(false);
 

@@ -11,6 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PlayerInput.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -31,6 +33,7 @@
 #include "game/frame/Sway.h"
 #include "game/hub/DecoratingController.h"
 #include "game/hub/HubObjectController.h"
+#include "game/passengers/RagdollBone.h"
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/CameraController.h"
@@ -274,6 +277,13 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     body->SetCenter(engine::Vector3(0.f, 0.9f, 0.f));
     auto* state = playerB.Add<Frame::StateController>();
     p.stateController = state;
+    // The player's hold on the controls: every action of the asset is live while the player is,
+    // whichever part reads it (the dialogue's keys, the shop's, the consumables', the pause).
+    auto* input = playerB.Add<engine::PlayerInput>();
+    input->SetEnabled(false);
+    input->actions = engine::InputActionAsset::Load("controls");
+    input->defaultControlScheme = "Keyboard&Mouse";
+    input->SetEnabled(true);
 
     auto camB = Make("Camera", playerB.tr()).Tag("MainCamera").Local({0.f, 1.7f, 0.f});
     p.camera = camB.Add<engine::Camera>();
@@ -329,6 +339,9 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     auto* hand = handB.Add<Player::HandController>();
     hand->dialogueController = p.dialogueController;
     hand->handObject = handB.tr();
+    // The pointer axis gives a fraction of the mouse's pixels: the cursor keeps pace with the
+    // mouse pointer, and a full right stick crosses the screen in about two seconds.
+    hand->handSensitivity = 1.f / engine::InputSystem::Get().settings().mouseAxisScale;
     hand->SetEnabled(false);
     p.handController = hand;
 
@@ -360,6 +373,10 @@ PlayerPiece BuildPlayer(SceneContext& ctx, const PlayerOptions& o) {
     // Passengers keep their own layer (the crowd's queries use it); the aim sees them too.
     ray->interactableLayer = Layers::kInteractionRayMask | Layers::kPassengersMask;
     ray->interactAction = engine::InputActionReference::Create(controls, "Player/InteractionMain");
+    // A fallen rider's bones show the grab icon, which brings the HUD's grab button up.
+    ray->typesData.push_back(Player::TypeSprite::Of<Passengers::RagdollBone>("GrabIcon"));
+    // The HUD's use button is the touch player's press of interact.
+    if (auto* use = hud ? hud->interactButton.get() : nullptr) use->onClick.Add(ray, &Player::InteractableRaycast::Interact);
     p.crosshair = HudImage(ctx, "Crosshair");
     p.interactIcon = HudImage(ctx, "InteractIcon");
     p.interactIcon->gameObject().SetActive(false);

@@ -246,13 +246,17 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
     }
 
     // HUD: the seller's panel and remaining time top middle, the edge arrow at mid height.
+    // The seller's marks only show where it is: they take no clicks from the buttons below.
     auto panel = MakeUi("ShopkeeperUI", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {96.f, 96.f});
-    panel.AddImage(Color(0.85f, 0.15f, 0.15f, 0.85f));
+    panel.AddImage(Color(0.85f, 0.15f, 0.15f, 0.85f))->raycastTarget = false;
     auto timeLabel = MakeUi("ShopkeeperTime", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -116.f}, {140.f, 44.f});
     Label* timeTMP = MakeUi("Time", timeLabel.go()).Fill().AddLabel("", 36.f, TextAnchor::MiddleCenter);
+    timeTMP->raycastTarget = false;
     auto arrow = MakeUi("ShopkeeperArrow", ctx.hudRoot).Rect({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {80.f, 80.f});
     auto head = MakeUi("Head", arrow.go()).Fill();
-    head.AddImage(Color(1.f, 1.f, 1.f, 1.f))->sprite = "shopkeeperArrow";
+    auto* headImage = head.AddImage(Color(1.f, 1.f, 1.f, 1.f));
+    headImage->sprite = "shopkeeperArrow";
+    headImage->raycastTarget = false;
     panel.go()->SetActive(false);
     timeLabel.go()->SetActive(false);
     arrow.go()->SetActive(false);

@@ -193,6 +193,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->stopAnnoyanceAction = action("Player/StopAnnoyance");
     d->takeTravelPassAction = action("Player/TakeTravelPass");
     d->proceedAction = action("Player/Proceed");
+    d->cancelInteractionAction = action("Player/Cancel");
     engine::Transform* camera = player.camera ? &player.camera->transform() : nullptr;
     d->mainCamera = camera;
     d->cameraDriver = player.cameraDriver;
@@ -242,9 +243,10 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     phrase.go()->SetActive(false);
     s.phrasePanel = phrase.go();
 
-    // Cancel and proceed, at the left edge above the joystick, for the whole dialogue.
+    // Cancel and proceed, at the left edge, for the whole dialogue (the joystick below is hidden
+    // meanwhile); low enough to keep clear of the pause button on wide screens too.
     auto buttons = MakeUi("DialogueButtons", ctx.hudRoot);
-    buttons.Rect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 60}, {180, 170});
+    buttons.Rect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, -10}, {180, 170});
     auto* cancel = PanelButton(&buttons.transform(), "CancelButton", "Cancel", {0.5f, 1.f}, {0.f, -40.f}, {170.f, 70.f},
                                Color(0.45f, 0.45f, 0.5f, 0.95f));
     cancel->onClick.Add(d, &Player::DialogueController::CancelInteractionFromUIButton);
