@@ -147,6 +147,7 @@ int NotificationService::Schedule(const LocalNotification& notification) {
                                    [&](const NotificationChannel& c) { return c.id == notification.channelId; });
     if (!known) Debug::LogWarning("A notification was scheduled on the unknown channel " + notification.channelId);
     scheduled_.push_back(notification);
+    ++scheduleCalls_;
     dirty_ = true;
     return static_cast<int>(scheduled_.size());
 }

@@ -90,6 +90,8 @@ public:
     /// displayed ones are cancelled.
     const std::vector<LocalNotification>& delivered() const { return delivered_; }
     int permissionRequests() const { return permissionRequests_; }
+    /// Notifications scheduled in this world so far (cancelled ones included).
+    int scheduleCalls() const { return scheduleCalls_; }
     void SetBehaviour(Behaviour b) { behaviour_ = b; }
     /// Waits until every answer is in the main-thread queue and the schedule is on disk.
     void WaitIdle();
@@ -108,6 +110,7 @@ private:
     std::vector<LocalNotification> scheduled_;
     std::vector<LocalNotification> delivered_;
     int permissionRequests_ = 0;
+    int scheduleCalls_ = 0;
     bool dirty_ = false;
     // The card of what was delivered, shown at the end of the first frame.
     struct Notice {

@@ -25,11 +25,14 @@ SdkNotice* SdkNotice::Show(std::string_view heading, std::string_view title, std
     auto* notice = root.Add<SdkNotice>([&](SdkNotice& n) { n.remaining = seconds; });
 
     auto card = MakeUi("Card", &root.transform());
-    card.Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {720.f, 150.f})
-        .AddImage(Color(0.97f, 0.97f, 0.98f, 0.97f));
+    card.Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {720.f, 176.f})
+        .AddImage(Color(0.97f, 0.97f, 0.98f, 1.f));
     card.AddButton()->onClick.Add(notice, &SdkNotice::Close);
     auto icon = MakeUi("Icon", &card.transform());
     icon.Rect({0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {18.f, -18.f}, {40.f, 40.f}).AddImage(Color(0.95f, 0.7f, 0.15f, 1.f));
+    auto* letter = MakeUi("Letter", &icon.transform()).Fill().AddLabel("b", 28.f, TextAnchor::MiddleCenter);
+    letter->fontStyle = FontStyle::Bold;
+    letter->color = Color(0.1f, 0.08f, 0.05f, 1.f);
     notice->headingLabel = MakeUi("Heading", &card.transform())
                                .Rect({0.f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {72.f, -16.f}, {-90.f, 40.f})
                                .AddLabel(heading, 22.f, TextAnchor::MiddleLeft);
@@ -40,7 +43,7 @@ SdkNotice* SdkNotice::Show(std::string_view heading, std::string_view title, std
     notice->titleLabel->color = Color(0.08f, 0.09f, 0.12f, 1.f);
     notice->titleLabel->fontStyle = FontStyle::Bold;
     notice->textLabel = MakeUi("Text", &card.transform())
-                            .Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {18.f, -100.f}, {-36.f, -108.f})
+                            .Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {18.f, -100.f}, {-36.f, -114.f})
                             .AddLabel(text, 24.f, TextAnchor::UpperLeft);
     notice->textLabel->color = Color(0.15f, 0.16f, 0.2f, 1.f);
     return notice;

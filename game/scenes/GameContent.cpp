@@ -24,6 +24,7 @@
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
 #include "game/scenes/SellerPrefabs.h"
+#include "game/services/NotificationControl.h"
 #include "game/shop/SellableGoods.h"
 #include "game/visitors/ControllerStrategy.h"
 #include "game/visitors/UpgradeLevelStrategy.h"
@@ -141,6 +142,7 @@ engine::AssetKinds MakeKinds() {
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);
+    k.Add("notifications", "NotificationTexts", Through<Services::NotificationTexts>());
     k.Add("passengers", "PassengerData",
           [](const std::string& path) { return Passengers::PassengerData::Load(path) != nullptr; });
     k.Add("routes", "Route", Through<Routes::Route>());

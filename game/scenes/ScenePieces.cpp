@@ -50,6 +50,7 @@
 #include "game/player/UIManager.h"
 #include "game/shop/SellableGoods.h"
 #include "game/scenes/HudLayout.h"
+#include "game/scenes/RatePanelPiece.h"
 
 namespace Scenes {
 
@@ -255,6 +256,7 @@ HudPiece BuildHud(SceneContext& ctx) {
     p.startShiftPanel = banner;
 
     hud->ticketImage = Make("TicketImage", ctx.hudRoot).tr();
+    BuildRatePanel(ctx, *hud);
     p.hud = hud;
     p.interactButton = &interact->gameObject();
     p.kickButton = &kick->gameObject();
