@@ -136,14 +136,14 @@ TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndTheMissingAdNetwo
     EXPECT_EQ(rc.value_impress_ads, 1);
     EXPECT_EQ(rc.value_super_impression_ads, 1);
 
-    // The set-up texts read within the caps outside text is held to.
-    const engine::JsonLimits caps{64u << 10, 16};
-    auto mediation = engine::ParseJson(rc.my_mediation, nullptr, caps);
+    // The set-up texts read within the caps of remote text.
+    using Services::RemoteConfigController;
+    auto mediation = RemoteConfigController::ParseRemoteJson("my_mediation", rc.my_mediation);
     ASSERT_TRUE(mediation && mediation->is_object());
     EXPECT_EQ(mediation->value("TypeMediation", -1), 0);
     EXPECT_GE(mediation->value("TimeDelayLoad", 0.0), 2.0);
     EXPECT_GE(mediation->value("TimeDelayReload", 0.0), 2.0);
-    auto placements = engine::ParseJson(rc.dataAdsConfig, nullptr, caps);
+    auto placements = RemoteConfigController::ParseRemoteJson("dataAdsConfig", rc.dataAdsConfig);
     ASSERT_TRUE(placements && placements->is_object());
     const engine::Json& rules = (*placements)["StructAds"];
     for (const char* p : {"changeShift", "endDay", "afterShop", "closePopup", "openAds"}) {
@@ -153,7 +153,7 @@ TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndTheMissingAdNetwo
         EXPECT_EQ(rules[p].value("TimeShow", 0.0), 60.0);
         EXPECT_EQ(rules[p].value("LevelUnlock", 0), 2);
     }
-    EXPECT_TRUE(engine::ParseJson(rc.ads_config_native, nullptr, caps).has_value());
+    EXPECT_TRUE(RemoteConfigController::ParseRemoteJson("ads_config_native", rc.ads_config_native).has_value());
 
     // No ad network: the launch's ad steps say so and claim nothing.
     EXPECT_TRUE(log.Contains("No ad network is set up", engine::LogLevel::Warning));

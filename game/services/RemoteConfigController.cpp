@@ -44,6 +44,13 @@ bool RemoteConfigController::ReadWholeNumber(std::string_view text, int& out) {
     return true;
 }
 
+std::optional<engine::Json> RemoteConfigController::ParseRemoteJson(std::string_view key, std::string_view text) {
+    std::string error;
+    auto json = engine::ParseJson(text, &error, engine::JsonLimits{kMaxJsonBytes, kMaxJsonDepth});
+    if (!json) engine::Debug::LogWarning("Remote value \"" + std::string(key) + "\" does not read: " + error);
+    return json;
+}
+
 void RemoteConfigController::Init() {
     engine::Debug::Log("Init RemoteConfig");
     IsFetch = false;

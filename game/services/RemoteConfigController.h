@@ -11,10 +11,13 @@
 // a decimal with a point and truncated toward zero; a value that does not read, or a whole
 // number outside 32 bits, keeps the field.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "game/services/IAdsControl.h"
 
@@ -101,6 +104,13 @@ public:
     /// Reads a remote whole number: a decimal with a point, truncated toward zero. False (and
     /// `out` untouched) for empty text, text that is no number, and values outside 32 bits.
     static bool ReadWholeNumber(std::string_view text, int& out);
+
+    /// Caps on the JSON texts of the remote keys (and of the stored copy of the set-up).
+    static constexpr std::size_t kMaxJsonBytes = 64u << 10;
+    static constexpr int kMaxJsonDepth = 16;
+    /// Parses the JSON text of a remote key for its reader; nothing (with a warning) for text
+    /// that is malformed, longer than kMaxJsonBytes or nested deeper than kMaxJsonDepth.
+    static std::optional<engine::Json> ParseRemoteJson(std::string_view key, std::string_view text);
 
 private:
     void ReadKeys();

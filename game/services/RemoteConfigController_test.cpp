@@ -38,6 +38,32 @@ TEST(RemoteConfigParsing, WholeNumbersAreDecimalsTruncatedTowardZeroWithinThirty
     }
 }
 
+TEST(RemoteConfigParsing, JsonTextsAreReadWithinTheirSizeAndDepthCaps) {
+    engine::World world;
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const std::string sixteen = std::string(16, '[') + std::string(16, ']');
+    const std::string long_ = "{\"IdFA\":\"" + std::string(64u << 10, 'x') + "\"}";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"a set-up", "{\"TypeMediation\":0,\"TimeDelayLoad\":2}", true},
+        {"nested 10 000 deep", deep, false},
+        {"nested 16 deep", sixteen, true},
+        {"nested 17 deep", "[" + sixteen + "]", false},
+        {"longer than 64 KiB", long_, false},
+        {"malformed", "{\"TypeMediation\":", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(RemoteConfigController::ParseRemoteJson("dataAdsConfig", c.text).has_value(), c.reads) << c.name;
+        EXPECT_EQ(log.Contains("dataAdsConfig", engine::LogLevel::Warning), !c.reads) << c.name;
+    }
+}
+
 struct RemoteConfigControllerTest : testing::Test {
     engine::World world;
     RemoteConfigService& remote = RemoteConfigService::Get();
