@@ -124,6 +124,22 @@ TEST_F(ServiceNotifications, EmptyOrUnequalTextListsNeverDrawOutsideEitherList) 
     EXPECT_EQ(titles, (std::set<std::string>{"A", "B"})) << "both pairs are drawn over 29 draws";
 }
 
+TEST(NotificationTextsCheck, ListsThatAreEmptyOrOfUnequalLengthAreContentErrors) {
+    struct Case {
+        const char* json;
+        bool error;
+    };
+    for (const Case& c : {Case{R"({"txtTitle": ["a", "b"], "txtDes": ["x", "y"]})", false},
+                          Case{R"({"txtTitle": ["a"], "txtDes": []})", true},
+                          Case{R"({"txtTitle": [], "txtDes": []})", true},
+                          Case{R"({"txtTitle": ["a", "b"], "txtDes": ["x"]})", true}}) {
+        engine::LogCapture log;
+        Services::NotificationTexts texts;
+        engine::ReadFields(engine::Json::parse(c.json), texts, "data/notifications/texts.json");
+        EXPECT_EQ(log.Count(engine::LogLevel::Error) > 0, c.error) << c.json;
+    }
+}
+
 TEST_F(ServiceNotifications, ThePermissionIsAskedOnTheFirstLaunchAndThenOnEveryEleventh) {
     struct Launch {
         int counterBefore;
