@@ -1,11 +1,10 @@
 #include "game/bus/GameEndManager.h"
 
 #include "game/frame/GameManager.h"
-#include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
 #include "engine/tween/Tweens.h"
+#include "game/frame/IUIManager.h"
 #include "game/frame/SoundController.h"
-#include "game/player/UIManager.h"
 #include "game/services/RatePanel.h"
 
 namespace GameEnd {
@@ -17,7 +16,7 @@ void GameEndManager::Awake() {
 void GameEndManager::OnDestroy() { IsGameEnd = false; }
 
 Passengers::IPassengersManager* GameEndManager::Crowd() const {
-    return passengerManagerSocket ? passengerManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengerManagerSocket);
 }
 
 void GameEndManager::EndGame(bool isWon, bool max) { End(Kind::Ordinary, isWon, max); }
@@ -35,7 +34,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     Frame::GameManager* gm = Frame::GameManager::instance.get();
     // Graded while the shift is still the one that ended; on a loss the flag only picks the panel.
     if (kind != Kind::Tutorial)
-        if (auto* grading = assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr)
+        if (auto* grading = engine::LiveInstance(assessmentManagerSocket))
             grading->InitializeAssessment(isWon, isWon && artificialMaxScore);
     if (isWon && gm && gm->shift == Frame::shift::Day) {
         // The night shift follows in this scene, so the flag stays clear.
@@ -52,7 +51,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
         return;
     }
     if (isWon)
-        if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+        if (auto* stats = engine::LiveInstance(statsManagerSocket))
             stats->SetRoutesCompleted(stats->RoutesCompleted() + 1);
     IsGameEnd = true;
     // The revive of the angry-crowd panel works on the passengers still aboard.
@@ -63,11 +62,10 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
 
 // The change-shift panel waits behind the rating prompt, which opens a second (real time) later.
 void GameEndManager::HoldForRating() {
-    Player::UIManager* ui = Player::UIManager::instance.get();
+    Player::IUIManager* ui = Player::IUIManager::instance.get();
     if (!ui) return;
-    if (engine::GameObject* go = ui->ratePanel.get())
-        if (auto* panel = go->GetComponent<Services::ratePanel>()) panel->SetChangeShiftButtonsInteractable(false);
-    engine::Ref<Player::UIManager> hud(ui);
+    ui->SetChangeShiftButtonsInteractable(false);
+    engine::Ref<Player::IUIManager> hud(ui);
     engine::Tweens::DelayedCall(
         1.f,
         [hud] {
@@ -77,13 +75,13 @@ void GameEndManager::HoldForRating() {
 }
 
 void GameEndManager::FinishEndlessRun() {
-    auto* endless = endlessManagerSocket ? endlessManagerSocket->Instance.get() : nullptr;
+    auto* endless = engine::LiveInstance(endlessManagerSocket);
     if (!endless) return;
     // Every endless run is graded when it ends; a grading already done stands.
-    if (auto* grading = assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr)
+    if (auto* grading = engine::LiveInstance(assessmentManagerSocket))
         if (!grading->IsAssessed()) grading->InitializeAssessment(false, false);
     endless->InitializeEndScreenStats();
-    if (auto* save = dataPersistanceManagerSocket ? dataPersistanceManagerSocket->Instance.get() : nullptr)
+    if (auto* save = engine::LiveInstance(dataPersistanceManagerSocket))
         save->SaveGame();
 }
 

@@ -10,8 +10,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/DialogueController.h"
 #include "game/player/LegAttack.h"
 #include "game/player/MoneyManager.h"
@@ -39,11 +39,15 @@ void Resume() {
 }
 }  // namespace
 
-void UIManager::Awake() { instance = this; }
+void UIManager::Awake() {
+    instance = this;
+    IUIManager::instance = static_cast<IUIManager*>(this);
+}
 
 void UIManager::OnDestroy() {
     popTween.Kill(false);
     if (instance.get() == this) instance.reset();
+    if (IUIManager::instance.get() == static_cast<IUIManager*>(this)) IUIManager::instance.reset();
 }
 
 void UIManager::Start() {
@@ -193,6 +197,11 @@ void UIManager::OpenRatePanel() {
     if (!go) return;
     if (auto* panel = go->GetComponent<Services::ratePanel>()) panel->Open();
     else go->SetActive(true);
+}
+
+void UIManager::SetChangeShiftButtonsInteractable(bool on) {
+    if (engine::GameObject* go = ratePanel.get())
+        if (auto* panel = go->GetComponent<Services::ratePanel>()) panel->SetChangeShiftButtonsInteractable(on);
 }
 
 void UIManager::CloseRatePanel() {

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/SocialService.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 
 namespace Services {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/sdk/BillboardService.h"
 #include "engine/sdk/SocialService.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/services/GadsmeManager.h"
 
 namespace {

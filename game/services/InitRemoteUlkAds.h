@@ -9,7 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/services/IAdsControl.h"
-#include "game/services/IAdsManager.h"
+#include "game/services/IAdsPlacements.h"
 
 namespace Services {
 
@@ -19,7 +19,7 @@ class InitRemoteUlkAds : public engine::Component {
 public:
     engine::Ref<RemoteConfigController> remoteConfigController;
     engine::Ref<IAdsControl> adsControl;
-    engine::Ref<IAdsManager> adsManager;
+    engine::Ref<IAdsPlacements> adsManager;
 
     /// Remote configuration has reported ready.
     bool IsInitRemote() const { return isInitRemote; }

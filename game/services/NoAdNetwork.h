@@ -8,11 +8,11 @@
 
 #include "engine/core/Component.h"
 #include "game/services/IAdsControl.h"
-#include "game/services/IAdsManager.h"
+#include "game/services/IAdsPlacements.h"
 
 namespace Services {
 
-class NoAdNetwork : public engine::Component, public IAdsControl, public IAdsManager {
+class NoAdNetwork : public engine::Component, public IAdsControl, public IAdsPlacements {
 public:
     /// Survives scene loads, as the ad layer does.
     void Awake() override;

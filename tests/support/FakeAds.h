@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/services/IAdsControl.h"
-#include "game/services/IAdsManager.h"
+#include "game/services/IAdsPlacements.h"
 
 namespace testing_support {
 
@@ -36,7 +36,7 @@ struct FakeAdsControl : engine::Component, Services::IAdsControl {
     void CheckOnPause() override { log->calls.push_back("AdsControl.CheckOnPause"); }
 };
 
-struct FakeAdsManager : engine::Component, Services::IAdsManager {
+struct FakeAdsManager : engine::Component, Services::IAdsPlacements {
     AdsCalls* log = nullptr;
     void Init() override { log->calls.push_back("AdsManager.Init"); }
     void ShowOpenAds(Services::AddButton b) override {
