@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/NullRenderer.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/LaunchObjects.h"
 #include "game/scenes/ShiftLog.h"
 
 namespace busfare {
@@ -30,6 +31,7 @@ int Run(const Options& opt) {
     auto& renderer = world.GetSystem<engine::NullRenderer>();
     if (!opt.screenshot.empty()) renderer.RequestScreenshot(opt.screenshot);
     if (opt.seed) engine::Random::InitState(*opt.seed);
+    Scenes::BuildLaunchObjects();
     world.LoadSceneNow(opt.scene);
     const float dt = 1.f / 60.f;
     long frames = 0;

@@ -20,6 +20,7 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Window.h"
+#include "game/scenes/LaunchObjects.h"
 
 namespace busfare {
 
@@ -101,6 +102,7 @@ int RunWindowed(const Options& opt) {
         auto screenToken = engine::Screen::changed.Add([&window] { ApplyScreenRequest(*window); });
 
         RegisterScenes();
+        Scenes::BuildLaunchObjects();
         world.LoadSceneNow(opt.scene);
 
         Pace pace = ChoosePace(*window);

@@ -216,9 +216,10 @@ void World::Step(float dt) {
     Time::deltaTime = scaled;
     Time::time += scaled;
 
-    // 1. Input and main-thread jobs.
-    DrainMainThread();
+    // 1. Input, then the jobs posted to the main thread (outside services' callbacks see this
+    // frame's input state and run before any fixed step or Update, also while paused).
     ForEachSystem(&System::OnInput);
+    DrainMainThread();
 
     // 2. Fixed steps (new components start before their first FixedUpdate).
     RunStarts();

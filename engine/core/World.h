@@ -82,7 +82,8 @@ public:
     /// Every live, active-and-enabled component, in creation order.
     void ForEachActiveComponent(const std::function<void(Component&)>& fn);
 
-    /// Runs `fn` on the main thread at the start of the next frame; callable from any thread.
+    /// Runs `fn` on the main thread in the next frame, after input and before the fixed steps
+    /// (also at time scale 0), jobs in posting order; callable from any thread.
     void PostToMainThread(std::function<void()> fn);
 
     // Application notices, to every active component.

@@ -1,7 +1,11 @@
 #include "game/bus/GameEndManager.h"
 
 #include "game/frame/GameManager.h"
+#include "engine/io/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "game/frame/IUIManager.h"
 #include "game/frame/SoundController.h"
+#include "game/services/RatePanel.h"
 
 namespace GameEnd {
 
@@ -37,6 +41,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
         if (kind == Kind::Ordinary)
             if (auto* sc = Utils::soundController::Instance.get()) sc->PlayChangeShift();
         gm->ChangeToNight();
+        if (engine::Prefs::GetInt(Services::ratePanel::kHasRate, 0) == 0) HoldForRating();
         if (auto* p = Crowd()) {
             if (kind == Kind::Tutorial)
                 p->HideAllPassengers(true);
@@ -53,6 +58,20 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     if (kind != Kind::Angry)
         if (auto* p = Crowd()) p->RemoveAllPassengers(true);
     FinishEndlessRun();
+}
+
+// The change-shift panel waits behind the rating prompt, which opens a second (real time) later.
+void GameEndManager::HoldForRating() {
+    Player::IUIManager* ui = Player::IUIManager::instance.get();
+    if (!ui) return;
+    ui->SetChangeShiftButtonsInteractable(false);
+    engine::Ref<Player::IUIManager> hud(ui);
+    engine::Tweens::DelayedCall(
+        1.f,
+        [hud] {
+            if (auto* h = hud.get()) h->OpenRatePanel();
+        },
+        this, true);
 }
 
 void GameEndManager::FinishEndlessRun() {

@@ -1,5 +1,6 @@
 #pragma once
-// Ends a shift once. A won day shift turns into the night shift of the same scene; a won night
+// Ends a shift once. A won day shift turns into the night shift of the same scene (and, until the
+// player has rated the game, brings the rating prompt over the change-shift panel); a won night
 // shift counts a completed route; a loss ends the shift caught or to an angry crowd. While
 // `IsGameEnd` is set the bus does not leave a stop and the route driver checks no discontent.
 
@@ -40,6 +41,7 @@ private:
     void End(Kind kind, bool isWon, bool artificialMaxScore);
     Passengers::IPassengersManager* Crowd() const;
     void FinishEndlessRun();
+    void HoldForRating();
 };
 
 }  // namespace GameEnd

@@ -20,6 +20,7 @@
 #include "game/frame/BalanceManager.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/IUIManager.h"
+#include "game/services/FirebaseAnalyticsControl.h"
 
 namespace Bus {
 
@@ -352,6 +353,10 @@ void RouteController::CreateRout(int numOfBusStop) {
                     routeTemplate->busStopsPercentages[static_cast<std::size_t>(i)];
         route = copy;
     }
+    const Frame::GameManager* gm = gameManager ? gameManager.get() : Frame::GameManager::instance.get();
+    if (gm && gm->isTutorial) return;
+    if (auto* analytics = Services::FirebaseAnalyticsControl::Instance.get())
+        analytics->LogStartSession(gm && gm->shift == Frame::shift::Night);
 }
 
 void RouteController::CreateLevel(bool nextday) {

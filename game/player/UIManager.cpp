@@ -16,6 +16,7 @@
 #include "game/player/LegAttack.h"
 #include "game/player/MoneyManager.h"
 #include "game/player/StartShiftPanel.h"
+#include "game/services/RatePanel.h"
 
 namespace Player {
 
@@ -191,8 +192,24 @@ void UIManager::CloseMoreMoneyPanel() {
     SetShown(moreMoneyPanel, false);
 }
 
-void UIManager::OpenRatePanel() { SetShown(ratePanel, true); }
-void UIManager::CloseRatePanel() { SetShown(ratePanel, false); }
+void UIManager::OpenRatePanel() {
+    engine::GameObject* go = ratePanel.get();
+    if (!go) return;
+    if (auto* panel = go->GetComponent<Services::ratePanel>()) panel->Open();
+    else go->SetActive(true);
+}
+
+void UIManager::SetChangeShiftButtonsInteractable(bool on) {
+    if (engine::GameObject* go = ratePanel.get())
+        if (auto* panel = go->GetComponent<Services::ratePanel>()) panel->SetChangeShiftButtonsInteractable(on);
+}
+
+void UIManager::CloseRatePanel() {
+    engine::GameObject* go = ratePanel.get();
+    if (!go) return;
+    if (auto* panel = go->GetComponent<Services::ratePanel>()) panel->Close();
+    else go->SetActive(false);
+}
 
 void UIManager::OpenMoreTicketPanel() { SetShown(moreTicketPanel, true); }
 

@@ -146,8 +146,10 @@ public:
     void OpenMoreMoneyPanel();
     /// Resumes and closes the more-money panel.
     void CloseMoreMoneyPanel();
-    void OpenRatePanel();
+    void OpenRatePanel() override;
     void CloseRatePanel();
+    /// Through the rating prompt, which holds the change-shift panel's buttons.
+    void SetChangeShiftButtonsInteractable(bool on) override;
     void OpenMoreTicketPanel();
     /// Resumes and closes the more-tickets panel.
     void CloseMoreTicketPanel();

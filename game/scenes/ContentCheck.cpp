@@ -40,6 +40,8 @@
 #include "game/shop/SellableGoods.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/sdk/SdkSettings.h"
+#include "game/services/RateControl.h"
 
 namespace Scenes {
 
@@ -367,6 +369,26 @@ void CheckTextResources(const fs::path& root, Report& out) {
     }
 }
 
+// The stand-ins' settings and the store link, each read by its own reader.
+void CheckServiceSettings(const std::string& file, Report& out) {
+    const std::string stem = fs::path(file).stem().string();
+    if (!file.ends_with(".json") || fs::path(file).parent_path() != "sdk") {
+        out.push_back(file + ": no loader reads this kind of asset");
+        return;
+    }
+    engine::World world;
+    engine::LogCapture log;
+    if (stem == "store") {
+        if (Services::RateControl::ReadPackageId().empty()) out.push_back(file + ": gives no package id");
+    } else if (auto problems = engine::sdk::CheckSettingsFile(stem)) {
+        for (const std::string& p : *problems) out.push_back(p);
+        return;  // the problems are the logged errors
+    } else {
+        out.push_back(file + ": no service reads it");
+    }
+    AddErrors(log, file, out);
+}
+
 void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
     const fs::path root = engine::Assets::root();
     if (!fs::is_directory(root)) {
@@ -384,6 +406,8 @@ void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
         } else if (file.rfind("sprites/", 0) == 0) {
             // Pictures the HUD draws by sprite name.
             if (!file.ends_with(".png") || !IsPng(root / file)) out.push_back(file + ": not a PNG picture");
+        } else if (file.rfind("sdk/", 0) == 0) {
+            CheckServiceSettings(file, out);
         } else if (file.rfind("locales/", 0) != 0 && file.rfind("input/", 0) != 0 &&
                    file.rfind("text/", 0) != 0) {
             out.push_back(file + ": no loader reads this kind of asset");

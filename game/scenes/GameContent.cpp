@@ -29,6 +29,7 @@
 #include "game/scenes/prefabs/PassengerPrefabs.h"
 #include "game/scenes/prefabs/SellerPrefabs.h"
 #include "game/scenes/TestControlsScene.h"
+#include "game/services/NotificationControl.h"
 #include "game/shop/SellableGoods.h"
 #include "game/visitors/ControllerStrategy.h"
 
@@ -172,6 +173,7 @@ engine::AssetKinds MakeKinds() {
     k.Add("layouts", "RouteLayout", LoadRouteLayout);
     k.Add("money", "Bill", Through<Player::Bill>());
     k.Add("money/denominations", "BillsAmount list", LoadDenominations);
+    k.Add("notifications", "NotificationTexts", Through<Services::NotificationTexts>());
     k.Add("passengers", "PassengerData",
           [](const std::string& path) { return Passengers::PassengerData::Load(path) != nullptr; });
     k.Add("routes", "Route", LoadRoute);

@@ -53,6 +53,7 @@
 #include "game/player/UIManager.h"
 #include "game/scenes/pieces/HudLayout.h"
 #include "game/shop/SellableGoods.h"
+#include "game/scenes/pieces/RatePanelPiece.h"
 
 namespace Scenes {
 
@@ -258,6 +259,7 @@ HudPiece BuildHud(SceneContext& ctx) {
     p.startShiftPanel = banner;
 
     hud->ticketImage = Make("TicketImage", ctx.hudRoot).tr();
+    BuildRatePanel(ctx, *hud);
     p.hud = hud;
     p.interactButton = &interact->gameObject();
     p.kickButton = &kick->gameObject();

@@ -1,0 +1,76 @@
+#include "game/scenes/LaunchObjects.h"
+
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/ObjectBuilder.h"
+#include "game/services/Facebook.h"
+#include "game/services/FirebaseAnalyticsControl.h"
+#include "game/services/GadsmeManager.h"
+#include "game/services/InitRemoteUlkAds.h"
+#include "game/services/NoAdNetwork.h"
+#include "game/services/NotificationControl.h"
+#include "game/services/RateControl.h"
+#include "game/services/RemoteConfigController.h"
+
+namespace Scenes {
+
+namespace {
+template <class T>
+T* Made(const char* name) {
+    auto b = engine::Make(name);
+    engine::World::Current().DontDestroyOnLoad(*b.go());
+    return b.Add<T>();
+}
+
+template <class T>
+T* Existing() {
+    return engine::FindObjectOfType<T>(true);
+}
+}  // namespace
+
+LaunchObjects BuildLaunchObjects() {
+    LaunchObjects o;
+    if (auto* launch = Existing<Services::InitRemoteUlkAds>()) {
+        o.launch = launch;
+        o.remoteConfig = Existing<Services::RemoteConfigController>();
+        o.ads = Existing<Services::NoAdNetwork>();
+        o.analytics = Existing<Services::FirebaseAnalyticsControl>();
+        o.rate = Existing<Services::RateControl>();
+        o.notifications = Existing<Services::NotificationControl>();
+        o.social = Existing<Services::facebook>();
+        o.billboard = Existing<Services::GadsmeManager>();
+        return o;
+    }
+    engine::BuildScope scope;
+    auto* launch = Made<Services::InitRemoteUlkAds>("InitRemoteUlkAds");
+    auto* remote = Made<Services::RemoteConfigController>("RemoteConfigController");
+    auto* ads = Made<Services::NoAdNetwork>("AdsControl");
+    auto* analytics = Made<Services::FirebaseAnalyticsControl>("FirebaseAnalyticsControl");
+    auto* rate = Made<Services::RateControl>("RateControl");
+    auto* notifications = Made<Services::NotificationControl>("NotificationControl");
+    auto* social = Made<Services::facebook>("facebook");
+    auto* billboard = Made<Services::GadsmeManager>("GadsmeManager");
+
+    launch->remoteConfigController = remote;
+    launch->adsControl = ads;
+    launch->adsManager = ads;
+    remote->adsControl = ads;
+    rate->packageId = Services::RateControl::ReadPackageId();
+    if (auto texts = engine::Assets::Load<Services::NotificationTexts>("notifications/texts")) {
+        notifications->txtTitle = texts->txtTitle;
+        notifications->txtDes = texts->txtDes;
+    }
+
+    o.launch = launch;
+    o.remoteConfig = remote;
+    o.ads = ads;
+    o.analytics = analytics;
+    o.rate = rate;
+    o.notifications = notifications;
+    o.social = social;
+    o.billboard = billboard;
+    return o;
+}
+
+}  // namespace Scenes

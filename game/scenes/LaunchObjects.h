@@ -1,0 +1,40 @@
+#pragma once
+// The services layer of a run: the launch sequence, remote configuration, the ad layer,
+// analytics, the rating service, the notifications and the social and billboard SDK start-ups.
+// The app's boot step builds them once per run, before the first scene loads; no scene holds
+// them and every one survives scene loads, so going back to the main menu starts nothing twice.
+// They are made in this order, which is also the order of their focus handlers: the launch
+// before remote configuration, so one focus change restarts a fetch at most once.
+
+#include "engine/core/Object.h"
+
+namespace Services {
+class FirebaseAnalyticsControl;
+class GadsmeManager;
+class InitRemoteUlkAds;
+class NoAdNetwork;
+class NotificationControl;
+class RateControl;
+class RemoteConfigController;
+class facebook;
+}  // namespace Services
+
+namespace Scenes {
+
+struct LaunchObjects {
+    engine::Ref<Services::InitRemoteUlkAds> launch;
+    engine::Ref<Services::RemoteConfigController> remoteConfig;
+    /// The ad layer: no ad network is set up yet.
+    engine::Ref<Services::NoAdNetwork> ads;
+    engine::Ref<Services::FirebaseAnalyticsControl> analytics;
+    engine::Ref<Services::RateControl> rate;
+    engine::Ref<Services::NotificationControl> notifications;
+    engine::Ref<Services::facebook> social;
+    engine::Ref<Services::GadsmeManager> billboard;
+};
+
+/// Builds the launch objects into the current world, or, when they exist already, returns them.
+/// Their creation steps have run when it returns; their start steps run with the next frame.
+LaunchObjects BuildLaunchObjects();
+
+}  // namespace Scenes

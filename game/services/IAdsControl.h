@@ -1,0 +1,25 @@
+#pragma once
+// What the launch and remote configuration ask of the ad mediation layer: set it up from the
+// remote set-up, tell whether the app-open ad has finished loading, start the banner, set it up
+// again after a new fetch, and mend a failed network start when the app comes back.
+
+#include <string>
+
+namespace Services {
+
+class IAdsControl {
+public:
+    virtual ~IAdsControl() = default;
+    /// Sets the mediation up from the remote set-up text and starts the networks.
+    virtual void Init() = 0;
+    /// True once an app-open ad has finished loading, or when there is nothing to load.
+    virtual bool isLoadOpenAdsDone() const = 0;
+    /// Starts the banner routine on the layer's own object (it waits until the banner may show).
+    virtual void CallBanner() = 0;
+    /// Sets the mediation up again from a newly fetched set-up text.
+    virtual void ReInitAllData(const std::string& mediation) = 0;
+    /// The app regained focus after a successful fetch.
+    virtual void CheckOnPause() = 0;
+};
+
+}  // namespace Services

@@ -1,0 +1,163 @@
+// The services layer of a whole run: the boot step's launch objects, built once before the
+// first scene and kept across scene loads, and the launch with the shipped remote table.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "engine/platform/Application.h"
+#include "engine/sdk/BillboardService.h"
+#include "engine/sdk/NotificationService.h"
+#include "engine/sdk/RemoteConfigService.h"
+#include "engine/sdk/ReviewService.h"
+#include "engine/sdk/SocialService.h"
+#include "game/bus/GameEndManager.h"
+#include "game/frame/PauseMenu.h"
+#include "game/frame/BuildIndices.h"
+#include "game/scenes/GameContent.h"
+#include "game/scenes/LaunchObjects.h"
+#include "game/services/Facebook.h"
+#include "game/services/FirebaseAnalyticsControl.h"
+#include "game/services/GadsmeManager.h"
+#include "game/services/InitRemoteUlkAds.h"
+#include "game/services/NoAdNetwork.h"
+#include "game/services/NotificationControl.h"
+#include "game/services/RateControl.h"
+#include "game/services/RemoteConfigController.h"
+
+namespace {
+
+using engine::sdk::FetchOutcome;
+using engine::sdk::RemoteConfigService;
+
+struct LaunchObjects : testing::Test {
+    engine::ScopedDataFolder data;
+    std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+    LaunchObjects() {
+        Scenes::RegisterScenes();
+        Scenes::RegisterPrefabs();
+        engine::DateTime::SetTestClock(engine::DateTime(2024, 5, 1, 16, 0));
+        // The shipped remote table, answered at once.
+        auto& remote = RemoteConfigService::Get();
+        auto b = remote.behaviour();
+        b.latencySeconds = 0.0;
+        remote.SetBehaviour(b);
+        engine::sdk::NotificationService::Get().SetBehaviour({engine::sdk::PermissionStatus::Allowed, 0.0});
+    }
+    ~LaunchObjects() override {
+        world.reset();
+        GameEnd::GameEndManager::IsGameEnd = false;
+        Menus::PauseMenu::IsPaused = false;
+        engine::Time::timeScale = 1.f;
+        engine::Application::Reset();
+        engine::DateTime::SetTestClock(std::nullopt);
+    }
+    void Settle(int frames = 3) {
+        for (int i = 0; i < frames; ++i) {
+            RemoteConfigService::Get().WaitIdle();
+            engine::sdk::NotificationService::Get().WaitIdle();
+            world->Step(1 / 60.f);
+        }
+    }
+    template <class T>
+    std::size_t Count() const {
+        return engine::FindObjectsOfType<T>(true).size();
+    }
+};
+
+TEST_F(LaunchObjects, AreBuiltOnceAndEachStartsOnceHoweverOftenTheFirstSceneIsEntered) {
+    const Scenes::LaunchObjects made = Scenes::BuildLaunchObjects();
+    ASSERT_TRUE(made.launch && made.remoteConfig && made.ads && made.analytics && made.rate && made.notifications &&
+                made.social && made.billboard);
+    world->LoadSceneNow(Scenes::kMainMenuScene);
+    Settle();
+    world->LoadSceneNow(Scenes::kSuburbsDayScene);
+    Settle();
+    // Paused in the route, then back to the main menu, as the pause menu's button does.
+    auto* pause = engine::FindObjectOfType<Menus::PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    pause->PauseGame(true);
+    pause->ResumeGame();
+    world->LoadSceneNow(Scenes::kMainMenuScene);
+    EXPECT_EQ(Scenes::BuildLaunchObjects().launch, made.launch) << "a second boot finds the first one's objects";
+    Settle();
+    world->LoadSceneNow(Scenes::kSuburbsDayScene);
+    Settle();
+    world->StepSeconds(3.f);
+
+    EXPECT_EQ(Count<Services::InitRemoteUlkAds>(), 1u);
+    EXPECT_EQ(Count<Services::RemoteConfigController>(), 1u);
+    EXPECT_EQ(Count<Services::NoAdNetwork>(), 1u);
+    EXPECT_EQ(Count<Services::FirebaseAnalyticsControl>(), 1u);
+    EXPECT_EQ(Count<Services::RateControl>(), 1u);
+    EXPECT_EQ(Count<Services::NotificationControl>(), 1u);
+    EXPECT_EQ(Count<Services::facebook>(), 1u);
+    EXPECT_EQ(Count<Services::GadsmeManager>(), 1u);
+    EXPECT_EQ(Services::RemoteConfigController::instance, made.remoteConfig);
+    EXPECT_EQ(Services::FirebaseAnalyticsControl::Instance, made.analytics);
+    EXPECT_EQ(Services::RateControl::Instance, made.rate);
+
+    EXPECT_TRUE(made.launch->IsLoadedDone());
+    EXPECT_EQ(RemoteConfigService::Get().fetchCalls(), 1);
+    EXPECT_EQ(engine::sdk::SocialService::Get().initCalls(), 1);
+    EXPECT_EQ(engine::sdk::BillboardService::Get().initCalls(), 1);
+    EXPECT_EQ(engine::sdk::ReviewService::Get().requests(), 1) << "one review preparation";
+    EXPECT_EQ(engine::sdk::NotificationService::Get().scheduleCalls(), 27) << "one series (from 16:00 on)";
+    EXPECT_EQ(engine::Prefs::GetInt("count_permission_noti", -1), 1) << "one step of the permission counter";
+}
+
+TEST_F(LaunchObjects, AfterAFailedFirstFetchOneFocusGainRestartsTheFetchOnce) {
+    RemoteConfigService::Get().QueueFetch(FetchOutcome::Failure);
+    const Scenes::LaunchObjects made = Scenes::BuildLaunchObjects();
+    world->LoadSceneNow(Scenes::kMainMenuScene);
+    Settle(4);
+    ASSERT_TRUE(made.launch->IsLoadedDone());
+    ASSERT_FALSE(made.remoteConfig->IsFetch);
+    engine::LogCapture log;
+    engine::Application::SetFocus(false);
+    engine::Application::SetFocus(true);
+    Settle();
+    int reinits = 0;
+    for (const auto& e : log.entries()) reinits += e.message == "Reinit RemoteConfig";
+    EXPECT_EQ(reinits, 1);
+    EXPECT_EQ(RemoteConfigService::Get().fetchCalls(), 2);
+    EXPECT_TRUE(made.remoteConfig->IsFetch) << "the shipped table answers the second time";
+}
+
+TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndTheMissingAdNetworkSaysSo) {
+    engine::LogCapture log;
+    const Scenes::LaunchObjects made = Scenes::BuildLaunchObjects();
+    world->LoadSceneNow(Scenes::kMainMenuScene);
+    Settle(4);
+    ASSERT_TRUE(made.launch->IsLoadedDone());
+    const Services::RemoteConfigController& rc = *made.remoteConfig;
+    EXPECT_EQ(rc.timeTutCard, 3);
+    EXPECT_EQ(rc.isWaitOpen, 0);
+    EXPECT_EQ(rc.value_impress_ads, 1);
+    EXPECT_EQ(rc.value_super_impression_ads, 1);
+
+    // The set-up texts read within the caps of remote text.
+    using Services::RemoteConfigController;
+    auto mediation = RemoteConfigController::ParseRemoteJson("my_mediation", rc.my_mediation);
+    ASSERT_TRUE(mediation && mediation->is_object());
+    EXPECT_EQ(mediation->value("TypeMediation", -1), 0);
+    EXPECT_GE(mediation->value("TimeDelayLoad", 0.0), 2.0);
+    EXPECT_GE(mediation->value("TimeDelayReload", 0.0), 2.0);
+    auto placements = RemoteConfigController::ParseRemoteJson("dataAdsConfig", rc.dataAdsConfig);
+    ASSERT_TRUE(placements && placements->is_object());
+    const engine::Json& rules = (*placements)["StructAds"];
+    for (const char* p : {"changeShift", "endDay", "afterShop", "closePopup", "openAds"}) {
+        SCOPED_TRACE(p);
+        ASSERT_TRUE(rules.contains(p));
+        EXPECT_EQ(rules[p].value("IsShow", false), true);
+        EXPECT_EQ(rules[p].value("TimeShow", 0.0), 60.0);
+        EXPECT_EQ(rules[p].value("LevelUnlock", 0), 2);
+    }
+    EXPECT_TRUE(RemoteConfigController::ParseRemoteJson("ads_config_native", rc.ads_config_native).has_value());
+
+    // No ad network: the launch's ad steps say so and claim nothing.
+    EXPECT_TRUE(log.Contains("No ad network is set up", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("no banner is shown", engine::LogLevel::Warning));
+}
+
+}  // namespace
