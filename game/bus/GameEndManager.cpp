@@ -49,6 +49,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
         if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
             stats->SetRoutesCompleted(stats->RoutesCompleted() + 1);
     IsGameEnd = true;
+    _endedWon = isWon;
     // The revive of the angry-crowd panel works on the passengers still aboard.
     if (kind != Kind::Angry)
         if (auto* p = Crowd()) p->RemoveAllPassengers(true);

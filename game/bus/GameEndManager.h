@@ -30,6 +30,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    /// Whether the end that set IsGameEnd was a win (a won night shift); false before any end.
+    bool EndedWon() const { return _endedWon; }
+
     void EndGame(bool isWon, bool artificialMaxScore) override;
     void EndGameAngry(bool isWon, bool artificialMaxScore) override;
     void EndGameTut(bool isWon, bool artificialMaxScore) override;
@@ -40,6 +43,8 @@ private:
     void End(Kind kind, bool isWon, bool artificialMaxScore);
     Passengers::IPassengersManager* Crowd() const;
     void FinishEndlessRun();
+
+    bool _endedWon = false;
 };
 
 }  // namespace GameEnd

@@ -255,6 +255,7 @@ void ScriptedConductor::Act() {
                 started_ = true;
                 hadTicket_ = p->GotTicket();
                 farePaid_ = false;
+                overpaid_ = false;
                 if (auto* money = Money(*d)) bagAtStart_ = money->TotalAmount();
                 otherAtStart_ = otherMoneyEvents_;
             }
@@ -294,12 +295,18 @@ void ScriptedConductor::ActRegular() {
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
         // A whole window behind the rider is seen by the ray but is nothing to use.
-        if (ray->InteractableObject()) {
+        auto* aimed = target->GetComponent<Passengers::Passenger>();
+        Frame::IInteractable* seen = ray->InteractableObject();
+        // The seller or a device in front of the rider would take the press instead.
+        const bool seesOther = seen && aimed && dynamic_cast<Passengers::Passenger*>(seen) != aimed &&
+                               !dynamic_cast<Bus::Windows::BreakableWindow*>(seen);
+        if (seen && !seesOther) {
             ray->Interact();
-        } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
+        } else if (aimed) {
             // The ray finds no collider on an animated passenger (its bones' colliders are off
-            // until the ragdoll takes over): talk to it as the ray's press would.
-            p->Interact(&ray->gameObject());
+            // until the ragdoll takes over), or something else stands in the way: talk to it as
+            // the ray's press on it would.
+            aimed->Interact(&ray->gameObject());
         }
         ++interactions_;
         served_.insert(target);
@@ -626,6 +633,7 @@ void ScriptedConductor::ServeCash(Passengers::Passenger& p) {
                     (*it)->TakeOneBill();
                     given += (*it)->Bill()->Value();
                     owed = 0;
+                    overpaid_ = true;
                 }
             if (hand->HoldingCash()) {
                 tally_.changeGiven += given;
@@ -763,8 +771,9 @@ void ScriptedConductor::Finish(Passengers::Passenger* p) {
         if (farePaid_ && p->HasPaid()) {
             ++tally_.fares;
             Player::IMoneyManager* money = d ? Money(*d) : nullptr;
-            // A stop's reward or a throw-out inside the service moves the bag too; not checked.
-            if (money && otherMoneyEvents_ == otherAtStart_) {
+            // A stop's reward or a throw-out inside the service moves the bag too, and change
+            // overpaid from a bag short of small bills is more than the fare; not checked.
+            if (money && otherMoneyEvents_ == otherAtStart_ && !overpaid_) {
                 ++tally_.bagDeltasChecked;
                 if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) ++tally_.wrongBagDeltas;
             }
