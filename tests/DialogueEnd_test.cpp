@@ -63,6 +63,7 @@ TEST_P(DialogueEnd, LeavesTheConductorInTheRegularModeReadyForTheNextRider) {
     ASSERT_TRUE(h.RunUntil([&] { return states->CurrentState() == States::DialogueState; }, 2.0));
     ASSERT_TRUE(dialogue->isActiveAndEnabled());
     ASSERT_EQ(crowd->GetActivePassenger(), partner);
+    h.SetConductor(nullptr);
     if (GetParam().partnerRemoved)
         crowd->RemovePassenger(partner, false);
     else
@@ -73,6 +74,7 @@ TEST_P(DialogueEnd, LeavesTheConductorInTheRegularModeReadyForTheNextRider) {
     EXPECT_EQ(crowd->GetActivePassenger(), nullptr);
     EXPECT_FALSE(dialogue->phraseObject->activeSelf()) << "the dialogue's panel is gone";
 
+    h.SetConductor(&conductor);
     conductor.Talk(*next);
     EXPECT_TRUE(h.RunUntil([&] { return states->CurrentState() == States::DialogueState; }, 2.0));
     EXPECT_EQ(crowd->GetActivePassenger(), next);

@@ -279,7 +279,18 @@ TEST_F(InspectorSceneTest, ACatchAtTheLastStopLosesTheShiftAtTheEndOfTheTrack) {
     ASSERT_GT(aboard.size(), 0u) << "this seed must leave riders for the last stop";
     for (Passenger* p : aboard) Prepare(*p, false);
     engine::Ref<Controller> inspector = Inspector();
-    ASSERT_TRUE(h->RunUntil([&] { return inspector && inspector->CaughtPlayer(); }, 120.0)) << "no catch";
+    ASSERT_TRUE(h->RunUntil([&] { return inspector && inspector->FoundScammer(); }, 120.0)) << "no chase";
+    // The conductor does not run: it steps up to the inspector, which catches it.
+    engine::Transform& player = world.FindObjectOfType<Frame::StateController>()->transform();
+    ASSERT_TRUE(h->RunUntil(
+        [&] {
+            if (!inspector) return false;
+            const engine::Vector3 at = player.parent()->InverseTransformPoint(inspector->transform().position());
+            player.SetLocalPosition(engine::Vector3(at.x, player.localPosition().y, at.z + 0.5f));
+            return inspector->CaughtPlayer();
+        },
+        60.0))
+        << "no catch";
     EXPECT_TRUE(h->driver()->MadeLoop()) << "the bus stands at the end of its track";
     EXPECT_EQ(h->RunShift(30.0), Scenes::ShiftResult::Lost);
     EXPECT_EQ(h->report().lostEnds, 1);

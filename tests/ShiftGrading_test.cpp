@@ -294,7 +294,7 @@ TEST_P(InnocentThrownOut, RaisesTheMaximumUnlessItLostAFight) {
     p->aiController->canStandUp = false;
     if (c.beatenInAFight) {
         p->fightController->TryTakeDamage(p->fightController->Health(), false);
-        ASSERT_TRUE(p->HasLostFight());
+        ASSERT_TRUE(p->fightController->LostFight());
     } else {
         p->fightController->SetIsKnockedOut();
         p->ragdollController->EnableRagdoll(true);

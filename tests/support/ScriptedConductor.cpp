@@ -294,19 +294,19 @@ void ScriptedConductor::ActRegular() {
     if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
+        // The seller in front of the rider would take the press and open its counter: wait for
+        // a clear view instead.
+        if (dynamic_cast<Shopkeepers::Shopkeeper*>(ray->InteractableObject())) {
+            aimedAt_.reset();
+            return;
+        }
         // A whole window behind the rider is seen by the ray but is nothing to use.
-        auto* aimed = target->GetComponent<Passengers::Passenger>();
-        Frame::IInteractable* seen = ray->InteractableObject();
-        // The seller or a device in front of the rider would take the press instead.
-        const bool seesOther = seen && aimed && dynamic_cast<Passengers::Passenger*>(seen) != aimed &&
-                               !dynamic_cast<Bus::Windows::BreakableWindow*>(seen);
-        if (seen && !seesOther) {
+        if (ray->InteractableObject()) {
             ray->Interact();
-        } else if (aimed) {
+        } else if (auto* p = target->GetComponent<Passengers::Passenger>()) {
             // The ray finds no collider on an animated passenger (its bones' colliders are off
-            // until the ragdoll takes over), or something else stands in the way: talk to it as
-            // the ray's press on it would.
-            aimed->Interact(&ray->gameObject());
+            // until the ragdoll takes over): talk to it as the ray's press would.
+            p->Interact(&ray->gameObject());
         }
         ++interactions_;
         served_.insert(target);
