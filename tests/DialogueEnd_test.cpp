@@ -14,7 +14,7 @@
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/DialogueController.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"

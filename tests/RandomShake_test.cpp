@@ -16,7 +16,7 @@
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/CameraController.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
