@@ -184,9 +184,11 @@ def layout(route, path, ds, boxes, road_spec, lamps, night, sky, ambient, sun, s
     return {
         "route": route, "isNight": night, "skyColor": sky, "ambient": ambient, "sunColor": sun,
         "sunIntensity": sun_intensity, "sunEuler": v(50, -30, 0), "trackKnots": path.knots(),
-        "stopTime": 5, "playerStart": v(-0.2, 0, 2.4), "playerYaw": 75, "crowd": CROWD,
+        "stopTime": 5, "playerStart": v(-0.2, 0, 2.4), "playerYaw": 75,
+        # Thieves work in the dark, so only the night shift has them.
+        "crowd": dict(CROWD, stealInDarkChance=0.3) if night else CROWD,
         "stops": stop_layout(path, ds), "boxes": boxes, "road": road_spec, "lamps": lamps,
-        "enableBreakableWindows": True,
+        "enableBreakableWindows": True, "enableRandomShakes": True,
     }
 
 
@@ -457,6 +459,7 @@ def endless():
                     "passengersAmounts": [2, 2, 3, 3, 4, 4, 5],
                     "buildAhead": 7, "removeBehind": 2, "triggerResetTime": 10,
                     "straightChunks": [straight(1), straight(2), straight(3)], "cornerChunks": [corner]},
+        "enableRandomShakes": True,
     }
     write("endless", data)
 

@@ -41,6 +41,9 @@ struct ConductorAim : testing::Test {
 TEST_F(ConductorAim, TheAimFindsASeatedPassengerAndInteractStartsTheTalk) {
     ASSERT_TRUE(h->loaded());
     ASSERT_NE(ray, nullptr);
+    // A quiet bus: a broken window or a jolt of the road gets the seated passenger up.
+    h->bus()->enableBreakableWindows = false;
+    h->bus()->enableRandomShakes = false;
     auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
     Passengers::Passenger* seated = nullptr;
     ASSERT_TRUE(h->RunUntil(

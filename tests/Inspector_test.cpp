@@ -268,4 +268,33 @@ TEST_F(InspectorSceneTest, AScammerStartsTheChaseAndTheCaughtPlayerLosesTheShift
     EXPECT_EQ(inspector->aiController->catchPlayerTrigger->caughtVirtualCamera->transform().parent(), nullptr);
 }
 
+// At the last stop the bus has come to the end of its track, but the inspector who boards
+// there and catches the conductor for riders without a ticket still loses the shift.
+TEST_F(InspectorSceneTest, ACatchAtTheLastStopLosesTheShiftAtTheEndOfTheTrack) {
+    Load(7);
+    const int last = static_cast<int>(h->driver()->busStops.size()) - 1;
+    ASSERT_TRUE(h->RunUntil([&] { return Inspector() != nullptr; }, 400.0));
+    ASSERT_EQ(Stop(last)->ControllerObject(), &Inspector()->gameObject()) << "the last stop's inspector";
+    const std::vector<Passenger*> aboard = Aboard(*h);
+    ASSERT_GT(aboard.size(), 0u) << "this seed must leave riders for the last stop";
+    for (Passenger* p : aboard) Prepare(*p, false);
+    engine::Ref<Controller> inspector = Inspector();
+    ASSERT_TRUE(h->RunUntil([&] { return inspector && inspector->FoundScammer(); }, 120.0)) << "no chase";
+    // The conductor does not run: it steps up to the inspector, which catches it.
+    engine::Transform& player = world.FindObjectOfType<Frame::StateController>()->transform();
+    ASSERT_TRUE(h->RunUntil(
+        [&] {
+            if (!inspector) return false;
+            const engine::Vector3 at = player.parent()->InverseTransformPoint(inspector->transform().position());
+            player.SetLocalPosition(engine::Vector3(at.x, player.localPosition().y, at.z + 0.5f));
+            return inspector->CaughtPlayer();
+        },
+        60.0))
+        << "no catch";
+    EXPECT_TRUE(h->driver()->MadeLoop()) << "the bus stands at the end of its track";
+    EXPECT_EQ(h->RunShift(30.0), Scenes::ShiftResult::Lost);
+    EXPECT_EQ(h->report().lostEnds, 1);
+    EXPECT_EQ(h->report().wonEnds, 0);
+}
+
 }  // namespace

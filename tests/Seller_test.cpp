@@ -2,8 +2,11 @@
 // passengers, stays its time and goes; the shift carries on.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/input/InputFeed.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/geom/Renderer.h"
@@ -15,6 +18,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/Label.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
@@ -32,12 +36,15 @@
 #include "game/scenes/GameContent.h"
 #include "game/shop/ConsumableObjects.h"
 #include "game/shop/ConsumablesManager.h"
+#include "game/shop/SellableItem.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperAI.h"
 #include "game/shop/ShopkeeperManager.h"
+#include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
+#include "tests/support/TestSeed.h"
 
 namespace {
 
@@ -47,6 +54,8 @@ struct SellerRouteTest : testing::Test {
     engine::ScopedDataFolder data;
     engine::World world;
     SellerRouteTest() {
+        // One crowd every run: the seller walks the aisle past these riders.
+        engine::Random::InitState(testing_support::SeedFromEnvironment().value_or(3u));
         Scenes::RegisterScenes();
         Scenes::RegisterPrefabs();
     }
@@ -56,6 +65,8 @@ struct SellerRouteTest : testing::Test {
 TEST_F(SellerRouteTest, CalmCrowdBringsTheSellerWhoBoardsStaysItsTimeAndGoes) {
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
+    // Nobody aboard gives the last stop's inspector a chase: the shift is the seller's.
+    testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
     auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
@@ -208,6 +219,46 @@ TEST_F(SellerRouteTest, BoughtConsumablesComeIntoPlayFromTheConductorsHands) {
     EXPECT_TRUE(consumables->TicketsGrenadeUsed());
     h.StepFrames(300);
     EXPECT_TRUE(engine::FindObjectsOfType<Shop::Consumables::TicketsGrenade>().empty()) << "and has gone off";
+}
+
+// With the seller's multiplier at 1.5, every price on the counter is its base price times 1.5,
+// cut to a whole number: the tag shows it, a bag one short of it cannot take the goods, and a
+// bag holding exactly that pays it all.
+TEST_F(SellerRouteTest, EveryPriceIsTheBasePriceTimesTheSellersMultiplier) {
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
+    sellers->priceMultiplier = 1.5f;
+    sellers->shopkeeperStayTime = -1.f;  // time enough to shop
+    for (auto& place : sellers->shopkeeperTargetLocations) place->SetLocalPosition({0.6f, 0.f, -2.2f});
+    ASSERT_TRUE(h.RunUntil([&] { return sellers->ShopkeeperInBus() && sellers->ShopkeeperInBus()->IsInBus(); }, 300.0));
+    h.SetConductor(nullptr);
+    h.StepFrames(240);  // to its standing place
+    engine::Ref<Shopkeepers::Shopkeeper> seller = sellers->ShopkeeperInBus();
+    auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>().front();
+    auto* money = engine::FindObjectsOfType<Player::MoneyManager>().front();
+    seller->Interact(&ray->gameObject());
+    h.StepFrames(30);
+    ASSERT_TRUE(seller->InInteraction());
+
+    using Handing::Shop::SellableItems::SellableItemType;
+    std::set<SellableItemType> kinds;
+    for (auto* item : seller->UnsoldItems()) {
+        SCOPED_TRACE(static_cast<int>(item->ItemType()));
+        kinds.insert(item->ItemType());
+        const int price = static_cast<int>(static_cast<float>(item->Price()) * 1.5f);
+        ASSERT_GT(price, 0);
+        EXPECT_EQ(item->priceTMP->text(), std::to_string(price)) << "the tag";
+        money->SetAmountValue(price - 1);
+        EXPECT_FALSE(conductor.BuyAtCounter(*item)) << "one short of the price, the goods stay on the counter";
+        EXPECT_EQ(money->TotalAmount(), price - 1);
+        money->SetAmountValue(price);
+        EXPECT_TRUE(conductor.BuyAtCounter(*item));
+        EXPECT_EQ(money->TotalAmount(), 0) << "paid the whole price";
+    }
+    EXPECT_TRUE(kinds.count(SellableItemType::Tickets)) << "the ticket pack is on the counter";
 }
 
 }  // namespace

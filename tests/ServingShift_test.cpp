@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "game/bus/GameEndManager.h"
@@ -14,8 +15,13 @@
 #include "game/player/MoneyManager.h"
 #include "game/player/TicketRoll.h"
 #include "game/scenes/GameContent.h"
+#include "game/bus/BusUnit.h"
+#include "game/bus/SuddenRulesManager.h"
+#include "game/visitors/ControllerManager.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
+#include "tests/support/HonestRiders.h"
+#include "tests/support/TestSeed.h"
 
 namespace {
 
@@ -32,7 +38,7 @@ struct ServingShift : testing::Test {
     }
 };
 
-TEST_F(ServingShift, ADayServedThroughTheDialogueIsWonAndItsMoneyAndTicketsAddUp) {
+TEST_F(ServingShift, ADayServedThroughTheDialogueEndsWonUnlessCaughtAndItsMoneyAndTicketsAddUp) {
     // Money in the bag to count change from.
     engine::Prefs::SetInt("TotalMoney", 300);
     testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
@@ -47,10 +53,20 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueIsWonAndItsMoneyAndTicketsAddUp
     crowd->OnPassengerWasServed.Add([&](Passengers::Passenger* p) { ++servedEvents[p]; });
     testing_support::ScriptedConductor conductor(h);
     h.SetConductor(&conductor);
+    // Riders the conductor could not serve stay aboard without a ticket: the last stop's
+    // inspector chases the conductor for them, and the catch loses the shift however far the
+    // bus has come.
+    bool chased = false;
+    auto* inspectors = world.FindObjectOfType<Controllers::ControllerManager>();
+    ASSERT_NE(inspectors, nullptr);
+    inspectors->OnActivateFollowPlayer().Add([&] { chased = true; });
     h.StepFrames(2);
     const int ticketsAtStart = roll->Amount();
 
-    EXPECT_EQ(h.RunShift(400.0), Scenes::ShiftResult::Won);
+    const Scenes::ShiftResult result = h.RunShift(400.0);
+    EXPECT_EQ(result, chased ? Scenes::ShiftResult::Lost : Scenes::ShiftResult::Won);
+    EXPECT_EQ(h.report().lostEnds, chased ? 1 : 0);
+    EXPECT_EQ(h.report().wonEnds, chased ? 0 : 1);
 
     const auto& t = conductor.tally();
     SCOPED_TRACE(testing::Message() << "interactions " << conductor.interactions() << " handed " << t.handed
@@ -67,6 +83,52 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueIsWonAndItsMoneyAndTicketsAddUp
     // Each paid service moved the bag by the fare exactly.
     EXPECT_GT(t.bagDeltasChecked, 0);
     EXPECT_EQ(t.wrongBagDeltas, 0);
+}
+
+// Every stop pays the conductor a reward for each rider aboard who is no scammer and holds a
+// ticket: with three honest ticket holders and a scammer aboard it adds three rewards to the bag,
+// outside the route's earnings.
+TEST_F(ServingShift, EachStopPaysTheRewardForEveryHonestTicketHolderAboard) {
+    engine::Random::InitState(testing_support::SeedFromEnvironment().value_or(3u));
+    testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::KeepTheCrowdFromEndingTheShift(h);
+    auto* money = world.FindObjectOfType<Player::MoneyManager>();
+    auto* crowd = world.FindObjectOfType<Passengers::PassengersManager>();
+    auto* rules = world.FindObjectOfType<SuddenRules::SuddenRulesManager>();
+    ASSERT_TRUE(money && crowd && rules);
+    rules->suddenRulesOptions.clear();  // no rule breakers, so no fines at the stops
+    ASSERT_GT(money->perNonScammerAtBusStopReward, 0);
+    // Subscribed before the money service, so it sees the bag before the reward.
+    int honestAtStop = -1, bagBeforeReward = 0, earnedBeforeReward = 0;
+    crowd->OnBusStop().Add([&] {
+        honestAtStop = 0;
+        for (Passengers::Passenger* p : crowd->PassengersInBusList())
+            if (!p->IsScammerOrNoTicket()) ++honestAtStop;
+        bagBeforeReward = money->TotalAmount();
+        earnedBeforeReward = money->MoneyEarnedOnRoute();
+    });
+    h.StepFrames(2);
+    int bagAfterReward = 0;
+    crowd->OnBusStop().Add([&] { bagAfterReward = money->TotalAmount(); });
+
+    ASSERT_TRUE(h.RunUntil([&] { return crowd->PassengersInBusList().size() >= 4 && !h.bus()->IsStopped(); }, 300.0));
+    const auto aboard = crowd->PassengersInBusList();
+    for (std::size_t i = 0; i < aboard.size(); ++i) {
+        Passengers::Passenger* p = aboard[i];
+        if (i < 3) {
+            p->SetPaymentType(Passengers::PaymentTypes::Cash);
+            p->SetHasPaid(true);
+            p->SetGotTicket(true);
+        } else {
+            p->SetPaymentType(Passengers::PaymentTypes::None);
+        }
+    }
+    const std::size_t stops = h.report().stops.size();
+    ASSERT_TRUE(h.RunUntil([&] { return h.report().stops.size() > stops; }, 120.0));
+    EXPECT_EQ(honestAtStop, 3);
+    EXPECT_EQ(bagAfterReward - bagBeforeReward, 3 * money->perNonScammerAtBusStopReward);
+    EXPECT_EQ(money->MoneyEarnedOnRoute(), earnedBeforeReward) << "not route earnings";
 }
 
 }  // namespace

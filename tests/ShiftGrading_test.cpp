@@ -6,11 +6,14 @@
 #include <set>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataPath.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/ui/Label.h"
 #include "game/bus/AssessmentManager.h"
+#include "game/bus/BusStop.h"
+#include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
@@ -23,11 +26,14 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/PauseMenu.h"
 #include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengerFight.h"
+#include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/pieces/RouteServicePieces.h"
-#include "tests/support/BusTestFakes.h"
+#include "game/visitors/ControllerManager.h"
 #include "tests/support/RouteHarness.h"
 
 namespace {
@@ -208,35 +214,107 @@ TEST_F(ShiftGradingTest, PenaltyPerStop) {
     EXPECT_GE(maxAtStop - maxBefore, 2.f * a->perRuleViolatorInBusScore);
 }
 
-// The inspector service, as far as the grading hears it.
-using FakeInspectors = BusTest::FakeInspectors;
-
-// Passengers served and inspector visits are counted for the results lines.
-TEST_F(ShiftGradingTest, CountsServedAndInspector) {
+// Passengers served and inspector visits are counted for the results lines, and a chase is an
+// attack the conductor did not avoid: three riders are served, an inspector boards later and
+// finds them without a ticket after all, and after its chase the shift's lines read 3 served and
+// 0 of 1 inspector chases avoided.
+TEST_F(ShiftGradingTest, CountsServedAndTheInspectorsChase) {
+    engine::Random::InitState(5);
     RouteHarness h(world, Scenes::kSuburbsDayScene);
     ASSERT_TRUE(h.loaded());
-    auto* inspectors = engine::GameObject::Create("Inspectors")->AddComponent<FakeInspectors>();
-    engine::Assets::Shared<Controllers::ControllerManagerSocket>()->Instance =
-        engine::Ref<Controllers::IControllerManager>(inspectors);
+    // A quiet bus: broken windows and jolts of the road keep riders from the inspector.
+    h.bus()->enableBreakableWindows = false;
+    h.bus()->enableRandomShakes = false;
     AssessmentManager* a = Grading();
-    ASSERT_TRUE(h.RunUntil([&] { return h.crowd()->PassengersInBus().size() >= 3; }, 300.0));
-    const auto aboard = h.crowd()->PassengersInBus();
-    for (int i = 0; i < 3; ++i) {
-        auto* p = aboard[static_cast<std::size_t>(i)]->GetComponent<Passengers::Passenger>();
-        p->OnWasServed.Raise(p);
-    }
+    auto* inspectors = world.FindObjectOfType<Controllers::ControllerManager>();
+    ASSERT_TRUE(a && inspectors);
+    std::set<Passengers::Passenger*> served;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            for (engine::GameObject* o : h.crowd()->PassengersInBus())
+                if (auto* p = o->GetComponent<Passengers::Passenger>(); p && served.size() < 3 && served.insert(p).second) {
+                    p->SetPaymentType(Passengers::PaymentTypes::Cash);
+                    p->SetHasPaid(true);
+                    p->SetGotTicket(true);
+                    p->OnWasServed.Raise(p);
+                }
+            return served.size() == 3;
+        },
+        300.0));
     EXPECT_EQ(a->LegalPassengersServed(), 3);
-    EXPECT_GE(a->TotalLegalPassengers(), 0);
-    inspectors->entered.Raise();
+    // An inspector at the stop after next, whose spawn trigger the bus has not passed yet.
+    const int stop = h.driver()->NextStopIndex() + 1;
+    ASSERT_LT(stop, static_cast<int>(h.driver()->busStops.size()) - 1);
+    h.driver()->busStops[static_cast<std::size_t>(stop)]->AddController(false);
+    ASSERT_TRUE(h.RunUntil([&] { return inspectors->ControllerInBus().get() != nullptr; }, 200.0));
+    // Nobody aboard holds a ticket when it looks.
+    for (engine::GameObject* o : h.crowd()->PassengersInBus())
+        if (auto* p = o->GetComponent<Passengers::Passenger>()) p->SetPaymentType(Passengers::PaymentTypes::None);
+    ASSERT_TRUE(h.RunUntil([&] { return a->InspectorAttacks() > 0; }, 120.0)) << "no chase";
     EXPECT_EQ(a->TotalInspectorVisits(), 1);
-    EXPECT_EQ(a->InspectorAttacks(), 0);
+    EXPECT_EQ(a->InspectorAttacks(), 1);
     GameEnd()->EndGameAngry(false, false);
     h.StepFrames(40);
     EXPECT_NE(a->legalPassengersServedTMP->text().find(": 3/"), std::string::npos) << a->legalPassengersServedTMP->text();
-    EXPECT_NE(a->inspectorAttacksAvoidedTMP->text().find("1/1"), std::string::npos)
+    EXPECT_NE(a->inspectorAttacksAvoidedTMP->text().find(": 0/1"), std::string::npos)
         << a->inspectorAttacksAvoidedTMP->text();
-    engine::Assets::Shared<Controllers::ControllerManagerSocket>()->Instance.reset();
 }
+
+// An innocent thrown out is still a passenger the conductor had to deal with, and raises the
+// maximum score, unless it lost a fight with the conductor first: one knocked over by the grab
+// (which marks it knocked out) counts, one beaten in a fight does not.
+struct ThrownOutInnocent {
+    const char* name;
+    bool beatenInAFight;
+    bool raisesTheMaximum;
+};
+
+struct InnocentThrownOut : ShiftGradingTest, testing::WithParamInterface<ThrownOutInnocent> {};
+
+TEST_P(InnocentThrownOut, RaisesTheMaximumUnlessItLostAFight) {
+    const ThrownOutInnocent& c = GetParam();
+    engine::Random::InitState(3);
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    h.bus()->enableBreakableWindows = false;
+    h.bus()->enableRandomShakes = false;
+    AssessmentManager* a = Grading();
+    Passengers::Passenger* p = nullptr;
+    ASSERT_TRUE(h.RunUntil(
+        [&] {
+            if (h.bus()->IsStopped() || h.crowd()->PassengersInBus().empty()) return false;
+            p = h.crowd()->PassengersInBus().front()->GetComponent<Passengers::Passenger>();
+            return true;
+        },
+        200.0));
+    p->SetPaymentType(Passengers::PaymentTypes::Cash);
+    p->SetHasPaid(true);
+    p->SetGotTicket(true);
+    ASSERT_FALSE(p->IsScammer());
+    p->aiController->canStandUp = false;
+    if (c.beatenInAFight) {
+        p->fightController->TryTakeDamage(p->fightController->Health(), false);
+        ASSERT_TRUE(p->fightController->LostFight());
+    } else {
+        p->fightController->SetIsKnockedOut();
+        p->ragdollController->EnableRagdoll(true);
+    }
+    ASSERT_TRUE(p->IsKnockedOut());
+    h.StepFrames(5);
+    int thrownOut = 0;
+    p->OnNonScammerKickedOut.Add([&](Passengers::Passenger*) { ++thrownOut; });
+    const float maxBefore = a->MaxScoreWithoutMoneyGoal();
+    // Carried out through the side wall, well clear of the bus.
+    engine::Transform* root = p->RagdollRoot();
+    root->SetPosition(root->position() + h.bus()->transform().right() * 6.f);
+    ASSERT_TRUE(h.RunUntil([&] { return thrownOut > 0; }, 1.0)) << "not thrown out";
+    EXPECT_FLOAT_EQ(a->MaxScoreWithoutMoneyGoal() - maxBefore, c.raisesTheMaximum ? a->passengerManageScore : 0.f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InnocentThrownOut,
+                         testing::Values(ThrownOutInnocent{"KnockedOverByTheGrab", false, true},
+                                         ThrownOutInnocent{"BeatenInAFight", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What a route scene counted reaches the next scene through the save made by the loader.
 TEST_F(ShiftGradingTest, StatsSurviveRestartOfRouteScene) {

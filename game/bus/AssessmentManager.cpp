@@ -29,8 +29,9 @@ void Fill(const engine::Ref<engine::Label>& label, const std::string& templ, con
     if (engine::Label* l = label.get()) l->SetText(engine::Format(templ, colour, a, b));
 }
 
-// The passenger lost its fight with the conductor: it lies knocked out without having won.
-bool LostItsFight(const Passengers::Passenger& p) { return p.IsKnockedOut() && !p.HasWonFight(); }
+// The passenger lost its fight with the conductor and lies knocked out; one merely knocked over
+// (grabbed, kicked) still counts as a passenger to deal with.
+bool LostItsFight(const Passengers::Passenger& p) { return p.IsKnockedOut() && p.HasLostFight(); }
 
 }  // namespace
 
@@ -83,8 +84,10 @@ void AssessmentManager::Subscribe() {
         crowd->OnScammerKickedOut.Add(this, &AssessmentManager::OnScammerKickedOut);
         crowd->OnPassengerWasServed.Add(this, &AssessmentManager::OnPassengerWasServed);
     }
-    if (auto* inspectors = engine::LiveInstance(controllerManagerSocket))
+    if (auto* inspectors = engine::LiveInstance(controllerManagerSocket)) {
         inspectors->OnControllerEnteredBus().Add(this, &AssessmentManager::OnControllerEnteredBus);
+        inspectors->OnActivateFollowPlayer().Add(this, &AssessmentManager::OnControllerFollowPlayer);
+    }
 }
 
 void AssessmentManager::SetMax(float m) { _maxScoreWithoutMoneyGoal = _maxScore = m; }
@@ -283,5 +286,8 @@ void AssessmentManager::OnScammerKickedOut(Passengers::Passenger* p) {
 void AssessmentManager::OnPassengerWasServed(Passengers::Passenger*) { ++_legalPassengersServed; }
 
 void AssessmentManager::OnControllerEnteredBus() { ++_totalInspectorVisits; }
+
+// An inspector's chase is an attack the conductor did not avoid.
+void AssessmentManager::OnControllerFollowPlayer() { ++_inspectorAttacks; }
 
 }  // namespace Routes::Assessment

@@ -135,6 +135,7 @@ private:
     void OnScammerKickedOut(Passengers::Passenger* p);
     void OnPassengerWasServed(Passengers::Passenger* p);
     void OnControllerEnteredBus();
+    void OnControllerFollowPlayer();
 
     float _maxScoreWithoutMoneyGoal = 0.f, _maxScore = 0.f;
     float _currentScoreWithoutMoneyGoal = 0.f, _currentScore = 0.f;

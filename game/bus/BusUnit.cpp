@@ -7,7 +7,6 @@
 #include "game/bus/BreakableWindow.h"
 #include "game/bus/BusSounds.h"
 #include "game/bus/GameEndManager.h"
-#include "game/bus/Generator.h"
 #include "game/bus/LightLever.h"
 #include "game/frame/SoundController.h"
 
@@ -51,12 +50,6 @@ void BusUnit::SetUpRide() {
                 p->TurnOffNightBusAttributesColliders();
             else
                 p->HideNightBusAttributes();
-        }
-        if (auto* g = generator.get()) {
-            if (isHub)
-                g->TurnOffNightBusAttributesColliders();
-            else
-                g->HideNightBusAttributes();
         }
     } else {
         for (auto& ref : lightLevers)

@@ -26,7 +26,6 @@ class Transform;
 namespace Bus {
 
 namespace Night {
-class Generator;
 class LightLever;
 }  // namespace Night
 namespace Doors {
@@ -66,10 +65,9 @@ public:
     std::vector<engine::Ref<Doors::BusDoor>> doors;
     std::vector<engine::Ref<Windows::BreakableWindow>> windows;
     float stopTime = 0.f;
-    /// The night bus's light levers, switched on when its ride is set up, and their generator;
-    /// a day bus hides both.
+    /// The night bus's light levers, switched on when its ride is set up; a day bus has the crowd
+    /// service hide them with their generator.
     std::vector<engine::Ref<Night::LightLever>> lightLevers;
-    engine::Ref<Night::Generator> generator;
 
 private:
     bool _isStopped = false;

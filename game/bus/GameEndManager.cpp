@@ -54,6 +54,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
         if (auto* stats = engine::LiveInstance(statsManagerSocket))
             stats->SetRoutesCompleted(stats->RoutesCompleted() + 1);
     IsGameEnd = true;
+    _endedWon = isWon;
     // The revive of the angry-crowd panel works on the passengers still aboard.
     if (kind != Kind::Angry)
         if (auto* p = Crowd()) p->RemoveAllPassengers(true);

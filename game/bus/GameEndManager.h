@@ -31,6 +31,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    /// Whether the end that set IsGameEnd was a win (a won night shift); false before any end.
+    bool EndedWon() const { return _endedWon; }
+
     void EndGame(bool isWon, bool artificialMaxScore) override;
     void EndGameAngry(bool isWon, bool artificialMaxScore) override;
     void EndGameTut(bool isWon, bool artificialMaxScore) override;
@@ -42,6 +45,8 @@ private:
     Passengers::IPassengersManager* Crowd() const;
     void FinishEndlessRun();
     void HoldForRating();
+
+    bool _endedWon = false;
 };
 
 }  // namespace GameEnd

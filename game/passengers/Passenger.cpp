@@ -81,6 +81,11 @@ bool Passenger::IsKnockedOut() const {
     return f && f->IsKnockedOut();
 }
 
+bool Passenger::HasLostFight() const {
+    PassengerFight* f = fightController.get();
+    return f && f->LostFight();
+}
+
 void Passenger::StandUp() {
     if (PassengerAI* ai = aiController.get()) ai->StandUp();
 }

@@ -375,6 +375,8 @@ public:
     bool IsFlying() const override;
     /// Its fight part's knocked-out flag.
     bool IsKnockedOut() const override;
+    /// The passenger lost its fight with the conductor (its fight part's health ran out).
+    bool HasLostFight() const;
     void StandUp() override;
     void SetOwnAgentEnabled(bool enabled) override;
     void SyncOwnAgentPosition() override;

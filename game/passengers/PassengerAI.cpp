@@ -19,7 +19,10 @@
 #include "game/frame/StaticUtils.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAnimations.h"
+#include "game/passengers/PassengerParticles.h"
 #include "game/passengers/PassengerRagdollController.h"
+#include "game/passengers/pickups/PickupableMoney.h"
+#include "game/passengers/pickups/ValuablePickupableItem.h"
 
 namespace Passengers {
 
@@ -82,6 +85,7 @@ void PassengerAI::Start() {
                 if (Transform* hips = r->RagdollRoot()) v->transform().SetParent(hips, true);
             v->SetActive(false);
             _valuablePickupableItemInstance = v;
+            if (PassengerParticles* fx = particlesController.get()) fx->PlayValuableItemParticles();
         }
     }
     _resetBusBehaviourTime = resetBusBehaviourInterval;
@@ -353,9 +357,51 @@ void PassengerAI::HandleGettingHit(const Vector3& force, float knockoutTime, For
         if (p->Sex() == Passengers::Sex::Male) sounds->PlayPeopleHit(cry);
         else sounds->PlayHitFemale(cry);
     }
+    DropValuable(force);
+    DropStolenMoney(*p, force);
     ResetGettingHitValues(defaultKnockoutTime != 0.f ? defaultKnockoutTime : knockoutTime);
+    if (_knockoutTime != 0.f)
+        if (PassengerParticles* fx = particlesController.get()) fx->PlayKnockoutParticles();
     nextMayGetHitTime = Time::time + mayGetHitCooldown;
     OnGettingHit.Raise();
+}
+
+Vector3 PassengerAI::HipsPosition() const {
+    PassengerRagdollController* r = ragdollController.get();
+    Transform* hips = r ? r->RagdollRoot() : nullptr;
+    return hips ? hips->position() : transform().position();
+}
+
+// The first hit shakes the carried valuable loose; taken, it tells the owner.
+void PassengerAI::DropValuable(const Vector3& force) {
+    GameObject* v = _valuablePickupableItemInstance.get();
+    if (!v || _droppedItem) return;
+    const Vector3 at = HipsPosition() + Vector3(-0.25f, 0.75f, 0.f);
+    v->transform().SetPosition(at);
+    v->SetActive(true);
+    v->transform().SetPosition(at);
+    if (auto* item = v->GetComponent<Pickupables::ValuablePickupableItem>()) {
+        item->ApplyForce(force / 12.f);
+        item->ItemTaken.Add(this, &PassengerAI::HandleValuableItemTaken);
+    }
+    _droppedItem = true;
+    if (PassengerParticles* fx = particlesController.get()) fx->StopValuableItemParticles();
+}
+
+// Every hit that finds stolen money aboard drops all of it as one pickup.
+void PassengerAI::DropStolenMoney(Passenger& p, const Vector3& force) {
+    const std::int32_t stolen = p.MoneyStolen();
+    if (stolen == 0 || !moneyDropPrefab) return;
+    GameObject* drop = Instantiate(moneyDropPrefab, HipsPosition(), Quat::identity);
+    auto* money = drop ? drop->GetComponent<Pickupables::PickupableMoney>() : nullptr;
+    if (money) money->SetMoneyAmount(stolen);
+    p.SetMoneyStolen(0);
+    if (money) money->ApplyForce(force / 15.f);
+}
+
+void PassengerAI::HandleValuableItemTaken(Frame::TakeableItem* item, const Frame::EventArgs*) {
+    auto* valuable = dynamic_cast<Pickupables::ValuablePickupableItem*>(item);
+    OnValuablePickupableTake.Raise(valuable ? valuable->TakeDiscontentIncrement() : 0.f);
 }
 
 void PassengerAI::ResetGettingHitValues(float knockoutTime) {
@@ -389,6 +435,7 @@ Routine PassengerAI::TransitionToStanding(float delay) {
     r->AlignRotationToHips();
     r->AlignPositionToHips(groundMask);
     r->PopulateRagdollBoneTransforms();
+    if (PassengerParticles* fx = particlesController.get()) fx->StopKnockoutParticles();
     _bonesTransitionRoutine = StartCoroutine(RagdollToStandUp());
 }
 
@@ -431,7 +478,11 @@ void PassengerAI::BehaveAfterFlying() {
 }
 
 void PassengerAI::RemoveValuablePickupableItem() {
-    if (GameObject* v = _valuablePickupableItemInstance.get()) Destroy(v);
+    if (GameObject* v = _valuablePickupableItemInstance.get()) {
+        if (auto* item = v->GetComponent<Pickupables::ValuablePickupableItem>())
+            item->ItemTaken.Remove(this, &PassengerAI::HandleValuableItemTaken);
+        Destroy(v);
+    }
     _valuablePickupableItemInstance.reset();
 }
 

@@ -19,6 +19,10 @@
 namespace Bus::Seats {
 class Seat;
 }
+namespace Frame {
+struct EventArgs;
+class TakeableItem;
+}  // namespace Frame
 
 namespace Passengers {
 
@@ -178,6 +182,10 @@ private:
     engine::Vector3 RandomPointAwayFromAgent() const;
     engine::Routine SitDownTransition();
     engine::Routine RagdollToStandUp();
+    engine::Vector3 HipsPosition() const;
+    void DropValuable(const engine::Vector3& force);
+    void DropStolenMoney(Passenger& p, const engine::Vector3& force);
+    void HandleValuableItemTaken(Frame::TakeableItem* item, const Frame::EventArgs* e);
 };
 
 }  // namespace Passengers

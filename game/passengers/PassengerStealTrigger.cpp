@@ -25,7 +25,8 @@ void PassengerStealTrigger::OnTriggerExit(Collider& other) {
     if (now - _lastStealTime < stealCooldown) return;
     IPassengersManager* crowd = engine::LiveInstance(passengersManagerSocket);
     if (!crowd || !(Random::value() < crowd->StealInDarkChance())) return;
-    if (!crowd->ArePassengerAndPlayerUnlit(&gameObject(), &other.gameObject())) return;
+    // The lit areas list bodies: the passenger's, not this ring's, which no light area lists.
+    if (!crowd->ArePassengerAndPlayerUnlit(&p->gameObject(), &other.gameObject())) return;
     const int amount = std::min(Random::Range(minAmountToSteal, maxAmountToSteal), money->TotalAmount());
     p->SetMoneyStolen(p->MoneyStolen() + amount);
     money->DeductAmountFromBag(amount);

@@ -15,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/ui/Label.h"
 #include "game/bus/BusStop.h"
+#include "game/bus/Generator.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/StateController.h"
@@ -639,11 +640,19 @@ void PassengersManager::RemoveAllPassengers(bool withValuables) {
     }
 }
 
-// The bus generator decides what is lit at night; these wait for it.
-void PassengersManager::HideNightBusAttributes() {}
-void PassengersManager::TurnOffNightBusAttributesColliders() {}
-// Until a generator tells what is dark, nobody counts as unlit, so nobody steals.
-bool PassengersManager::ArePassengerAndPlayerUnlit(engine::GameObject*, engine::GameObject*) const { return false; }
+void PassengersManager::HideNightBusAttributes() {
+    if (Bus::Night::Generator* g = generator.get()) g->HideNightBusAttributes();
+}
+
+void PassengersManager::TurnOffNightBusAttributesColliders() {
+    if (Bus::Night::Generator* g = generator.get()) g->TurnOffNightBusAttributesColliders();
+}
+
+// Without a generator (a bus with no night attributes) nothing is lit.
+bool PassengersManager::ArePassengerAndPlayerUnlit(engine::GameObject* passenger, engine::GameObject* player) const {
+    const Bus::Night::Generator* g = generator.get();
+    return !g || (!g->IsObjectLit(passenger) && !g->IsObjectLit(player));
+}
 
 std::shared_ptr<const PassengerAdditionalItemsFactory> PassengersManager::AdditionalItemFactoryFor(
     AdditionalItems::AdditionalItem kind) const {

@@ -34,6 +34,9 @@ class Transform;
 namespace Bus {
 class RouteController;
 }
+namespace Bus::Night {
+class Generator;
+}
 namespace Frame {
 class StateController;
 }
@@ -100,6 +103,8 @@ public:
     engine::Ref<Bus::RouteController> routeController;
     /// The static copy of the bus that passengers navigate on.
     engine::Ref<engine::GameObject> shadowBus;
+    /// The night bus's generator: its light levers decide who stands in the dark.
+    engine::Ref<Bus::Night::Generator> generator;
     /// Bus-local height of the floor passengers stand on.
     float busStandOnYPos = 0.f;
     /// Base discontent added to the crowd when a passenger is thrown out.

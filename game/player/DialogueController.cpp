@@ -270,6 +270,11 @@ void DialogueController::OnEnable() {
 
 void DialogueController::Update() {
     if (Menus::PauseMenu::IsPaused) return;
+    // The partner was removed mid-dialogue: it ends as a cancel ends it.
+    if (!activePassenger) {
+        if (Passengers::IPassengersManager* crowd = Crowd()) crowd->ActivateRegularState(false);
+        return;
+    }
     HandController* hand = handController.get();
     if (isHandingStage)
         if (auto* roll = ticketRoll.get()) roll->SetForbidInteraction(hand && hand->HoldingAnything());

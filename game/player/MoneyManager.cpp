@@ -16,6 +16,7 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/PauseMenu.h"
 #include "game/frame/StaticUtils.h"
+#include "game/passengers/Passenger.h"
 #include "game/player/BagUnit.h"
 #include "game/player/KuliokUnit.h"
 #include "game/player/MoneyActionDescription.h"
@@ -281,10 +282,15 @@ void MoneyManager::AddNonScammersBusStopReward() {
     AddBillsToBag(GetBillsFromAmount(count * perNonScammerAtBusStopReward, false));
 }
 
-// The honest passengers aboard come from the crowd service's list of passengers aboard and each
-// passenger's scammer test; the passengers bring both to the crowd service's interface, and
-// until they do nobody aboard counts.
-int MoneyManager::NonScammersInBus() const { return 0; }
+// Those aboard and not knocked out who are no scammer and hold their ticket.
+int MoneyManager::NonScammersInBus() const {
+    Passengers::IPassengersManager* crowd = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    if (!crowd) return 0;
+    int count = 0;
+    for (engine::GameObject* o : crowd->PassengersInBus())
+        if (auto* p = o ? o->GetComponent<Passengers::Passenger>() : nullptr; p && !p->IsScammerOrNoTicket()) ++count;
+    return count;
+}
 
 // ---- steal flash and the money-goal explanation -------------------------------------------------
 

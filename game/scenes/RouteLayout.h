@@ -259,6 +259,8 @@ public:
     EndlessRingLayout endless;
     /// Windows of the bus break during the ride.
     bool enableBreakableWindows = false;
+    /// The bus shakes now and then while it drives, knocking riders over.
+    bool enableRandomShakes = false;
 
     template <class F>
     void Fields(F& f) {
@@ -293,6 +295,7 @@ public:
           engine::FieldRange(0, 1, true));
         f("endless", endless, kOptionalField);
         f("enableBreakableWindows", enableBreakableWindows, kOptionalField);
+        f("enableRandomShakes", enableRandomShakes, kOptionalField);
     }
 
     /// The scene errors of this layout with its route, one line each (empty when none).

@@ -32,6 +32,7 @@
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
+#include "game/bus/Generator.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
 #include "game/bus/Routebar.h"
@@ -41,6 +42,7 @@
 #include "game/frame/StateController.h"
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/PassengersManager.h"
+#include "game/player/CameraController.h"
 #include "game/player/DialogueController.h"
 #include "game/player/KuliokUnit.h"
 #include "game/player/NPCInteractionView.h"
@@ -341,6 +343,9 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
     bus->stopTime = layout.stopTime;
     bus->isNight = layout.isNight;
     bus->enableBreakableWindows = layout.enableBreakableWindows;
+    bus->enableRandomShakes = layout.enableRandomShakes;
+    // A jolt of the road: the view shakes for half a second while the bus slows.
+    bus->busShakeCameraEventArgs = Player::CameraShakeEventArgs(0.5f, 1.5f, 12.f);
     piece.driver = engine::ObjectBuilder::On(piece.bus.root).Add<Bus::RouteController>([&](Bus::RouteController& d) {
         d.busController = bus;
         d.passengersManagerSocket = ctx.passengersManagerSocket;
@@ -418,6 +423,7 @@ engine::GameObject* BuildCrowd(SceneContext& ctx, const CrowdInputs& inputs) {
         m.route = inputs.route;
         if (inputs.bus) m.routeController = inputs.bus->driver;
         if (inputs.shadowBus) m.shadowBus = inputs.shadowBus->root;
+        if (inputs.bus) m.generator = inputs.bus->bus.generator;
         // The bus's floor is at its own y 0.
         m.busStandOnYPos = 0.f;
         m.someoneKickedOutDiscontentIncrease = crowdValues.someoneKickedOutDiscontentIncrease;
@@ -502,6 +508,8 @@ void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const Rout
         scene.sellers = BuildSeller(ctx, sellerInputs).sellers;
     }
     if (auto* dialogue = ctx.dialogueController.get()) dialogue->busUnit = bus.bus.bus;
+    if (bus.bus.bus && player.cameraController)
+        bus.bus.bus->OnRandomShake.Add(player.cameraController, &Player::CameraController::ShakeCamera);
     BuildKick(ctx, player);
     BuildGrab(ctx, player, bus.bus.bus);
     BuildFight(ctx, player);
@@ -510,6 +518,7 @@ void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const Rout
     scene.shiftLog = Make("ShiftLog").Add<ShiftLog>([&](ShiftLog& log) {
         log.driver = bus.driver;
         log.gameManager = ctx.gameManager;
+        log.gameEnd = pieces.gameEnd;
         log.passengersManagerSocket = ctx.passengersManagerSocket;
     });
     ConnectPieces(ctx);

@@ -20,6 +20,7 @@ const char* ToString(ShiftResult result) {
 void ShiftLog::DeclareRequiredReferences(engine::RequiredReferences& refs) const {
     refs.Need("driver", driver);
     refs.Need("gameManager", gameManager);
+    refs.Need("gameEnd", gameEnd);
 }
 
 void ShiftLog::Start() {
@@ -52,8 +53,9 @@ ShiftResult ShiftLog::Result() const {
     // A won day shift turns the day into night in the same scene.
     if (gm && _shiftAtStart == Frame::shift::Day && gm->shift == Frame::shift::Night) return ShiftResult::Won;
     if (!GameEnd::GameEndManager::IsGameEnd) return ShiftResult::Going;
-    auto* d = driver.get();
-    return d && d->MadeLoop() ? ShiftResult::Won : ShiftResult::Lost;
+    // Reaching the end of the track is no win when the inspector catches the conductor there.
+    const GameEnd::GameEndManager* end = gameEnd.get();
+    return end && end->EndedWon() ? ShiftResult::Won : ShiftResult::Lost;
 }
 
 }  // namespace Scenes

@@ -17,6 +17,9 @@ class RouteController;
 namespace Frame {
 class GameManager;
 }
+namespace GameEnd {
+class GameEndManager;
+}
 
 namespace Scenes {
 
@@ -27,6 +30,8 @@ class ShiftLog : public engine::Component {
 public:
     engine::Ref<Bus::RouteController> driver;
     engine::Ref<Frame::GameManager> gameManager;
+    /// Tells a won end of the shift from a lost one.
+    engine::Ref<GameEnd::GameEndManager> gameEnd;
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
 
     void DeclareRequiredReferences(engine::RequiredReferences& refs) const override;

@@ -258,6 +258,7 @@ void ScriptedConductor::Act() {
                 started_ = true;
                 hadTicket_ = p->GotTicket();
                 farePaid_ = false;
+                overpaid_ = false;
                 if (auto* money = Money(*d)) bagAtStart_ = money->TotalAmount();
                 otherAtStart_ = otherMoneyEvents_;
             }
@@ -296,6 +297,12 @@ void ScriptedConductor::ActRegular() {
     if (!servePassengers) return;
     // The view turned last frame: the ray has seen what it aims at, so press interact.
     if (engine::GameObject* target = aimedAt_.get()) {
+        // The seller in front of the rider would take the press and open its counter: wait for
+        // a clear view instead.
+        if (dynamic_cast<Shopkeepers::Shopkeeper*>(ray->InteractableObject())) {
+            aimedAt_.reset();
+            return;
+        }
         // A whole window behind the rider is seen by the ray but is nothing to use.
         if (ray->InteractableObject()) {
             ray->Interact();
@@ -627,6 +634,7 @@ void ScriptedConductor::ServeCash(Passengers::Passenger& p) {
                     (*it)->TakeOneBill();
                     given += (*it)->Bill()->Value();
                     owed = 0;
+                    overpaid_ = true;
                 }
             if (hand->HoldingCash()) {
                 tally_.changeGiven += given;
@@ -764,8 +772,9 @@ void ScriptedConductor::Finish(Passengers::Passenger* p) {
         if (farePaid_ && p->HasPaid()) {
             ++tally_.fares;
             Player::IMoneyManager* money = d ? Money(*d) : nullptr;
-            // A stop's reward or a throw-out inside the service moves the bag too; not checked.
-            if (money && otherMoneyEvents_ == otherAtStart_) {
+            // A stop's reward or a throw-out inside the service moves the bag too, and change
+            // overpaid from a bag short of small bills is more than the fare; not checked.
+            if (money && otherMoneyEvents_ == otherAtStart_ && !overpaid_) {
                 ++tally_.bagDeltasChecked;
                 if (money->TotalAmount() - bagAtStart_ != money->TicketCost()) ++tally_.wrongBagDeltas;
             }

@@ -291,6 +291,8 @@ private:
         Earn(-6);
     }
     bool farePaid_ = false;
+    /// The change of this service was overpaid (the bag lacked the small bills).
+    bool overpaid_ = false;
     Tally tally_;
     int restockStep_ = 0;
     double restockSince_ = 0.0;

@@ -383,7 +383,6 @@ BusParts BuildBus() {
         generator->lightLevers.emplace_back(lever);
         parts.bus->lightLevers.emplace_back(lever);
     }
-    parts.bus->generator = generator;
     parts.generator = generator;
 
     // The radio on the driver's cab, and the stops display over the windscreen.

@@ -777,7 +777,9 @@ Label* WorldLabel(Transform* parent, const Vector3& at, float size) {
 Prefab ValuablePrefab(const char* name, const Shape& look, const Vector3& size, int minCost, int maxCost, float take) {
     return Register(name, [=] {
         auto root = Make(name);
-        auto* v = DropRoot<Pickupables::ValuablePickupableItem>(root, size, 0.3f);
+        // Heavy for its size: a knocked-over owner pushes it with a twelfth of the blow, which
+        // must not send it through the roof.
+        auto* v = DropRoot<Pickupables::ValuablePickupableItem>(root, size, 5.f);
         v->itemRenderer = Piece(root.tr(), "Look", look);
         v->moneyManagerSocket = Assets::Shared<Player::MoneyManagerSocket>();
         v->balanceManagerSocket = Assets::Shared<Balance::BalanceManagerSocket>();
@@ -802,7 +804,8 @@ const std::vector<std::shared_ptr<const PassengerAdditionalItemsFactory>>& Addit
 const Prefab& MoneyDropPrefab() {
     static const Prefab p = Register("MoneyDrop", [] {
         auto root = Make("MoneyDrop");
-        auto* m = DropRoot<Pickupables::PickupableMoney>(root, {0.16f, 0.04f, 0.08f}, 0.1f);
+        // As heavy as a valuable for the same reason (a fifteenth of the thief's blow).
+        auto* m = DropRoot<Pickupables::PickupableMoney>(root, {0.16f, 0.04f, 0.08f}, 4.f);
         m->itemRenderer = Piece(root.tr(), "Notes", {PrimitiveType::Cube, Vector3(0.f), {0.16f, 0.04f, 0.08f}, Color(0.45f, 0.72f, 0.45f, 1.f)});
         Piece(root.tr(), "Band", {PrimitiveType::Cube, Vector3(0.f), {0.03f, 0.045f, 0.085f}, Color(0.9f, 0.85f, 0.6f, 1.f)});
         m->moneyManagerSocket = Assets::Shared<Player::MoneyManagerSocket>();

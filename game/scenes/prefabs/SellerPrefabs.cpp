@@ -77,6 +77,8 @@ G* BuildGoods(const std::string& name, const char* tag, const Vector3& size, Pri
     Renderer* r = Part(look, shape, color);
     item.With<BoxCollider>([&](BoxCollider& c) { c.SetSize(size + Vector3(0.02f)); });
     G* goods = item.Add<G>([&](G& g) { g.SetInitialPrice(price); });
+    // Every price shown, compared and paid is the seller's price times its multiplier.
+    goods->shopkeeperManagerSocket = Assets::Shared<Shopkeepers::ShopkeeperManagerSocket>();
     goods->itemRenderer = r;
     goods->animationTime = 0.2f;
     goods->isRenewable = renewable;
