@@ -47,7 +47,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     }
     if (isWon)
         if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
-            stats->SetRoutesCompleted(stats->RoutesCompleted() + 1);
+            stats->SetRoutesCompleted(Stats::Added(stats->RoutesCompleted(), 1));
     IsGameEnd = true;
     // The revive of the angry-crowd panel works on the passengers still aboard.
     if (kind != Kind::Angry)

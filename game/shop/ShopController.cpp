@@ -160,7 +160,7 @@ void ShopController::HandleSellableRelease(SellableItemType type) {
     item->SetIsSold(true);
     if (auto* seller = shopkeeperInBus.get()) seller->SetSoldAnyItem(true);
     if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
-        stats->SetGoodsBought(stats->GoodsBought() + 1);
+        stats->SetGoodsBought(Stats::Added(stats->GoodsBought(), 1));
     if (item->IsRenewable()) {
         item->Renew();
         item->RenderItem();
