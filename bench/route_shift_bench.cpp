@@ -12,7 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "game/bus/GameEndManager.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"

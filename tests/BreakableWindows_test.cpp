@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/CharacterController.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "engine/physics/CharacterController.h"
 #include "game/bus/BreakableWindow.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/BalanceManager.h"
-#include "game/scenes/BuildIndices.h"
-#include "game/scenes/BusPrefab.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/prefabs/BusPrefab.h"
 #include "game/shop/ShopkeeperManager.h"
 #include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"

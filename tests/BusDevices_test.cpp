@@ -19,7 +19,7 @@
 #include "game/bus/RouteController.h"
 #include "game/bus/Routebar.h"
 #include "game/bus/StopsDisplay.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 

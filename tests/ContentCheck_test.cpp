@@ -9,23 +9,23 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/io/ScopedDataFolder.h"
-#include "engine/scene/ObjectBuilder.h"
 #include "engine/geom/Material.h"
 #include "engine/geom/Renderer.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "game/frame/DataPersistanceManager.h"
 #include "game/frame/StaticUtils.h"
 #include "game/passengers/PassengerMaterial.h"
 #include "game/scenes/ContentCheck.h"
-#include "game/scenes/FrameScene.h"
 #include "game/scenes/GameContent.h"
-#include "game/scenes/PassengerPrefabs.h"
-#include "game/scenes/SceneContext.h"
-#include "game/scenes/ScenePieces.h"
-#include "game/scenes/SellerPrefabs.h"
+#include "game/scenes/kit/SceneContext.h"
+#include "game/scenes/pieces/ScenePieces.h"
+#include "game/scenes/prefabs/PassengerPrefabs.h"
+#include "game/scenes/prefabs/SellerPrefabs.h"
 #include "game/shop/SellableGoods.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperManager.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/frame/GameManager.h"
 #include "game/player/BagPocket.h"
 #include "game/player/MoneyManager.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

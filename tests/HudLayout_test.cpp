@@ -19,13 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/bus/GameEndManager.h"
+#include "game/frame/BuildIndices.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/UIManager.h"
-#include "game/scenes/BuildIndices.h"
-#include "game/scenes/FrameScene.h"
 #include "game/scenes/GameContent.h"
+#include "tests/support/FrameScene.h"
 #include "tests/support/RouteHarness.h"
 
 namespace {

@@ -14,18 +14,18 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/OnScreenStick.h"
+#include "engine/ui/RectTransform.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/CameraDragZone.h"
 #include "game/player/LegAttack.h"
 #include "game/player/ScalerBG.h"
 #include "game/player/StartShiftPanel.h"
 #include "game/player/UIButtonClick.h"
 #include "game/player/UIManager.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

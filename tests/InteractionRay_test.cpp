@@ -4,23 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Label.h"
-#include "engine/camera/Camera.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/StateController.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/MoneyManager.h"
 #include "game/player/UIManager.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/frame/Layers.h"
 #include "game/frame/StateController.h"
 #include "game/player/NPCInteractionView.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
+#include "game/frame/UpgradeLevelStrategy.h"
 #include "game/scenes/GameContent.h"
-#include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
+#include "game/frame/BuildIndices.h"
 #include "game/frame/IGrabManager.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/ISuddenRulesManager.h"
@@ -24,7 +25,6 @@
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/passengers/RagdollBone.h"
-#include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 
@@ -88,7 +88,7 @@ struct PassengerBehaviour : testing::Test {
     std::vector<Passenger*> Aboard() const { return crowd->PassengersInBusList(); }
 
     Player::IMoneyManager* Money(Passenger* p) const {
-        return p->moneyManagerSocket ? p->moneyManagerSocket->Instance.get() : nullptr;
+        return engine::LiveInstance(p->moneyManagerSocket);
     }
 
     /// Steps until the passenger's next discontent tick; its value just before and after.

@@ -16,14 +16,14 @@
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/bus/GameEndManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/CameraController.h"
 #include "game/player/CameraDragZone.h"
 #include "game/player/HandsAnimations.h"
 #include "game/player/PlayerController.h"
 #include "game/player/UIManager.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

@@ -12,18 +12,18 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "game/bus/BusUnit.h"
 #include "game/bus/BusStop.h"
+#include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
+#include "game/frame/BuildIndices.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/CameraController.h"
-#include "tests/support/ScriptedConductor.h"
-#include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
+#include "tests/support/ScriptedConductor.h"
 
 namespace {
 

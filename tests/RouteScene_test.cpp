@@ -7,20 +7,20 @@
 #include "engine/geom/SplineContainer.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/nav/NavMesh.h"
-#include "game/frame/GameManager.h"
-#include "game/frame/Layers.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
-#include "game/bus/Seat.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/bus/RouteController.h"
-#include "game/scenes/BuildIndices.h"
-#include "game/scenes/BusPrefab.h"
+#include "game/bus/Seat.h"
+#include "game/frame/BuildIndices.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/Layers.h"
 #include "game/scenes/ContentCheck.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteScene.h"
+#include "game/scenes/prefabs/BusPrefab.h"
 #include "tests/support/FakePassengersManager.h"
 #include "tests/support/HonestRiders.h"
 #include "tests/support/RouteHarness.h"
@@ -58,7 +58,7 @@ struct RouteSceneTest : testing::Test {
         // The first departure is the start; each stop is left, the ordinary ones after their wait.
         ASSERT_EQ(r.departures.size(), n + 1);
         // A seller's stop waits the seller service's stop time instead.
-        const auto* sellers = h.driver()->shopkeeperManagerSocket ? h.driver()->shopkeeperManagerSocket->Instance.get() : nullptr;
+        const auto* sellers = engine::LiveInstance(h.driver()->shopkeeperManagerSocket);
         for (std::size_t i = 0; i + 1 < n; ++i) {
             SCOPED_TRACE("stop " + std::to_string(i));
             const float wait = r.stops[i].sellerStop && sellers ? sellers->BusStopTime() : stopTime;

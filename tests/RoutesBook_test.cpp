@@ -18,14 +18,14 @@
 #include "engine/ui/UISystem.h"
 #include "game/bus/Route.h"
 #include "game/frame/GameData.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/hub/RouteLeaderboard.h"
 #include "game/hub/RouteLeaderboardRowObject.h"
 #include "game/hub/RoutePage.h"
 #include "game/hub/RoutesBook.h"
 #include "game/hub/SelectableScrollbar.h"
 #include "game/player/HandController.h"
-#include "game/scenes/RoutesBookPiece.h"
+#include "game/scenes/pieces/RoutesBookPiece.h"
 
 namespace {
 

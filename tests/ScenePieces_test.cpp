@@ -8,12 +8,14 @@
 #include "engine/io/ScopedDataFolder.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/StateController.h"
+#include "game/player/InteractableRaycast.h"
 #include "game/player/KuliokUnit.h"
 #include "game/player/MoneyManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/TicketRoll.h"
 #include "game/scenes/ContentCheck.h"
-#include "game/scenes/SceneContext.h"
-#include "game/scenes/ScenePieces.h"
+#include "game/scenes/kit/SceneContext.h"
+#include "game/scenes/pieces/ScenePieces.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/Layers.h"
+#include "game/passengers/spills/KnockPassengerTrigger.h"
+#include "game/passengers/spills/WetDecal.h"
 #include "game/scenes/GameContent.h"
-#include "game/spills/KnockPassengerTrigger.h"
-#include "game/spills/WetDecal.h"
 #include "tests/support/ItemScene.h"
 
 namespace {

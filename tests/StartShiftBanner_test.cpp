@@ -6,9 +6,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/bus/GameEndManager.h"
+#include "game/frame/BuildIndices.h"
 #include "game/player/StartShiftPanel.h"
 #include "game/player/UIManager.h"
-#include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 

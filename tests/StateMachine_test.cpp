@@ -9,12 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
+#include "game/frame/InteractableHubObject.h"
 #include "game/frame/InteractableNPC.h"
 #include "game/frame/StateController.h"
 #include "game/frame/Sway.h"
 #include "game/hub/DecoratingController.h"
 #include "game/hub/HubObjectController.h"
-#include "game/hub/InteractableHubObject.h"
 #include "game/player/BagUnit.h"
 #include "game/player/CameraController.h"
 #include "game/player/DialogueController.h"
@@ -24,7 +24,7 @@
 #include "game/player/LegAttack.h"
 #include "game/player/NPCInteractionView.h"
 #include "game/player/PlayerController.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 using Frame::States;
 

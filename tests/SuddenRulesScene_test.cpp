@@ -22,11 +22,11 @@
 #include "game/bus/rules/RuleTicketPriceChange.h"
 #include "game/bus/rules/RuleWeakerGravity.h"
 #include "game/frame/BalanceManager.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/BuildIndices.h"
+#include "game/frame/PauseMenu.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/player/MoneyManager.h"
-#include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/RouteHarness.h"
 

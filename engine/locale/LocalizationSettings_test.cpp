@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
-#include "engine/locale/LocaleTestAssets.h"
 #include "engine/locale/LocalizedString.h"
+#include "tests/support/LocaleTestAssets.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/locale/LocaleTestAssets.h"
 #include "engine/locale/LocalizationSettings.h"
+#include "tests/support/LocaleTestAssets.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSystem.h"
-#include "engine/nav/NavTestScene.h"
+#include "tests/support/NavTestScene.h"
 
 namespace engine {
 namespace {

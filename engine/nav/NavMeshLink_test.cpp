@@ -4,7 +4,7 @@
 
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavTestScene.h"
+#include "tests/support/NavTestScene.h"
 
 namespace engine {
 namespace {

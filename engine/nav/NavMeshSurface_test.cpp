@@ -5,13 +5,13 @@
 #include <set>
 
 #include "engine/core/Log.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
-#include "engine/nav/NavTestScene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/NavTestScene.h"
 
 namespace engine {
 namespace {

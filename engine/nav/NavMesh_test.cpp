@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/nav/NavTestScene.h"
+#include "tests/support/NavTestScene.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/physics/detail/PhysicsTestKit.h"
+#include "tests/support/PhysicsTestKit.h"
 
 using namespace engine;
 using namespace engine::testkit;

@@ -2,7 +2,7 @@
 
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/ConfigurableJoint.h"
-#include "engine/physics/detail/PhysicsTestKit.h"
+#include "tests/support/PhysicsTestKit.h"
 
 using namespace engine;
 using namespace engine::testkit;

@@ -6,7 +6,7 @@
 
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/physics/detail/PhysicsTestKit.h"
+#include "tests/support/PhysicsTestKit.h"
 
 // Counts heap allocations made through operator new while a test asks for it (the whole test
 // binary shares this). Bullet's own arrays use its aligned allocator and are not counted: when

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/geom/Mesh.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/detail/PhysicsTestKit.h"
-#include "engine/geom/Mesh.h"
+#include "tests/support/PhysicsTestKit.h"
 
 using namespace engine;
 using namespace engine::testkit;

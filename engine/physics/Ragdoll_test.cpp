@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CharacterJoint.h"
-#include "engine/physics/detail/PhysicsTestKit.h"
+#include "tests/support/PhysicsTestKit.h"
 
 using namespace engine;
 using namespace engine::testkit;

@@ -9,7 +9,7 @@
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

@@ -8,7 +8,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIInputModule.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/input/InputFeed.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

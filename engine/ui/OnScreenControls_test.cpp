@@ -4,7 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/OnScreenDragZone.h"
 #include "engine/ui/OnScreenStick.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 using engine::uitest::UIFixture;

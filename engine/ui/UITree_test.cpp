@@ -7,9 +7,9 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/UITestKit.h"
 #include "engine/ui/UITrigger.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/UITestKit.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

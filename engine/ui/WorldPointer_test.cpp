@@ -2,7 +2,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 using namespace engine;
 

@@ -90,7 +90,7 @@ void AssessmentBar::Finish() {
 }
 
 void AssessmentBar::SetNotesPuttables(const std::map<std::string, std::string>& notesPuttables) {
-    const Hub::IPuttablesManager* devices = puttablesManagerSocket ? puttablesManagerSocket->Instance.get() : nullptr;
+    const Hub::IPuttablesManager* devices = engine::LiveInstance(puttablesManagerSocket);
     for (auto& [note, iconRef] : puttableIconImages) {
         engine::Image* icon = iconRef.get();
         if (!icon) continue;

@@ -70,9 +70,7 @@ void AssessmentManager::ResetForNewShift() {
 }
 
 void AssessmentManager::Subscribe() {
-    auto* crowd = passengersManagerSocket ? dynamic_cast<Passengers::PassengersManager*>(
-                                                passengersManagerSocket->Instance.get())
-                                          : nullptr;
+    auto* crowd = dynamic_cast<Passengers::PassengersManager*>(engine::LiveInstance(passengersManagerSocket));
     if (crowd) {
         crowd->OnPassengerEnteredBus.Add(this, &AssessmentManager::OnEnteredBus);
         crowd->OnBecomeSuddenRuleViolator.Add(this, &AssessmentManager::OnBecomeSuddenRuleViolator);
@@ -85,7 +83,7 @@ void AssessmentManager::Subscribe() {
         crowd->OnScammerKickedOut.Add(this, &AssessmentManager::OnScammerKickedOut);
         crowd->OnPassengerWasServed.Add(this, &AssessmentManager::OnPassengerWasServed);
     }
-    if (auto* inspectors = controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr)
+    if (auto* inspectors = engine::LiveInstance(controllerManagerSocket))
         inspectors->OnControllerEnteredBus().Add(this, &AssessmentManager::OnControllerEnteredBus);
 }
 
@@ -105,7 +103,7 @@ void AssessmentManager::IncreaseCurrentScoreWithoutMoneyGoal(float score) {
 }
 
 void AssessmentManager::DeductRuleViolatorsPenalty() {
-    auto* rules = suddenRulesManagerSocket ? suddenRulesManagerSocket->Instance.get() : nullptr;
+    auto* rules = engine::LiveInstance(suddenRulesManagerSocket);
     if (!rules) return;
     const int n = rules->GetTotalRuleViolatorsAmount();
     IncreaseMaxScoreWithoutMoneyGoal(perRuleViolatorInBusScore * static_cast<float>(n));
@@ -127,7 +125,7 @@ void AssessmentManager::UnlockReward(char note) {
     const auto rewards = IsNight() ? route->NightNotesPuttableDatas() : route->NotesPuttableDatas();
     auto it = rewards.find(std::string(1, note));
     if (it == rewards.end() || it->second.empty()) return;  // a missing reward unlocks nothing
-    if (auto* devices = puttablesManagerSocket ? puttablesManagerSocket->Instance.get() : nullptr)
+    if (auto* devices = engine::LiveInstance(puttablesManagerSocket))
         devices->UnlockPuttable(it->second);
 }
 
@@ -140,7 +138,7 @@ void AssessmentManager::InitializeAssessment(bool isGameWon, bool artificialMaxS
         _maxScore = m;
     } else {
         _maxScore = m + m * moneyGoalAchievedScorePercentage;
-        const auto* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+        const auto* money = engine::LiveInstance(moneyManagerSocket);
         _moneyGoalAchieved = money && money->WasMoneyGoalAchieved();
         _currentScore = _moneyGoalAchieved ? m * moneyGoalAchievedScorePercentage + c : c;
     }
@@ -165,7 +163,7 @@ void AssessmentManager::InitializeAssessment(bool isGameWon, bool artificialMaxS
     if (engine::GameObject* panel = resultsPanel.get()) panel->SetActive(true);
     DriveBars();
     StartCoroutine(SetCounters());
-    if (auto* save = dataPersistanceManagerSocket ? dataPersistanceManagerSocket->Instance.get() : nullptr)
+    if (auto* save = engine::LiveInstance(dataPersistanceManagerSocket))
         save->SaveGame();
 }
 

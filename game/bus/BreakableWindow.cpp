@@ -12,11 +12,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/frame/IConsumablesManager.h"
 #include "game/frame/StaticUtils.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerRagdollController.h"
-#include "game/pickups/PickupableItem.h"
-#include "game/shop/ConsumablesManager.h"
+#include "game/passengers/pickups/PickupableItem.h"
 
 namespace Bus::Windows {
 
@@ -42,7 +42,7 @@ std::vector<engine::Ref<engine::Collider>> Refs(const std::vector<engine::Collid
 
 void BreakableWindow::Start() {
     // A window built after the tape was bought mends with one press like the others.
-    for (const auto* consumables : engine::FindObjectsOfType<Shop::Consumables::ConsumablesManager>())
+    for (const auto* consumables : engine::FindObjectsOfType<Shop::Consumables::IConsumablesManager>())
         if (consumables->HasQuantumTape()) _isHold = false;
     _timeToRepair = _isHold ? timeToRepair : 0;
     if (auto* hiss = airHissSound.get()) _hissVolume = hiss->volume();

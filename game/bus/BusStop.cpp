@@ -24,7 +24,7 @@ constexpr int kFirstBoarderPriority = 50;
 
 template <class I>
 I* Live(const std::shared_ptr<engine::Socket<I>>& s) {
-    return s ? s->Instance.get() : nullptr;
+    return engine::LiveInstance(s);
 }
 }  // namespace
 

@@ -10,9 +10,9 @@
 #include "engine/nav/NavMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/bus/BusDoor.h"
-#include "game/bus/BusTestFakes.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
+#include "tests/support/BusTestFakes.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 namespace Bus {
 
 Balance::IBalanceManager* BusUnit::Balance() const {
-    return balanceManagerSocket ? balanceManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(balanceManagerSocket);
 }
 
 Passengers::IPassengersManager* BusUnit::Passengers() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 bool BusUnit::ControllerAboard() const {
-    auto* m = controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr;
+    auto* m = engine::LiveInstance(controllerManagerSocket);
     return m && m->ControllerInBus();
 }
 
@@ -39,7 +39,7 @@ bool BusUnit::AnyDoorOpen() const {
 
 void BusUnit::Start() {
     // The inspector's in-bus flag, as the stop wait reads it: set when it enters, gone with it.
-    if (auto* m = controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr)
+    if (auto* m = engine::LiveInstance(controllerManagerSocket))
         m->OnControllerEnteredBus().AddFor(this, [this] { _controllerEntered = true; });
     SetUpRide();
 }
@@ -173,7 +173,7 @@ engine::Routine BusUnit::StopAndWaitAtBusStop(float time, bool addController, st
         engine::WaitUntil noInspector([this] { return !ControllerAboard(); });
         co_await noInspector;
     }
-    if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+    if (auto* stats = engine::LiveInstance(statsManagerSocket))
         stats->SetStopsVisited(Stats::Added(stats->StopsVisited(), 1));
     if (addController) {
         engine::WaitUntil inside([this] { return ControllerInside(); });

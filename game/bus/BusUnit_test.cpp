@@ -10,9 +10,9 @@
 #include "game/bus/BreakableWindow.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusSounds.h"
-#include "game/bus/BusTestFakes.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/BalanceManager.h"
+#include "tests/support/BusTestFakes.h"
 
 namespace {
 

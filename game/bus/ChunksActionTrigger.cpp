@@ -13,7 +13,7 @@ void ChunksActionTrigger::DeclareRequiredReferences(engine::RequiredReferences& 
 void ChunksActionTrigger::OnTriggerEnter(engine::Collider& other) {
     if (_wasActivated || !busMask.Contains(other.gameObject().layer())) return;
     _wasActivated = true;
-    if (auto* e = endlessManagerSocket ? endlessManagerSocket->Instance.get() : nullptr) {
+    if (auto* e = engine::LiveInstance(endlessManagerSocket)) {
         if (toRemove)
             e->RemoveChunksByIndeces(chunksIndeces);
         else

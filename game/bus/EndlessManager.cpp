@@ -29,7 +29,7 @@ void EndlessManager::DeclareRequiredReferences(engine::RequiredReferences& refs)
 }
 
 Routes::Assessment::IAssessmentManager* EndlessManager::Assessment() const {
-    return assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(assessmentManagerSocket);
 }
 
 void EndlessManager::Start() {

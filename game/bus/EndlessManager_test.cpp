@@ -9,11 +9,11 @@
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/bus/BusStop.h"
-#include "game/bus/BusTestFakes.h"
 #include "game/bus/ChunksActionTrigger.h"
 #include "game/bus/EndlessChunk.h"
 #include "game/frame/GameData.h"
 #include "game/frame/Layers.h"
+#include "tests/support/BusTestFakes.h"
 
 namespace {
 

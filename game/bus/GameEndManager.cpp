@@ -12,7 +12,7 @@ void GameEndManager::Awake() {
 void GameEndManager::OnDestroy() { IsGameEnd = false; }
 
 Passengers::IPassengersManager* GameEndManager::Crowd() const {
-    return passengerManagerSocket ? passengerManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengerManagerSocket);
 }
 
 void GameEndManager::EndGame(bool isWon, bool max) { End(Kind::Ordinary, isWon, max); }
@@ -30,7 +30,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     Frame::GameManager* gm = Frame::GameManager::instance.get();
     // Graded while the shift is still the one that ended; on a loss the flag only picks the panel.
     if (kind != Kind::Tutorial)
-        if (auto* grading = assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr)
+        if (auto* grading = engine::LiveInstance(assessmentManagerSocket))
             grading->InitializeAssessment(isWon, isWon && artificialMaxScore);
     if (isWon && gm && gm->shift == Frame::shift::Day) {
         // The night shift follows in this scene, so the flag stays clear.
@@ -46,7 +46,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
         return;
     }
     if (isWon)
-        if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+        if (auto* stats = engine::LiveInstance(statsManagerSocket))
             stats->SetRoutesCompleted(Stats::Added(stats->RoutesCompleted(), 1));
     IsGameEnd = true;
     // The revive of the angry-crowd panel works on the passengers still aboard.
@@ -56,13 +56,13 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
 }
 
 void GameEndManager::FinishEndlessRun() {
-    auto* endless = endlessManagerSocket ? endlessManagerSocket->Instance.get() : nullptr;
+    auto* endless = engine::LiveInstance(endlessManagerSocket);
     if (!endless) return;
     // Every endless run is graded when it ends; a grading already done stands.
-    if (auto* grading = assessmentManagerSocket ? assessmentManagerSocket->Instance.get() : nullptr)
+    if (auto* grading = engine::LiveInstance(assessmentManagerSocket))
         if (!grading->IsAssessed()) grading->InitializeAssessment(false, false);
     endless->InitializeEndScreenStats();
-    if (auto* save = dataPersistanceManagerSocket ? dataPersistanceManagerSocket->Instance.get() : nullptr)
+    if (auto* save = engine::LiveInstance(dataPersistanceManagerSocket))
         save->SaveGame();
 }
 

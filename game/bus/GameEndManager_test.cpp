@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
-#include "game/bus/BusTestFakes.h"
 #include "game/frame/GameManager.h"
+#include "tests/support/BusTestFakes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@ namespace Bus::Radio {
 
 void Radio::Start() {
     _isPlaying = initiallyPlaying;
-    if (auto* inspectors = controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr) {
+    if (auto* inspectors = engine::LiveInstance(controllerManagerSocket)) {
         inspectors->OnNextStopBecomeForController().Add(this, &Radio::PrepareControllerLoop);
         inspectors->OnControllerRemoved().Add(this, &Radio::UnprepareControllerLoop);
         inspectors->OnControllerStartLeavingBus().Add(this, &Radio::UnprepareControllerLoop);

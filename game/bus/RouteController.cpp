@@ -19,7 +19,7 @@
 #include "game/bus/Routebar.h"
 #include "game/frame/BalanceManager.h"
 #include "game/frame/GameManager.h"
-#include "game/player/UIManager.h"
+#include "game/frame/IUIManager.h"
 
 namespace Bus {
 
@@ -27,7 +27,7 @@ namespace {
 constexpr float kLookAhead = 0.001f;
 template <class I>
 I* Live(const std::shared_ptr<engine::Socket<I>>& s) {
-    return s ? s->Instance.get() : nullptr;
+    return engine::LiveInstance(s);
 }
 }  // namespace
 
@@ -85,7 +85,7 @@ void RouteController::Start() {
     _nextStopIndex = 0;
     _currentStopIndex = -1;
 
-    if (auto* ui = Player::UIManager::instance.get()) ui->OpenStartShift();
+    if (auto* ui = Player::IUIManager::instance.get()) ui->OpenStartShift();
     BusUnit* bus = busController.get();
     if (bus) bus->InitialStop();
     if (!route)
@@ -367,7 +367,7 @@ void RouteController::CreateLevel(bool nextday) {
     RemoveOwnHandlers();
     if (gm) gm->shift = nextday ? Frame::shift::Day : Frame::shift::Night;
     if (nextday)
-        if (auto* ui = Player::UIManager::instance.get()) ui->OpenStartShift();
+        if (auto* ui = Player::IUIManager::instance.get()) ui->OpenStartShift();
     _madeLoop = false;
     _startRoutebarProgress = false;
     _distancePercentage = initialDistancePercentage;

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "engine/geom/SplineContainer.h"
 #include "engine/nav/NavMeshLink.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/core/Transform.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
-#include "game/bus/BusTestFakes.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
 #include "game/frame/BalanceManager.h"
+#include "tests/support/BusTestFakes.h"
 
 using namespace engine;
 

@@ -202,12 +202,12 @@ void Routebar::SetStopsIndeces(int lastStopIndex, int nextStopIndex) {
 }
 
 void Routebar::SetStraightChunkMaxValue() {
-    auto* endless = endlessManagerSocket ? endlessManagerSocket->Instance.get() : nullptr;
+    auto* endless = engine::LiveInstance(endlessManagerSocket);
     if (engine::Slider* s = routeSlider.get(); s && endless) s->SetMaxValue(endless->StraightChunkDistance());
 }
 
 void Routebar::SetCornerChunkMaxValue() {
-    auto* endless = endlessManagerSocket ? endlessManagerSocket->Instance.get() : nullptr;
+    auto* endless = engine::LiveInstance(endlessManagerSocket);
     if (engine::Slider* s = routeSlider.get(); s && endless) s->SetMaxValue(endless->CornerChunkDistance());
 }
 

@@ -316,6 +316,8 @@ struct Money : Component, Player::IMoneyManager {
     Player::BillList GetBillsFromAmount(int, bool) const override { return {}; }
     bool HasEnoughMoney(int) const override { return false; }
     bool WasMoneyGoalAchieved() const override { return false; }
+    int MoneyEarnedOnRoute() const override { return 0; }
+    void RenderAmount() override {}
     Routine PlayStealImageAnimation() override { co_return; }
 };
 

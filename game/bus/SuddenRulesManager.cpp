@@ -14,8 +14,8 @@
 #include "game/bus/RouteController.h"
 #include "game/bus/rules/RuleTicketPriceChange.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/Passenger.h"
 
 namespace SuddenRules {
@@ -189,7 +189,7 @@ void SuddenRulesManager::hideBanningRulesTutorialViaButton() {
 
 int SuddenRulesManager::GetTotalRulesViolatorsCount() {
     const Passengers::IPassengersManager* crowd =
-        passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+        engine::LiveInstance(passengersManagerSocket);
     if (!crowd || _activeRules.empty()) return 0;
     int count = 0;
     for (engine::GameObject* o : crowd->PassengersInBus()) {

@@ -5,7 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "game/visitors/UpgradeLevelStrategy.h"
+#include "game/frame/UpgradeLevelStrategy.h"
 
 namespace Balance {
 

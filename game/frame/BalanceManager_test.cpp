@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/frame/BalanceManager.h"
-#include "game/visitors/UpgradeLevelStrategy.h"
+#include "game/frame/UpgradeLevelStrategy.h"
 
 using Balance::BalanceManager;
 

@@ -8,8 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/hub/PauseMenu.h"
-#include "game/player/HandController.h"
+#include "game/frame/IHandController.h"
+#include "game/frame/PauseMenu.h"
 
 namespace Utils {
 
@@ -18,7 +18,7 @@ using namespace engine;
 void Button3D::Awake() {
     _mainCam = Camera::main();
     if (Renderer* r = GetComponent<Renderer>()) _buttonMaterial = r->material();
-    _handController = FindObjectOfType<Player::HandController>();
+    _handController = FindObjectOfType<Player::IHandController>();
     if (!enabled()) SetColor(disabledColor);
 }
 
@@ -66,7 +66,7 @@ bool Button3D::IsMouseOver() {
     return RayHitsObject(_mainCam.get(), _handController.get(), maxDistance, layerMask, gameObject());
 }
 
-bool Button3D::RayHitsObject(const Camera* camera, const Player::HandController* hand, float maxDistance,
+bool Button3D::RayHitsObject(const Camera* camera, const Player::IHandController* hand, float maxDistance,
                              int layerMask, const GameObject& target) {
     if (!camera || !hand) return false;
     const Ray ray = camera->ScreenPointToRay(hand->Position());

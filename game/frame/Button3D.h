@@ -20,7 +20,7 @@ class Material;
 }  // namespace engine
 
 namespace Player {
-class HandController;
+class IHandController;
 }
 
 namespace Utils {
@@ -33,7 +33,7 @@ public:
     engine::LayerMask layerMask = engine::LayerMask(~0);
     float maxDistance = 10.f;
     /// The scene's hand cursor, taken at creation.
-    engine::Ref<Player::HandController> _handController;
+    engine::Ref<Player::IHandController> _handController;
     engine::Ref<engine::Animator> animator;
     /// This object's own material instance, taken at creation.
     std::shared_ptr<engine::Material> _buttonMaterial;
@@ -61,7 +61,7 @@ public:
     void HandleMainInteraction(const engine::InputAction::CallbackContext& context);
 
     /// The pointer ray test shared by the 3D pointer components.
-    static bool RayHitsObject(const engine::Camera* camera, const Player::HandController* hand, float maxDistance,
+    static bool RayHitsObject(const engine::Camera* camera, const Player::IHandController* hand, float maxDistance,
                               int layerMask, const engine::GameObject& target);
 
 private:

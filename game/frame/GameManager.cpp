@@ -5,9 +5,10 @@
 
 #include "engine/io/Prefs.h"
 #include "engine/platform/Application.h"
-#include "game/player/MoneyManager.h"
-#include "game/player/TicketRoll.h"
-#include "game/services/AdsManager.h"
+#include "game/frame/IAdsManager.h"
+#include "game/frame/IGrabManager.h"
+#include "game/frame/IMoneyManager.h"
+#include "game/frame/ITicketRoll.h"
 
 namespace Frame {
 
@@ -28,7 +29,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     engine::Application::SetTargetFrameRate(kTargetFrameRate);
-    if (auto* ads = Services::AdsManager::instance.get()) ads->ShowBanner();
+    if (auto* ads = Services::IAdsManager::instance.get()) ads->ShowBanner();
 }
 
 void GameManager::LoadDay() { currentDay = engine::Prefs::HasKey("Day") ? engine::Prefs::GetInt("Day", 1) : 1; }

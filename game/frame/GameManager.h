@@ -19,11 +19,10 @@ namespace Passengers {
 class PassengersManager;
 }
 namespace Player {
-class CameraDragZone;
-class GrabManager;
-class MoneyManager;
-class PlayerController;
-class TicketRoll;
+class ICameraDragZone;
+class IMoneyManager;
+class IPlayerController;
+class ITicketRoll;
 }  // namespace Player
 namespace SuddenRules {
 class SuddenRulesManager;
@@ -33,6 +32,8 @@ class TutorialManager;
 }
 
 namespace Frame {
+
+class IGrabManager;
 
 class GameManager : public engine::Component {
 public:
@@ -68,11 +69,11 @@ public:
 
     // Scene references.
     engine::Ref<Bus::RouteController> routeController;
-    engine::Ref<Player::MoneyManager> moneyManager;
-    engine::Ref<Player::GrabManager> grabManager;
-    engine::Ref<Player::TicketRoll> ticketRoll;
-    engine::Ref<Player::CameraDragZone> tSCam;
-    engine::Ref<Player::PlayerController> playerController;
+    engine::Ref<Player::IMoneyManager> moneyManager;
+    engine::Ref<IGrabManager> grabManager;
+    engine::Ref<Player::ITicketRoll> ticketRoll;
+    engine::Ref<Player::ICameraDragZone> tSCam;
+    engine::Ref<Player::IPlayerController> playerController;
     /// This scene is the tutorial; set in the scene.
     bool isTutorial = false;
     engine::Ref<Tutorial::TutorialManager> tutorialManager;

@@ -24,6 +24,8 @@ public:
     virtual void UnobtainWipe() = 0;
     virtual void ObtainQuantumTape() = 0;
     virtual void UnobtainQuantumTape() = 0;
+    /// The quantum tape is owned (a broken window then mends with one press).
+    virtual bool HasQuantumTape() const = 0;
 };
 
 using ConsumablesManagerSocket = engine::Socket<IConsumablesManager>;

@@ -8,7 +8,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Socket.h"
-#include "game/player/Bill.h"
+#include "game/frame/Bill.h"
 
 namespace engine {
 struct LocalizedString;
@@ -56,6 +56,10 @@ public:
     virtual bool HasEnoughMoney(int amount) const = 0;
     /// True when the route earnings reach the route's money goal (always with no goal).
     virtual bool WasMoneyGoalAchieved() const = 0;
+    /// What the route has earned so far.
+    virtual int MoneyEarnedOnRoute() const = 0;
+    /// Redraws the money display.
+    virtual void RenderAmount() = 0;
     /// The steal flash of the HUD; a routine the caller starts.
     virtual engine::Routine PlayStealImageAnimation() = 0;
 };

@@ -5,8 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
-#include "engine/nav/NavTestScene.h"
 #include "game/frame/Layers.h"
+#include "tests/support/NavTestScene.h"
 
 namespace Frame {
 namespace {

@@ -4,14 +4,14 @@
 #include "engine/core/World.h"
 #include "engine/ui/EventSystem.h"
 #include "game/frame/Button3D.h"
-#include "game/player/HandController.h"
+#include "game/frame/IHandController.h"
 
 namespace Utils {
 
 using namespace engine;
 
 void OutlineOnMouseOver::Awake() {
-    _handController = FindObjectOfType<Player::HandController>();
+    _handController = FindObjectOfType<Player::IHandController>();
     _mainCam = Camera::main();
 }
 

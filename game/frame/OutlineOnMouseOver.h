@@ -11,7 +11,7 @@ class Camera;
 }
 
 namespace Player {
-class HandController;
+class IHandController;
 }
 
 namespace Utils {
@@ -21,7 +21,7 @@ public:
     /// The main camera, taken at creation (or at first use when none was enabled yet).
     engine::Ref<engine::Camera> _mainCam;
     /// The scene's hand cursor, taken at creation.
-    engine::Ref<Player::HandController> _handController;
+    engine::Ref<Player::IHandController> _handController;
     engine::LayerMask layerMask = engine::LayerMask(~0);
     float maxDistance = 10.f;
 

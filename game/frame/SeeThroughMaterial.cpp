@@ -12,7 +12,7 @@ SeeThroughMaterial::SeeThroughMaterial(float fadeTime, float maxAlpha, float dis
     : timeToTransparent(fadeTime), timeToOpaque(fadeTime), maxTransparency(maxAlpha), hideDistance(distance) {}
 
 bool SeeThroughMaterial::PlayerInDialogue() const {
-    const auto* passengers = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    const auto* passengers = engine::LiveInstance(passengersManagerSocket);
     return passengers && passengers->HasActivePassenger();
 }
 

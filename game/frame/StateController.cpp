@@ -5,24 +5,21 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/frame/IHubObjectController.h"
+#include "game/frame/IHubObjectInteractionView.h"
+#include "game/frame/IInteractableRaycast.h"
+#include "game/frame/INPCInteractionView.h"
+#include "game/frame/InteractableHubObject.h"
 #include "game/frame/InteractableNPC.h"
-#include "game/hub/DecoratingController.h"
-#include "game/hub/HubObjectController.h"
-#include "game/hub/InteractableHubObject.h"
-#include "game/player/DialogueController.h"
-#include "game/player/HubObjectInteractionView.h"
-#include "game/player/InteractableRaycast.h"
-#include "game/player/LegAttack.h"
-#include "game/player/NPCInteractionView.h"
-#include "game/player/PlayerController.h"
 
 namespace Frame {
 
 namespace {
 
+// The mode components are held by what the switch asks of them; each is a component.
 template <class T>
 void Enable(const engine::Ref<T>& r, bool on) {
-    if (T* c = r.get()) c->SetEnabled(on);
+    if (auto* c = dynamic_cast<engine::Component*>(r.get())) c->SetEnabled(on);
 }
 
 void Show(const engine::Ref<engine::GameObject>& r, bool on) {

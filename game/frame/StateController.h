@@ -15,16 +15,12 @@ namespace engine {
 class GameObject;
 }
 namespace Hub {
-class DecoratingController;
-class HubObjectController;
-}  // namespace Hub
+class IHubObjectController;
+}
 namespace Player {
-class DialogueController;
-class HubObjectInteractionView;
-class InteractableRaycast;
-class LegAttack;
-class NPCInteractionView;
-class PlayerController;
+class IHubObjectInteractionView;
+class IInteractableRaycast;
+class INPCInteractionView;
 }  // namespace Player
 
 namespace Frame {
@@ -45,19 +41,23 @@ public:
         r.Need("hands", hands);
     }
 
-    engine::Ref<Player::PlayerController> regularStateScript;
-    engine::Ref<Player::DialogueController> dialogueStateScript;
-    engine::Ref<Hub::HubObjectController> hubObjectStateScript;
-    engine::Ref<Hub::DecoratingController> decoratingStateScript;
-    engine::Ref<Player::NPCInteractionView> npcInteractionView;
-    engine::Ref<Player::HubObjectInteractionView> hubObjectInteractionView;
-    engine::Ref<Player::InteractableRaycast> interactableRaycast;
+    // The per-mode components, switched on and off by the mode; each is a component of the
+    // player's, reached here through what the switch needs of it.
+    /// Walking about (the player controller), talking (the dialogue), using a hub object and
+    /// decorating the bus.
+    engine::Ref<engine::Component> regularStateScript;
+    engine::Ref<engine::Component> dialogueStateScript;
+    engine::Ref<Hub::IHubObjectController> hubObjectStateScript;
+    engine::Ref<engine::Component> decoratingStateScript;
+    engine::Ref<Player::INPCInteractionView> npcInteractionView;
+    engine::Ref<Player::IHubObjectInteractionView> hubObjectInteractionView;
+    engine::Ref<Player::IInteractableRaycast> interactableRaycast;
     /// The objects of the route bar, the short route bar and the discontent bar (each may be absent).
     engine::Ref<engine::GameObject> routebar;
     engine::Ref<engine::GameObject> shortRoutebar;
     engine::Ref<engine::GameObject> discontentBar;
     /// The kick.
-    engine::Ref<Player::LegAttack> legAttack;
+    engine::Ref<engine::Component> legAttack;
     /// The player's hands.
     engine::Ref<engine::GameObject> hands;
 

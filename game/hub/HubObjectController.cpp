@@ -3,8 +3,8 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/hub/InteractableHubObject.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/InteractableHubObject.h"
+#include "game/frame/PauseMenu.h"
 #include "game/player/BagUnit.h"
 #include "game/player/UIManager.h"
 

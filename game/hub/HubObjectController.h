@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/InputAction.h"
 #include "game/frame/IHubManager.h"
+#include "game/frame/IHubObjectController.h"
 #include "game/player/HandingState.h"
 
 namespace Menus {
@@ -17,7 +18,7 @@ class PauseMenu;
 
 namespace Hub {
 
-class HubObjectController : public Player::HandingState {
+class HubObjectController : public Player::HandingState, public IHubObjectController {
 public:
     /// The hub service's socket.
     std::shared_ptr<HubManagerSocket> hubManagerSocket;
@@ -33,7 +34,7 @@ public:
 
     bool WithHanding() const { return _withHanding; }
     /// Stores the flag; true starts the handing stage, which leaves only the hand cursor on.
-    void SetWithHanding(bool value);
+    void SetWithHanding(bool value) override;
 
     /// The proceed action ends the use of an object that allows it.
     void Proceed(const engine::InputAction::CallbackContext& context);

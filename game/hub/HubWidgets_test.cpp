@@ -18,12 +18,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
-#include "game/hub/Healthbar.h"
 #include "game/hub/ModalWindowSelection.h"
 #include "game/hub/ShrinkBar.h"
 #include "game/hub/TMPFontAssetAssigner.h"
 #include "game/hub/TMPSpriteAssets.h"
 #include "game/hub/WorldCanvasScrollHandler.h"
+#include "game/player/Healthbar.h"
 
 using namespace engine;
 

@@ -46,7 +46,7 @@ const std::string& RoutePage::NoteSprite(char note) const {
 
 void RoutePage::Bind(engine::LocalizeStringEvent* text, const std::string& tag) {
     if (!text || tag.empty()) return;
-    auto* localization = localizationManagerSocket ? localizationManagerSocket->Instance.get() : nullptr;
+    auto* localization = engine::LiveInstance(localizationManagerSocket);
     text->SetStringReference(localization ? localization->GetRoutesString(tag) : engine::LocalizedString{"Routes", tag});
 }
 

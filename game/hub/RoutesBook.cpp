@@ -8,7 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/bus/Route.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/hub/RouteLeaderboard.h"
 #include "game/hub/RoutePage.h"
 #include "game/hub/SelectableScrollbar.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The hand-over record of a cash payment: its banknotes.
 
+#include "game/frame/Bill.h"
 #include "game/frame/TakeableItem.h"
-#include "game/player/Bill.h"
 
 namespace Passengers {
 

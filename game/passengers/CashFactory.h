@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "game/frame/Bill.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/passengers/PassengerItemsFactory.h"
-#include "game/player/Bill.h"
 
 namespace Passengers {
 

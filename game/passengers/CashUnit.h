@@ -3,10 +3,10 @@
 
 #include <functional>
 
-#include "engine/core/RequiredReferences.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
+#include "game/frame/Bill.h"
 #include "game/passengers/PassengerItem.h"
-#include "game/player/Bill.h"
 
 namespace engine {
 class Label;

@@ -16,11 +16,13 @@
 #include "game/bus/RouteController.h"
 #include "game/frame/GameManager.h"
 #include "game/frame/IGrabManager.h"
+#include "game/frame/IInteractableRaycast.h"
+#include "game/frame/IUIManager.h"
 #include "game/frame/SoundController.h"
 #include "game/frame/StateController.h"
 #include "game/frame/StaticUtils.h"
-#include "game/passengers/PassengerAI.h"
 #include "game/passengers/CashUnit.h"
+#include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengerAnimations.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/passengers/PassengerHand.h"
@@ -30,11 +32,9 @@
 #include "game/passengers/PassengerMaterial.h"
 #include "game/passengers/PassengerParticles.h"
 #include "game/passengers/PassengerPhrase.h"
-#include "game/passengers/PassengersManager.h"
 #include "game/passengers/PassengerRagdollController.h"
+#include "game/passengers/PassengersManager.h"
 #include "game/passengers/RagdollBone.h"
-#include "game/player/InteractableRaycast.h"
-#include "game/player/UIManager.h"
 
 namespace Passengers {
 
@@ -302,7 +302,7 @@ void Passenger::UnsetBorsched() {
 // Interaction: the player's click, the dialogue with its handing stages, the inspector's check.
 
 IPassengersManager* Passenger::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 void Passenger::AddBodyLocks(RigidbodyConstraints& added) {
@@ -399,8 +399,8 @@ void Passenger::HandItem() {
         item->RenderItem();
         item->ItemTaken.Remove(this, &Passenger::InvokeOnItemTake);
         item->ItemTaken.Add(this, &Passenger::InvokeOnItemTake);
-        if (Player::UIManager* ui = Player::UIManager::instance.get())
-            if (Transform* pass = ui->travelPass.get()) pass->gameObject().SetActive(true);
+        if (Player::IUIManager* ui = Player::IUIManager::instance.get())
+            if (Transform* pass = ui->TravelPass()) pass->gameObject().SetActive(true);
         if (Collider* c = item->UnitCollider()) c->SetEnabled(true);
         return;
     }
@@ -417,7 +417,7 @@ void Passenger::HandItem() {
         _gotChange = false;
         const auto* cash = dynamic_cast<const CashUnit*>(_item.get());
         const int value = cash ? cash->GetTotalValue() : 0;
-        Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+        Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
         _expectedChange = value - (money ? money->TicketCost() : 0);
     } else {
         _gotChange = true;
@@ -561,7 +561,7 @@ Routine Passenger::DestroyWithDelay(float delay) {
 
 void Passenger::RemoveWithStop() {
     if (PassengerAI* ai = aiController.get()) ai->DestroyShadowAgent();
-    IPassengersManager* m = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    IPassengersManager* m = engine::LiveInstance(passengersManagerSocket);
     if (m)
         m->RemovePassenger(this, false);
     else
@@ -579,7 +579,7 @@ Bus::BusUnit* SceneBus() {
 }
 
 /// The player's interaction ray, through the crowd service's state controller.
-Player::InteractableRaycast* SceneRay(IPassengersManager* service) {
+Player::IInteractableRaycast* SceneRay(IPassengersManager* service) {
     auto* crowd = dynamic_cast<PassengersManager*>(service);
     Frame::StateController* states = crowd ? crowd->stateController.get() : nullptr;
     return states ? states->interactableRaycast.get() : nullptr;
@@ -635,8 +635,8 @@ void Passenger::Update() {
         const bool doorBlocked = bus && !bus->Doors().empty() && bus->Doors()[0] && bus->Doors()[0]->CantBeOpened();
         if (!doorBlocked) {
             if (Frame::IGrabManager* grab = Frame::IGrabManager::instance.get()) grab->ReleasePassenger();
-            if (Player::UIManager* ui = Player::UIManager::instance.get()) ui->HideGrabButton();
-            if (Player::InteractableRaycast* ray = SceneRay(Crowd())) ray->passenger1.reset();
+            if (Player::IUIManager* ui = Player::IUIManager::instance.get()) ui->HideGrabButton();
+            if (Player::IInteractableRaycast* ray = SceneRay(Crowd())) ray->ForgetGrabTarget();
             GetKickedOutOfBus();
         }
     }
@@ -725,7 +725,7 @@ void Passenger::DecreaseMinDiscontentBonus(float value) {
 void Passenger::GetKickedOutOfBus() {
     if (!_isInBus) return;
     const bool guilty = IsScammer() || IsSuddenRuleViolator();
-    Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
     Utils::soundController* sounds = Utils::soundController::Instance.get();
     if (guilty) {
         OnScammerKickedOut.Raise(this);

@@ -11,15 +11,15 @@
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/bus/Seat.h"
+#include "game/frame/GameManager.h"
+#include "game/frame/IGrabManager.h"
+#include "game/frame/IUIManager.h"
 #include "game/frame/RandomNavMeshPoint.h"
 #include "game/frame/SoundController.h"
 #include "game/frame/StaticUtils.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAnimations.h"
 #include "game/passengers/PassengerRagdollController.h"
-#include "game/frame/GameManager.h"
-#include "game/player/GrabManager.h"
-#include "game/player/UIManager.h"
 
 namespace Passengers {
 
@@ -34,7 +34,7 @@ constexpr float kPassOutKnockoutTime = 0.5f;
 }  // namespace
 
 IPassengersManager* PassengerAI::Manager() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 // The moving bus and the shadow bus share one local frame: a point on the bus maps to the
@@ -401,10 +401,10 @@ Routine PassengerAI::RagdollToStandUp() {
     if (!r) co_return;
     // Back to the animated body with its main collider, as after start-up.
     r->EnableAnimator(true);
-    if (Player::UIManager* ui = Player::UIManager::instance.get()) ui->HideGrabButton();
+    if (Player::IUIManager* ui = Player::IUIManager::instance.get()) ui->HideGrabButton();
     // Whoever the player holds is let go: a standing body cannot stay pinned.
     if (Frame::GameManager* gm = Frame::GameManager::instance.get())
-        if (Player::GrabManager* grab = gm->grabManager.get()) grab->ReleasePassenger();
+        if (Frame::IGrabManager* grab = gm->grabManager.get()) grab->ReleasePassenger();
     if (PassengerAnimations* a = animationsController.get()) a->PlayStandUp(r->IsFacingUp());
 }
 

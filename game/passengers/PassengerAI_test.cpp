@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "game/passengers/PassengerTestScene.h"
+#include "tests/support/PassengerTestScene.h"
 
 namespace Passengers {
 namespace {

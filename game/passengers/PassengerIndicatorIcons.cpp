@@ -29,7 +29,7 @@ void PassengerIndicatorIcons::SetTicketIcon(bool isOn) {
 }
 
 bool PassengerIndicatorIcons::InDialogueWithOther() const {
-    IPassengersManager* m = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    IPassengersManager* m = engine::LiveInstance(passengersManagerSocket);
     Passenger* active = m ? m->GetActivePassenger() : nullptr;
     return active && active != regularController.get();
 }

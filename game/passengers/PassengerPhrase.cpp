@@ -5,7 +5,7 @@ namespace Passengers {
 using Localization::ILocalizationManager;
 
 ILocalizationManager* PassengerPhrase::Service() const {
-    return localizationManagerSocket ? localizationManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(localizationManagerSocket);
 }
 
 void PassengerPhrase::DecideByPriority(const engine::LocalizedString& phrase, const std::string& phraseTag,

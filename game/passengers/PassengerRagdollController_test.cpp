@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/passengers/PassengerTestScene.h"
+#include "tests/support/PassengerTestScene.h"
 
 namespace Passengers {
 namespace {

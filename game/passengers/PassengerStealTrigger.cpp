@@ -19,11 +19,11 @@ void PassengerStealTrigger::OnTriggerExit(Collider& other) {
     Passenger* p = passenger.get();
     if (!p || !p->IsInBus() || p->IsFlying() || p->IsBeingChecked() || p->IsKnockedOut() || p->InInteraction())
         return;
-    Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
     if (!playerMask.Contains(other.gameObject().layer()) || !money || money->TotalAmount() == 0) return;
     const float now = static_cast<float>(Time::time);
     if (now - _lastStealTime < stealCooldown) return;
-    IPassengersManager* crowd = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    IPassengersManager* crowd = engine::LiveInstance(passengersManagerSocket);
     if (!crowd || !(Random::value() < crowd->StealInDarkChance())) return;
     if (!crowd->ArePassengerAndPlayerUnlit(&gameObject(), &other.gameObject())) return;
     const int amount = std::min(Random::Range(minAmountToSteal, maxAmountToSteal), money->TotalAmount());

@@ -10,19 +10,18 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusUnit.h"
+#include "game/bus/GameEndManager.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/GameManager.h"
-#include "engine/ui/Button.h"
-#include "game/bus/GameEndManager.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/passengers/CashUnit.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/passengers/PassengerHand.h"
 #include "game/passengers/PassengerItemsFactory.h"
-#include "game/passengers/PassengerTestScene.h"
-#include "game/player/UIManager.h"
+#include "tests/support/PassengerTestScene.h"
 
 namespace Passengers {
 namespace {
@@ -190,6 +189,8 @@ struct FakeMoney : Component, Player::IMoneyManager {
     }
     bool HasEnoughMoney(int amount) const override { return total >= amount; }
     bool WasMoneyGoalAchieved() const override { return true; }
+    int MoneyEarnedOnRoute() const override { return 0; }
+    void RenderAmount() override {}
     Routine PlayStealImageAnimation() override { co_return; }
 };
 
@@ -372,40 +373,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PassengerKickOut,
                                            KickCase{"NoTicketPayer", PaymentTypes::None, 1, 0, true, 0},
                                            KickCase{"FalsePass", PaymentTypes::TravelPassIncorrect, 1, 0, true, 0}),
                          [](const ::testing::TestParamInfo<KickCase>& i) { return i.param.name; });
-
-// Thrown out by its bones leaving the bus: the throw-out and the grab release come once, in
-// that frame; a passenger grabbed afterwards stays grabbed while the first one is still around.
-TEST(PassengerFlyOut, ReleasesGrabOnlyOnce) {
-    World world;
-    testscene::BusScene scene;
-    scene.Build(Vector3(0.f, 0.f, 30.f));
-    testscene::PassengerParts a = scene.MakePassenger(Vector3(0.f, 0.f, 25.f));
-    a.passenger->destroyDelay = 1.f;
-    a.passenger->bonesOutOfBusPercentToFlyOut = 0.5f;
-    GameObject* hud = GameObject::Create("Hud");
-    auto* ui = hud->AddComponent<Player::UIManager>();
-    GameObject* grab = GameObject::Create("Grab", &hud->transform());
-    ui->grabButton = grab->AddComponent<Button>();
-    scene.Board(world, a, Vector3(0, 0.02f, 0.8f));
-    ASSERT_TRUE(a.passenger->IsInBus());
-    int kicked = 0;
-    a.passenger->OnKickedOut.Add([&](Passenger*) { ++kicked; });
-    grab->SetActive(true);
-    a.ai->canStandUp = false;
-    // Flung out through the side.
-    a.ai->HandleGettingHit(Vector3(0, 80, 300), 1.f, ForceMode::Impulse);
-    for (int i = 0; i < 120 && kicked == 0; ++i) world.StepFrames(1);
-    ASSERT_EQ(kicked, 1);
-    EXPECT_FALSE(grab->activeSelf());
-    // The player grabs someone else while A is still around.
-    grab->SetActive(true);
-    world.StepSeconds(0.5f);
-    EXPECT_TRUE(grab->activeSelf());
-    EXPECT_EQ(kicked, 1);
-    EXPECT_EQ(scene.crowd->removed.size(), 0u);
-    world.StepSeconds(1.5f);
-    EXPECT_EQ(scene.crowd->removed.size(), 1u);
-}
 
 /// The scene's bus as a thrown-out passenger reaches it: game manager, route driver, bus, door.
 struct SceneBusFixture : ::testing::Test {

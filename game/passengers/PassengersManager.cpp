@@ -248,11 +248,11 @@ void PassengersManager::TransitionDestinationBusStopToNext(GameObject* object) {
 // ---- generation ---------------------------------------------------------------------------
 
 Balance::IBalanceManager* PassengersManager::Balance() const {
-    return balanceManagerSocket ? balanceManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(balanceManagerSocket);
 }
 
 Stats::IStatsManager* PassengersManager::StatsService() const {
-    return statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(statsManagerSocket);
 }
 
 Passenger* PassengersManager::CreateListed(const PassengerData& type, std::optional<Vector3> spawnPos) {

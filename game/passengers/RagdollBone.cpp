@@ -11,7 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/passengers/PassengerSounds.h"
 
 namespace Passengers {

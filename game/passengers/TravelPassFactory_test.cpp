@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/passengers/TravelPassEventArgs.h"
 #include "game/passengers/TravelPassUnit.h"
 

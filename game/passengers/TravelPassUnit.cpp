@@ -1,6 +1,6 @@
 #include "game/passengers/TravelPassUnit.h"
 
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/passengers/TravelPassEventArgs.h"
 
 namespace Passengers {

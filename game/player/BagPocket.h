@@ -8,7 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/RequiredReferences.h"
-#include "game/player/Bill.h"
+#include "game/frame/Bill.h"
 
 namespace engine {
 class Button;

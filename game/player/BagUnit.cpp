@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/player/BagPocket.h"
 #include "game/player/DialogueController.h"
 #include "game/player/HandController.h"

@@ -8,7 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
-#include "game/player/Bill.h"
+#include "game/frame/Bill.h"
 
 namespace engine {
 class BoxCollider;

@@ -6,13 +6,13 @@
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/player/BagPocket.h"
 #include "game/player/BagUnit.h"
 #include "game/player/HandController.h"
 #include "game/player/KuliokUnit.h"
 #include "game/player/MoneyManager.h"
-#include "game/scenes/FrameScene.h"
+#include "tests/support/FrameScene.h"
 
 using Player::BagPocket;
 using Player::BillList;

@@ -6,7 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventData.h"
 #include "game/bus/GameEndManager.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 
 namespace Player {
 

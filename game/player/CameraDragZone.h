@@ -9,6 +9,7 @@
 #include "engine/input/InputActionReference.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventHandlers.h"
+#include "game/frame/ICameraDragZone.h"
 
 namespace engine {
 class Transform;
@@ -19,7 +20,8 @@ namespace Player {
 class CameraDragZone : public engine::Component,
                        public engine::IPointerDownHandler,
                        public engine::IDragHandler,
-                       public engine::IPointerUpHandler {
+                       public engine::IPointerUpHandler,
+                       public ICameraDragZone {
 public:
     /// The view camera, pitched by local rotation.
     engine::Ref<engine::Transform> cameraTransform;
@@ -30,6 +32,7 @@ public:
     float minVertical = -60.f;
     float maxVertical = 60.f;
     bool canRotate = true;
+    void SetCanRotate(bool value) override { canRotate = value; }
 
     /// Mouse movement in pixels, read while the cursor is locked.
     engine::InputActionReference lookAction;

@@ -8,16 +8,16 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/Route.h"
-#include "engine/ui/Button.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
 #include "game/frame/StaticUtils.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/CardUnit.h"
 #include "game/passengers/CashEventArgs.h"
 #include "game/passengers/CashUnit.h"
@@ -76,15 +76,15 @@ void Write(const engine::Ref<engine::Label>& l, int value) {
 // ---- services --------------------------------------------------------------------------------
 
 Passengers::IPassengersManager* DialogueController::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 IMoneyManager* DialogueController::Money() const {
-    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(moneyManagerSocket);
 }
 
 Stats::IStatsManager* DialogueController::Stats() const {
-    return statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(statsManagerSocket);
 }
 
 TravelPassLayout DialogueController::PassLayout() const {

@@ -15,8 +15,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
-#include "engine/io/ScopedDataFolder.h"
 #include "engine/input/InputFeed.h"
+#include "engine/io/ScopedDataFolder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
@@ -26,8 +26,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bus/Route.h"
 #include "game/frame/FrameTypes.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/CardUnit.h"
 #include "game/passengers/CashUnit.h"
 #include "game/passengers/Passenger.h"
@@ -45,9 +45,9 @@
 #include "game/player/POS.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
-#include "game/scenes/FrameScene.h"
 #include "tests/support/FakePassengersManager.h"
 #include "tests/support/FakeStatsManager.h"
+#include "tests/support/FrameScene.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/Healthbar.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerFight.h"
 #include "game/player/FightActionUI.h"
 #include "game/player/FightAnimations.h"
+#include "game/player/Healthbar.h"
 
 namespace Player {
 
@@ -32,7 +32,7 @@ void Show(const Ref<GameObject>& go, bool on) {
 }  // namespace
 
 Passengers::IPassengersManager* FightController::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 void FightController::Awake() {

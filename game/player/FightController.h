@@ -18,8 +18,8 @@
 #include "engine/input/InputActionReference.h"
 #include "game/frame/CameraShakeEventArgs.h"
 #include "game/frame/IPassengersManager.h"
+#include "game/frame/UpgradeLevelStrategy.h"
 #include "game/player/FightActionType.h"
-#include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace engine {
 class Animator;

@@ -19,13 +19,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/frame/Button3D.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/CameraDragZone.h"
 #include "game/player/DialogueController.h"
+#include "game/player/IShopController.h"
 #include "game/player/OnScreenActionButton.h"
 #include "game/player/UIManager.h"
-#include "game/shop/ShopController.h"
 
 namespace Player {
 
@@ -298,7 +298,8 @@ void HandController::HandleMainInteraction(const engine::InputAction::CallbackCo
 
 void HandController::ReleaseToDialogue() {
     if (!isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
-    if (Handing::Shop::ShopController* shop = shopController.get(); shop && shop->isActiveAndEnabled()) {
+    auto* shop = shopController.get();
+    if (auto* c = dynamic_cast<engine::Component*>(shop); c && c->isActiveAndEnabled()) {
         shop->HandleHandRelease();
         return;
     }

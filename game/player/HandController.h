@@ -15,7 +15,8 @@
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
 #include "engine/locale/LocalizedString.h"
-#include "game/player/Bill.h"
+#include "game/frame/Bill.h"
+#include "game/frame/IHandController.h"
 
 namespace engine {
 class Animator;
@@ -26,7 +27,7 @@ class Transform;
 }  // namespace engine
 
 namespace Handing::Shop {
-class ShopController;
+class IShopController;
 }
 
 namespace Player {
@@ -34,7 +35,7 @@ namespace Player {
 class CameraDragZone;
 class DialogueController;
 
-class HandController : public engine::Component {
+class HandController : public engine::Component, public IHandController {
 public:
     void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
         r.Need("handObject", handObject);
@@ -43,7 +44,7 @@ public:
     /// Receives the releases of held things.
     engine::Ref<DialogueController> dialogueController;
     /// Receives the releases while the seller's shop is open.
-    engine::Ref<Handing::Shop::ShopController> shopController;
+    engine::Ref<Handing::Shop::IShopController> shopController;
     /// The look zone, which does not turn the view while a pass is in the hand.
     engine::Ref<CameraDragZone> lookZone;
 
@@ -124,7 +125,7 @@ public:
     engine::Event<> OnAddKuliokContentToHand;
 
     /// The cursor's screen position in pixels, origin at the lower left.
-    const engine::Vector2& Position() const { return position; }
+    const engine::Vector2& Position() const override { return position; }
     engine::GameObject* TravelPassObj() const { return travelPassObj.get(); }
     engine::GameObject* TravelPassExtendedObj() const { return travelPassExtendedObj.get(); }
     engine::GameObject* TravelPassSpaceObj() const { return travelPassSpaceObj.get(); }

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/hub/InteractableHubObject.h"
+#include "game/frame/InteractableHubObject.h"
 
 namespace Player {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/frame/IHubObjectInteractionView.h"
 
 namespace engine {
 class Transform;
@@ -16,7 +17,7 @@ namespace Player {
 
 class CameraController;
 
-class HubObjectInteractionView : public engine::Component {
+class HubObjectInteractionView : public engine::Component, public IHubObjectInteractionView {
 public:
     engine::Ref<CameraController> cameraController;
     /// The view camera.
@@ -32,7 +33,7 @@ public:
     /// The hub object in use, or none.
     Hub::InteractableHubObject* ActiveHubObject() const { return activeHubObject.get(); }
     /// Stores the object and tells it that the player now uses it.
-    void SetActiveHubObject(Hub::InteractableHubObject* hubObject);
+    void SetActiveHubObject(Hub::InteractableHubObject* hubObject) override;
 
     /// Turns toward the object's look-at point and glides to its stand location.
     void Update() override;

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
 #include "engine/scene/ObjectBuilder.h"
-#include "engine/ui/UITestKit.h"
+#include "tests/support/UITestKit.h"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/Button.h"
 #include "game/bus/BusUnit.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/Layers.h"
+#include "game/frame/PauseMenu.h"
+#include "game/frame/SoundController.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerRagdollController.h"
-#include "game/frame/SoundController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/GrabManager.h"
 #include "game/player/UIManager.h"
 
@@ -51,7 +51,7 @@ void InteractableRaycast::Awake() {
 }
 
 IMoneyManager* InteractableRaycast::Money() const {
-    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(moneyManagerSocket);
 }
 
 void InteractableRaycast::SetFill(float v) {

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RequiredReferences.h"
 #include "engine/input/InputActionReference.h"
+#include "game/frame/IInteractableRaycast.h"
 #include "game/frame/IMoneyManager.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ struct TypeSprite {
     }
 };
 
-class InteractableRaycast : public engine::Component {
+class InteractableRaycast : public engine::Component, public IInteractableRaycast {
 public:
     void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
         r.Need("moneyManagerSocket", moneyManagerSocket);
@@ -127,6 +128,7 @@ public:
     engine::Ref<Bus::BusUnit> busUnit;
     /// The ragdolled passenger the grab button acts on; cleared when it is thrown out.
     engine::Ref<Passengers::Passenger> passenger1;
+    void ForgetGrabTarget() override { passenger1.reset(); }
     /// The grab service; optional.
     engine::Ref<GrabManager> grabManager;
 

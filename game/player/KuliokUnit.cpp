@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/player/HandController.h"
 
 namespace Player {

@@ -7,8 +7,8 @@
 #include "engine/core/RequiredReferences.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
+#include "game/frame/Bill.h"
 #include "game/frame/TakeableItem.h"
-#include "game/player/Bill.h"
 
 namespace engine {
 class Collider;

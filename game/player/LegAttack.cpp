@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/PassengerAI.h"
 
 namespace Player {

@@ -12,7 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/physics/LayerMask.h"
 #include "game/frame/CameraShakeEventArgs.h"
-#include "game/visitors/UpgradeLevelStrategy.h"
+#include "game/frame/UpgradeLevelStrategy.h"
 
 namespace engine {
 class Animator;

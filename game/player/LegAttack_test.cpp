@@ -12,7 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "game/frame/Layers.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 
 namespace Player {
 namespace {

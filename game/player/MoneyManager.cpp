@@ -14,8 +14,8 @@
 #include "engine/ui/Label.h"
 #include "game/frame/FrameTypes.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StaticUtils.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/BagUnit.h"
 #include "game/player/KuliokUnit.h"
 #include "game/player/MoneyActionDescription.h"
@@ -131,7 +131,7 @@ void MoneyManager::UpdateBillAmount(const BillPtr& bill, int count) {
 }
 
 Stats::IStatsManager* MoneyManager::Statistics() const {
-    return statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(statsManagerSocket);
 }
 
 void MoneyManager::AddBillsToBag(const BillList& bills, const engine::LocalizedString* actionDescriptionLocalizedString,

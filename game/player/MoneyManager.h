@@ -14,11 +14,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/RequiredReferences.h"
+#include "game/frame/Bill.h"
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
 #include "game/frame/ISuddenRulesManager.h"
-#include "game/player/Bill.h"
 
 namespace engine {
 class Animator;
@@ -143,7 +143,7 @@ public:
     /// The money service's part of the in-scene change to the night shift.
     void RestartLevel();
     /// Redraws the money line: the route earnings against the goal.
-    void RenderAmount();
+    void RenderAmount() override;
     /// A left click on the HUD (bound in the scene).
     void OnLeftMouseClickFromUI() { _leftMouseClicked = true; }
     /// The explanation of the money goal: a routine that pauses until the player clicks.
@@ -156,7 +156,7 @@ public:
     void MoneyActionDescriptionsPutNumbers();
 
     /// The route earnings.
-    int MoneyEarnedOnRoute() const { return _moneyEarnedOnRoute; }
+    int MoneyEarnedOnRoute() const override { return _moneyEarnedOnRoute; }
     /// True while the steal flash plays.
     bool StealAnimationPlaying() const { return _stealAnimationPlaying; }
     /// The money action lines shown now.

@@ -15,9 +15,9 @@
 #include "game/player/KuliokUnit.h"
 #include "game/player/MoneyActionDescription.h"
 #include "game/player/MoneyManager.h"
-#include "game/scenes/FrameScene.h"
 #include "tests/support/FakePassengersManager.h"
 #include "tests/support/FakeStatsManager.h"
+#include "tests/support/FrameScene.h"
 
 using Player::BillList;
 using Player::BillPtr;

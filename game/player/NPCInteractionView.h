@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/frame/INPCInteractionView.h"
 
 namespace engine {
 class Transform;
@@ -16,7 +17,7 @@ class InteractableNPC;
 
 namespace Player {
 
-class NPCInteractionView : public engine::Component {
+class NPCInteractionView : public engine::Component, public INPCInteractionView {
 public:
     /// The view camera.
     engine::Ref<engine::Transform> regularVirtualCam;
@@ -55,7 +56,7 @@ public:
     /// The NPC being talked to, or none.
     Frame::InteractableNPC* ActiveNpc() const { return activeNPC.get(); }
     /// Stores the NPC and tells it that it is now the active NPC.
-    void SetActiveNpc(Frame::InteractableNPC* npc);
+    void SetActiveNpc(Frame::InteractableNPC* npc) override;
     /// Whether the spot beside the NPC has been chosen since the view was enabled.
     bool PlayerDirectionFound() const { return playerDirectionFound; }
     const engine::Vector3& TargetPos() const { return targetPos; }

@@ -4,8 +4,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/HandController.h"
 
 namespace Player {

@@ -9,8 +9,8 @@
 #include "engine/platform/Cursor.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/bus/GameEndManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/CameraController.h"
 #include "game/player/HandsAnimations.h"
 

@@ -5,11 +5,12 @@
 #include "engine/core/Component.h"
 #include <cstdint>
 
-#include "engine/core/Object.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/RequiredReferences.h"
+#include "engine/core/Routine.h"
 #include "engine/input/InputActionReference.h"
+#include "game/frame/IPlayerController.h"
 
 namespace engine {
 class AudioSource;
@@ -28,7 +29,7 @@ namespace Player {
 class CameraController;
 class HandsAnimations;
 
-class PlayerController : public engine::Component {
+class PlayerController : public engine::Component, public IPlayerController {
 public:
     void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
         r.Need("stateController", stateController);
@@ -73,9 +74,9 @@ public:
     float CurrentSpeed() const { return currentSpeed; }
     float FloorYPos() const { return floorYPos; }
 
-    void ChangeSpeedModifier(float modifier) { speedModifier = modifier; }
+    void ChangeSpeedModifier(float modifier) override { speedModifier = modifier; }
     /// speedModifier back to 1.
-    void RefreshSpeedModifier() { speedModifier = 1.f; }
+    void RefreshSpeedModifier() override { speedModifier = 1.f; }
 
     /// The walking speed multiplier bought in the upgrade shop, by level.
     static float SpeedMultiplier(int level);

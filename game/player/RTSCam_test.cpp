@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/ui/EventData.h"
-#include "engine/ui/UITestKit.h"
 #include "game/player/MoveCamUI.h"
+#include "tests/support/UITestKit.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/player/StartGame.h"
 
 #include "game/frame/AsyncLoader.h"
-#include "game/scenes/BuildIndices.h"
+#include "game/frame/BuildIndices.h"
 
 namespace Player {
 

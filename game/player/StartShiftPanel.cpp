@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Label.h"
 #include "game/frame/GameManager.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 
 namespace Player {
 

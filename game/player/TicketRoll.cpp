@@ -6,10 +6,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Label.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StaticUtils.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/HandController.h"
-#include "game/shop/SellableGoods.h"
 
 namespace Player {
 

@@ -11,21 +11,20 @@
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
+#include "game/frame/ITicketRoll.h"
 #include "game/frame/TakeableItem.h"
+#include "game/player/ISellableTicketsFactory.h"
 
 namespace engine {
 class Collider;
 class Label;
 }  // namespace engine
-namespace Handing::Shop::SellableItems {
-class SellableTicketsFactory;
-}
 
 namespace Player {
 
 class HandController;
 
-class TicketRoll : public Frame::TakeableItem {
+class TicketRoll : public Frame::TakeableItem, public ITicketRoll {
 public:
     void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
         r.Need("col", col);
@@ -44,7 +43,7 @@ public:
     /// The count.
     engine::Ref<engine::Label> amountTMP;
     /// The seller's ticket-pack factory the roll registers with.
-    std::shared_ptr<Handing::Shop::SellableItems::SellableTicketsFactory> sellableTicketsFactory;
+    std::shared_ptr<Handing::Shop::SellableItems::ISellableTicketsFactory> sellableTicketsFactory;
     /// The roll's click target.
     engine::Ref<engine::Collider> col;
 
@@ -78,7 +77,7 @@ public:
 
     /// Runs once: registers with the ticket-pack factory and takes the stored stock, or the
     /// initial stock when the stored one is 0.
-    void Initialize();
+    void Initialize() override;
     /// Adds `n` tickets (negative removes); a result below 0 is refused as a whole.
     void AddTickets(int n);
     /// Tickets left.

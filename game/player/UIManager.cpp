@@ -10,8 +10,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/DialogueController.h"
 #include "game/player/LegAttack.h"
 #include "game/player/MoneyManager.h"
@@ -38,11 +38,15 @@ void Resume() {
 }
 }  // namespace
 
-void UIManager::Awake() { instance = this; }
+void UIManager::Awake() {
+    instance = this;
+    IUIManager::instance = static_cast<IUIManager*>(this);
+}
 
 void UIManager::OnDestroy() {
     popTween.Kill(false);
     if (instance.get() == this) instance.reset();
+    if (IUIManager::instance.get() == static_cast<IUIManager*>(this)) IUIManager::instance.reset();
 }
 
 void UIManager::Start() {

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/RequiredReferences.h"
 #include "engine/tween/Tween.h"
+#include "game/frame/IUIManager.h"
 
 namespace engine {
 class Button;
@@ -29,7 +30,7 @@ class DialogueController;
 class StartShiftPanel;
 class UIButtonClick;
 
-class UIManager : public engine::Component {
+class UIManager : public engine::Component, public IUIManager {
 public:
     void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
         r.Need("interactButton", interactButton);
@@ -78,6 +79,7 @@ public:
     engine::Ref<engine::Image> interactImage;
     /// The travel-pass area a passenger's pass hand-out shows.
     engine::Ref<engine::Transform> travelPass;
+    engine::Transform* TravelPass() const override { return travelPass.get(); }
     /// The ticket picture of the bag view.
     engine::Ref<engine::Transform> ticketImage;
     /// The day number.
@@ -103,7 +105,7 @@ public:
     /// Hides the interact and the kick buttons.
     void HideInteractButton();
     void ShowGrabButton();
-    void HideGrabButton();
+    void HideGrabButton() override;
     void ShowJoytick();
     void HideJoytick();
     void ShowTakeCashButton();
@@ -130,7 +132,7 @@ public:
     /// Moves the money indicator to its change place or back to its origin.
     void ChangeMoneyIndicatorForChange();
     void ChangeMoneyIndicatorForOrigin();
-    void OpenStartShift();
+    void OpenStartShift() override;
     void CloseStartShift();
     /// Banks the day's money when it is not negative, then redraws the bag's amount.
     void CloseChangeShiftPanel();

@@ -29,10 +29,10 @@
 #include "game/frame/Layers.h"
 #include "game/passengers/PassengersManager.h"
 #include "game/player/KuliokUnit.h"
-#include "game/scenes/RouteServicePieces.h"
-#include "game/scenes/ScenePieces.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
+#include "game/scenes/pieces/RouteServicePieces.h"
+#include "game/scenes/pieces/ScenePieces.h"
 
 namespace Scenes {
 

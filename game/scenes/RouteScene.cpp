@@ -1,6 +1,6 @@
-#include "game/scenes/ItemPrefabs.h"
+#include "game/scenes/prefabs/ItemPrefabs.h"
 #include "game/scenes/RouteScene.h"
-#include "game/scenes/SellerPiece.h"
+#include "game/scenes/pieces/SellerPiece.h"
 #include "game/shop/ShopkeeperManager.h"
 
 #include <algorithm>
@@ -36,16 +36,16 @@
 #include "game/passengers/PassengersManager.h"
 #include "game/player/DialogueController.h"
 #include "game/player/KuliokUnit.h"
-#include "game/scenes/LocalizationPiece.h"
 #include "game/player/NPCInteractionView.h"
-#include "game/scenes/ControllerPiece.h"
-#include "game/scenes/PassengerPrefabs.h"
-#include "game/scenes/RouteServicePieces.h"
-#include "game/scenes/ScenePieces.h"
 #include "game/scenes/Scenery.h"
-#include "game/scenes/ServingPiece.h"
 #include "game/scenes/ShiftLog.h"
-#include "game/scenes/FightPieces.h"
+#include "game/scenes/pieces/ControllerPiece.h"
+#include "game/scenes/pieces/FightPieces.h"
+#include "game/scenes/pieces/LocalizationPiece.h"
+#include "game/scenes/pieces/RouteServicePieces.h"
+#include "game/scenes/pieces/ScenePieces.h"
+#include "game/scenes/pieces/ServingPiece.h"
+#include "game/scenes/prefabs/PassengerPrefabs.h"
 
 namespace Scenes {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/scenes/BusPrefab.h"
 #include "game/scenes/RouteLayout.h"
-#include "game/scenes/RouteServicePieces.h"
-#include "game/scenes/SceneContext.h"
-#include "game/scenes/ScenePieces.h"
+#include "game/scenes/kit/SceneContext.h"
+#include "game/scenes/pieces/RouteServicePieces.h"
+#include "game/scenes/pieces/ScenePieces.h"
+#include "game/scenes/prefabs/BusPrefab.h"
 
 namespace engine {
 class Camera;

@@ -7,7 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "game/frame/Layers.h"
-#include "game/scenes/BusPrefab.h"
+#include "game/scenes/prefabs/BusPrefab.h"
 
 namespace Scenes {
 

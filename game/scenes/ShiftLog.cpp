@@ -40,7 +40,7 @@ void ShiftLog::Start() {
 }
 
 void ShiftLog::LateUpdate() {
-    auto* crowd = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    auto* crowd = engine::LiveInstance(passengersManagerSocket);
     if (!crowd) return;
     for (engine::GameObject* p : crowd->PassengersInBus())
         if (p) _carried.insert(p->GetInstanceID());

@@ -8,6 +8,7 @@ namespace Services {
 
 void AdsManager::Awake() {
     instance = this;
+    IAdsManager::instance = static_cast<IAdsManager*>(this);
     engine::DontDestroyOnLoad(&gameObject());
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/frame/IAdsManager.h"
 
 namespace Services {
 
@@ -29,7 +30,7 @@ struct StructAdsConfig {
     std::map<std::string, StructInfoAds> StructAds;
 };
 
-class AdsManager : public engine::Component {
+class AdsManager : public engine::Component, public IAdsManager {
 public:
     /// The live facade, or none (it reads as none once destroyed).
     static inline engine::Ref<AdsManager> instance;
@@ -37,11 +38,11 @@ public:
     /// The placement table; a fresh one (everything off) until the launch reads remote values.
     StructAdsConfig structAds;
 
-    /// Becomes the static instance and survives scene loads.
+    /// Becomes the static instance (also the interface's) and survives scene loads.
     void Awake() override;
 
     /// Shows the banner when the table's banner rule says so, otherwise hides it.
-    void ShowBanner();
+    void ShowBanner() override;
     /// Hides the banner.
     void HiddenBanner();
 };

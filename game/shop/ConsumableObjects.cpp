@@ -28,7 +28,7 @@ namespace {
 bool Matches(int mask, const engine::GameObject& go) { return (mask & (1 << go.layer())) != 0; }
 
 Stats::IStatsManager* Live(const std::shared_ptr<Stats::StatsManagerSocket>& s) {
-    return s ? s->Instance.get() : nullptr;
+    return engine::LiveInstance(s);
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void TicketsGrenade::OnEnable() {
     if (auto* c = col.get()) c->SetEnabled(false);
     if (auto* r = meshRenderer.get()) r->SetEnabled(false);
     if (auto* body = rb.get()) body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
-    if (auto* m = consumablesManagerSocket ? consumablesManagerSocket->Instance.get() : nullptr) m->UseTicketsGrenade();
+    if (auto* m = engine::LiveInstance(consumablesManagerSocket)) m->UseTicketsGrenade();
     StartCoroutine(Release());
 }
 
@@ -179,7 +179,7 @@ void InspectorHammer::OnTriggerEnter(engine::Collider& other) {
     auto* inspector = other.gameObject().GetComponentInParent<Controllers::Controller>();
     if (!inspector || !inspector->IsInBus()) return;
     inspector->GetDestroyedAtPlace();
-    if (auto* m = consumablesManagerSocket ? consumablesManagerSocket->Instance.get() : nullptr) m->UseInspectorHammer();
+    if (auto* m = engine::LiveInstance(consumablesManagerSocket)) m->UseInspectorHammer();
 }
 
 }  // namespace Shop::Consumables

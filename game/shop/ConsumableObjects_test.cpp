@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ObjectBuilder.h"
-#include "game/passengers/PassengerTestScene.h"
 #include "tests/support/FakeStatsManager.h"
+#include "tests/support/PassengerTestScene.h"
 
 namespace {
 

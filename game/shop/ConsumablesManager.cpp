@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/bus/BreakableWindow.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerMaterial.h"
 #include "game/player/HandsAnimations.h"
@@ -220,7 +220,7 @@ void ConsumablesManager::UpdateConsumableIcons() {
 
 // Passengers who board while the tint is on stay untinted; the one being served is left alone.
 void ConsumablesManager::SetXray(bool on) {
-    auto* passengers = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    auto* passengers = engine::LiveInstance(passengersManagerSocket);
     if (passengers)
         for (engine::GameObject* go : passengers->PassengersInBus()) {
             auto* p = go ? go->GetComponent<Passengers::Passenger>() : nullptr;

@@ -104,7 +104,7 @@ public:
     int ActiveConsumableIndex() const { return activeConsumableIndex; }
     bool XrayActive() const { return xrayActive; }
     bool CanXrayBeActivated() const { return canXrayBeActivated; }
-    bool HasQuantumTape() const { return hasQuantumTape; }
+    bool HasQuantumTape() const override { return hasQuantumTape; }
     bool InspectorHammerUsed() const { return inspectorHammerUsed; }
     bool TicketsGrenadeUsed() const { return ticketsGrenadeUsed; }
     /// The icon of a carousel kind (empty for the others).

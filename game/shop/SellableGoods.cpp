@@ -32,7 +32,7 @@ int IndexOf(const std::vector<std::shared_ptr<const T>>& levels, const T* curren
 }
 
 Balance::IBalanceManager* Live(const std::shared_ptr<Balance::BalanceManagerSocket>& s) {
-    return s ? s->Instance.get() : nullptr;
+    return engine::LiveInstance(s);
 }
 }  // namespace
 
@@ -242,7 +242,7 @@ void SellableLuckyCharmUpgradeFactory::Equip(SellableLuckyCharmUpgrade& item) {
 }
 
 bool OneTimeItemFactory::IsOneAndPurchased() const {
-    const auto* sellers = shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    const auto* sellers = engine::LiveInstance(shopkeeperManagerSocket);
     return sellers && IsPurchased(*sellers, itemType);
 }
 
@@ -253,7 +253,7 @@ SellableItem* OneTimeItemFactory::CreateItem(Transform* spawnLocation, const Tak
 }
 
 void OneTimeItemFactory::UnsellItem() {
-    if (auto* sellers = shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr)
+    if (auto* sellers = engine::LiveInstance(shopkeeperManagerSocket))
         SetPurchased(*sellers, itemType, false);
 }
 

@@ -9,8 +9,9 @@
 #include "engine/core/Object.h"
 #include "game/frame/IBalanceManager.h"
 #include "game/frame/IShopkeeperManager.h"
+#include "game/frame/UpgradeLevelStrategy.h"
+#include "game/player/ISellableTicketsFactory.h"
 #include "game/shop/SellableItemsFactory.h"
-#include "game/visitors/UpgradeLevelStrategy.h"
 
 namespace Player {
 class LegAttack;
@@ -85,14 +86,14 @@ private:
     mutable bool _loaded = false;
 };
 
-class SellableTicketsFactory : public SellableItemsFactory {
+class SellableTicketsFactory : public SellableItemsFactory, public ISellableTicketsFactory {
 public:
     /// Pack records by asset path ("goods/tickets/pack_10").
     std::vector<std::string> ticketsStrategies;
 
     SellableTicketsFactory() { itemType = SellableItemType::Tickets; }
     /// Write-only in the game: the roll the packs add to; the last goods made get it too.
-    void SetTicketRoll(Player::TicketRoll* roll);
+    void SetTicketRoll(Player::TicketRoll* roll) override;
     Player::TicketRoll* TicketRoll() const { return ticketRoll.get(); }
 
     bool IsMaxLevel() const override { return false; }

@@ -4,8 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/geom/Renderer.h"
 #include "engine/ui/Label.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/StaticUtils.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/HandController.h"
 
 namespace Handing::Shop::SellableItems {
@@ -23,7 +23,7 @@ void SetLabelInt(Label* label, int value) {
 SellableItem::SellableItem() = default;
 
 Shopkeepers::IShopkeeperManager* SellableItem::Sellers() const {
-    return shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(shopkeeperManagerSocket);
 }
 
 int SellableItem::EffectivePrice() const {

@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/input/Gamepad.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
 #include "game/frame/StateController.h"
-#include "game/hub/PauseMenu.h"
 #include "game/player/BagUnit.h"
 #include "game/player/DialogueController.h"
 #include "game/player/HandController.h"
@@ -31,11 +31,11 @@ void PlayTakeCash() {
 }  // namespace
 
 Player::IMoneyManager* ShopController::Money() const {
-    return moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(moneyManagerSocket);
 }
 
 Shopkeepers::IShopkeeperManager* ShopController::Sellers() const {
-    return shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(shopkeeperManagerSocket);
 }
 
 SellableItem* ShopController::FirstOfType(SellableItemType type) const {
@@ -159,7 +159,7 @@ void ShopController::HandleSellableRelease(SellableItemType type) {
     PlayTakeCash();
     item->SetIsSold(true);
     if (auto* seller = shopkeeperInBus.get()) seller->SetSoldAnyItem(true);
-    if (auto* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+    if (auto* stats = engine::LiveInstance(statsManagerSocket))
         stats->SetGoodsBought(Stats::Added(stats->GoodsBought(), 1));
     if (item->IsRenewable()) {
         item->Renew();

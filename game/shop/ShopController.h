@@ -14,6 +14,7 @@
 #include "game/frame/IShopkeeperManager.h"
 #include "game/frame/IStatsManager.h"
 #include "game/player/HandingState.h"
+#include "game/player/IShopController.h"
 #include "game/shop/SellableItem.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ class TicketRoll;
 
 namespace Handing::Shop {
 
-class ShopController : public Player::HandingState {
+class ShopController : public Player::HandingState, public IShopController {
 public:
     using SellableItemType = SellableItems::SellableItemType;
 
@@ -74,7 +75,7 @@ public:
     void TurnOffControlsUI();
     /// The hand let go of what it held while the shop is open: goods over the bag are bought,
     /// the paper bag's content over the seller is handed over, anything else goes back.
-    void HandleHandRelease();
+    void HandleHandRelease() override;
 
 private:
     Player::IMoneyManager* Money() const;

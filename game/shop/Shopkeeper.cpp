@@ -27,7 +27,7 @@ using Handing::Shop::SellableItems::SellableEventArgs;
 using Handing::Shop::SellableItems::TakenHandler;
 
 IShopkeeperManager* Shopkeeper::Manager() const {
-    return shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(shopkeeperManagerSocket);
 }
 
 std::vector<Shopkeeper::SellableItem*> Shopkeeper::UnsoldItems() const {
@@ -94,7 +94,7 @@ void Shopkeeper::ShowItemInfoObj(SellableItem* item, const std::string& nameTag,
     if (auto* info = itemInfoObj.get()) info->SetActive(true);
     if (auto* label = itemInfoTMP.get())
         label->alignment = alignToLeft ? engine::TextAnchor::UpperLeft : engine::TextAnchor::UpperCenter;
-    auto* loc = localizationManagerSocket ? localizationManagerSocket->Instance.get() : nullptr;
+    auto* loc = engine::LiveInstance(localizationManagerSocket);
     // Without the scene's localization service the table is read directly.
     auto text = [&](const std::string& key) {
         return (loc ? loc->GetSellableItemsString(key) : engine::LocalizedString{"SellableItems", key}).GetLocalizedString();

@@ -11,7 +11,7 @@ namespace Shopkeepers {
 using engine::Vector3;
 
 IShopkeeperManager* ShopkeeperAI::Manager() const {
-    return shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(shopkeeperManagerSocket);
 }
 
 void ShopkeeperAI::SetBusBehaviour() {

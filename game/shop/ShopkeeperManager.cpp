@@ -245,7 +245,7 @@ void ShopkeeperManager::UpdateShopkeeperTime(float time) {
 void ShopkeeperManager::SetPurchasedFlag(bool& flag, bool value, void (Shop::Consumables::IConsumablesManager::*obtain)(),
                                          void (Shop::Consumables::IConsumablesManager::*unobtain)()) {
     flag = value;
-    auto* consumables = consumablesManagerSocket ? consumablesManagerSocket->Instance.get() : nullptr;
+    auto* consumables = engine::LiveInstance(consumablesManagerSocket);
     if (!consumables) return;
     (consumables->*(value ? obtain : unobtain))();
 }

@@ -52,7 +52,7 @@ void ShopkeeperSounds::PlayShrinkSound() {
 }
 
 bool ShopkeeperMaterial::PlayerInDialogue() const {
-    const auto* sellers = shopkeeperManagerSocket ? shopkeeperManagerSocket->Instance.get() : nullptr;
+    const auto* sellers = engine::LiveInstance(shopkeeperManagerSocket);
     return SeeThroughMaterial::PlayerInDialogue() || (sellers && sellers->ShopkeeperInInteraction());
 }
 

@@ -26,7 +26,7 @@ void CatchPlayerTrigger::OnTriggerEnter(engine::Collider& other) {
         hud->HideJoytick();
     }
     if (Frame::GameManager* gm = Frame::GameManager::instance.get())
-        if (Player::CameraDragZone* zone = gm->tSCam.get()) zone->canRotate = false;
+        if (Player::ICameraDragZone* zone = gm->tSCam.get()) zone->SetCanRotate(false);
     if (engine::Camera* cam = engine::Camera::main()) {
         engine::CameraBrain* brain = cam->GetComponent<engine::CameraBrain>();
         if (!brain) brain = cam->gameObject().AddComponent<engine::CameraBrain>();
@@ -69,7 +69,7 @@ void CatchPlayerTrigger::DetachCamera() {
     std::shared_ptr<GameEnd::GameEndManagerSocket> end = gameEndManagerSocket;
     engine::Tweens::DelayedCall(
         1.f, [end] {
-            if (GameEnd::IGameEndManager* g = end ? end->Instance.get() : nullptr) g->EndGame(false, true);
+            if (GameEnd::IGameEndManager* g = engine::LiveInstance(end)) g->EndGame(false, true);
         },
         true);
 }

@@ -31,7 +31,7 @@ float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
 
 IControllerManager* Controller::Service() const {
-    return controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(controllerManagerSocket);
 }
 
 bool Controller::IsFollowingPlayer() const {

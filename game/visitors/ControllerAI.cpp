@@ -38,11 +38,11 @@ bool IsTutorial() {
 }  // namespace
 
 IControllerManager* ControllerAI::Service() const {
-    return controllerManagerSocket ? controllerManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(controllerManagerSocket);
 }
 
 Passengers::IPassengersManager* ControllerAI::Crowd() const {
-    return passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(passengersManagerSocket);
 }
 
 std::vector<Passenger*> ControllerAI::passengersInBus() const {

@@ -52,7 +52,7 @@ engine::GameObject* ControllerManager::SpawnController(engine::Transform* spawnP
     if (!obj) return nullptr;
     Controller* body = obj->GetComponent<Controller>();
     ControllerAI* ai = obj->GetComponent<ControllerAI>();
-    if (Stats::IStatsManager* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+    if (Stats::IStatsManager* stats = engine::LiveInstance(statsManagerSocket))
         stats->SetTicketInspectorsMet(Stats::Added(stats->TicketInspectorsMet(), 1));
     if (ai) {
         // It walks from its stop to the bus on its own agent.
@@ -83,7 +83,7 @@ void ControllerManager::RemoveController() {
     if (!c) return;
     engine::Destroy(&c->gameObject());
     _controllerInBus.reset();
-    if (Stats::IStatsManager* stats = statsManagerSocket ? statsManagerSocket->Instance.get() : nullptr)
+    if (Stats::IStatsManager* stats = engine::LiveInstance(statsManagerSocket))
         stats->SetTicketInspectorsSentAway(Stats::Added(stats->TicketInspectorsSentAway(), 1));
     _onControllerRemoved.Raise();
 }

@@ -13,11 +13,11 @@
 #include "game/frame/Layers.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAdditionalItemsFactory.h"
-#include "game/pickups/PickupableMoney.h"
-#include "game/pickups/ValuablePickupableItem.h"
-#include "game/scenes/BusPrefab.h"
-#include "game/scenes/ItemPrefabs.h"
-#include "game/scenes/PassengerPrefabs.h"
+#include "game/passengers/pickups/PickupableMoney.h"
+#include "game/passengers/pickups/ValuablePickupableItem.h"
+#include "game/scenes/prefabs/BusPrefab.h"
+#include "game/scenes/prefabs/ItemPrefabs.h"
+#include "game/scenes/prefabs/PassengerPrefabs.h"
 
 namespace {
 

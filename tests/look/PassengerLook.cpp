@@ -16,7 +16,7 @@
 #include "game/passengers/PassengerMaterial.h"
 #include "game/passengers/PassengerRagdollController.h"
 #include "game/scenes/GameContent.h"
-#include "game/scenes/PassengerPrefabs.h"
+#include "game/scenes/prefabs/PassengerPrefabs.h"
 
 namespace {
 

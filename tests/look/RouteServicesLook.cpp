@@ -14,17 +14,17 @@
 #include "game/bus/Route.h"
 #include "game/bus/SuddenRule.h"
 #include "game/bus/SuddenRulesManager.h"
+#include "game/frame/BuildIndices.h"
+#include "game/frame/GameData.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/Layers.h"
-#include "game/frame/GameData.h"
 #include "game/hub/RouteLeaderboard.h"
 #include "game/hub/RouteLeaderboardRowObject.h"
 #include "game/hub/RoutePage.h"
 #include "game/hub/RoutesBook.h"
-#include "game/scenes/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteScene.h"
-#include "game/scenes/RoutesBookPiece.h"
+#include "game/scenes/pieces/RoutesBookPiece.h"
 
 namespace {
 

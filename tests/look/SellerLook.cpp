@@ -18,7 +18,7 @@
 #include "game/player/StartShiftPanel.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/RouteScene.h"
-#include "game/scenes/SellerPrefabs.h"
+#include "game/scenes/prefabs/SellerPrefabs.h"
 #include "game/shop/SellableGoods.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperManager.h"
@@ -109,7 +109,7 @@ struct ShopShot : Component {
         if (opened < 0.0) {
             // At its standing place: talk to it with money to spend.
             if (Time::time - boarded < 5.0 || !player) return;
-            if (auto* money = d->moneyManagerSocket ? d->moneyManagerSocket->Instance.get() : nullptr)
+            if (auto* money = engine::LiveInstance(d->moneyManagerSocket))
                 money->AddBillsToBag(money->GetBillsFromAmount(120, false));
             seller->Interact(player.get());
             opened = Time::time;

@@ -41,6 +41,8 @@ struct FakeMoneyManager : engine::Component, Player::IMoneyManager {
     Player::BillList GetBillsFromAmount(int, bool) const override { return {}; }
     bool HasEnoughMoney(int amount) const override { return total >= amount; }
     bool WasMoneyGoalAchieved() const override { return true; }
+    int MoneyEarnedOnRoute() const override { return 0; }
+    void RenderAmount() override {}
     engine::Routine PlayStealImageAnimation() override {
         ++flashes;
         co_return;

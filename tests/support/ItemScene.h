@@ -11,11 +11,11 @@
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/RouteController.h"
+#include "game/frame/BuildIndices.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
 #include "game/passengers/PassengersManager.h"
-#include "game/scenes/BuildIndices.h"
-#include "game/scenes/BusPrefab.h"
+#include "game/scenes/prefabs/BusPrefab.h"
 #include "tests/support/FakeStatsManager.h"
 #include "tests/support/RouteHarness.h"
 

@@ -70,7 +70,7 @@ Scenes::ShiftLog* RouteHarness::shiftLog() const { return world_.FindObjectOfTyp
 
 Passengers::IPassengersManager* RouteHarness::crowd() const {
     auto* d = driver();
-    return d && d->passengersManagerSocket ? d->passengersManagerSocket->Instance.get() : nullptr;
+    return d ? engine::LiveInstance(d->passengersManagerSocket) : nullptr;
 }
 
 void RouteHarness::ClearReport() {

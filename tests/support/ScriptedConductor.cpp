@@ -21,7 +21,7 @@
 #include "game/bus/BusUnit.h"
 #include "game/frame/IInteractable.h"
 #include "game/frame/IMoneyManager.h"
-#include "game/hub/PauseMenu.h"
+#include "game/frame/PauseMenu.h"
 #include "game/passengers/CashUnit.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerFight.h"
@@ -41,8 +41,8 @@
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "game/shop/SellableItem.h"
-#include "game/shop/ShopController.h"
 #include "game/shop/SellableItem.h"
+#include "game/shop/ShopController.h"
 #include "game/shop/Shopkeeper.h"
 #include "game/shop/ShopkeeperManager.h"
 #include "tests/support/RouteHarness.h"
@@ -173,7 +173,7 @@ void Press(const engine::Ref<engine::Button>& b) {
 }
 
 Player::IMoneyManager* Money(Player::DialogueController& d) {
-    return d.moneyManagerSocket ? d.moneyManagerSocket->Instance.get() : nullptr;
+    return engine::LiveInstance(d.moneyManagerSocket);
 }
 
 // "dd/mm/yyyy" as a comparable number; -1 when it is not a date.
@@ -234,7 +234,7 @@ void ScriptedConductor::Act() {
             // The seller's counter opened by a press meant for a passenger: leave it, as its
             // on-screen Leave does.
             if (auto* shop = shop_.get(); shop && shop->isActiveAndEnabled()) {
-                if (auto* sellers = shop->shopkeeperManagerSocket ? shop->shopkeeperManagerSocket->Instance.get() : nullptr)
+                if (auto* sellers = engine::LiveInstance(shop->shopkeeperManagerSocket))
                     sellers->ActivateRegularState();
                 return;
             }
@@ -328,9 +328,7 @@ bool ScriptedConductor::ActRestock() {
     auto* ray = ray_.get();
     Player::DialogueController* d = dialogue_.get();
     if (restockTicketsBelow <= 0 || !shop || !ray || !d) return false;
-    auto* sellers = shop->shopkeeperManagerSocket ? dynamic_cast<Shopkeepers::ShopkeeperManager*>(
-                                                        shop->shopkeeperManagerSocket->Instance.get())
-                                                  : nullptr;
+    auto* sellers = dynamic_cast<Shopkeepers::ShopkeeperManager*>(engine::LiveInstance(shop->shopkeeperManagerSocket));
     Shopkeepers::Shopkeeper* seller = sellers ? sellers->ShopkeeperInBus().get() : nullptr;
     Player::TicketRoll* roll = d->ticketRoll.get();
     auto* money = Money(*d);

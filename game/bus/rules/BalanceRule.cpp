@@ -14,7 +14,7 @@ float PercentageRule::DrawPercentage() {
 
 void BalanceRule::Apply() {
     const float p = DrawPercentage();
-    if (Balance::IBalanceManager* balance = balanceManagerSocket ? balanceManagerSocket->Instance.get() : nullptr)
+    if (Balance::IBalanceManager* balance = engine::LiveInstance(balanceManagerSocket))
         Change(*balance, p);
 }
 

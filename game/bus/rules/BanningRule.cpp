@@ -15,14 +15,14 @@ BanningRule::BanningRule() {
 
 void BanningRule::Apply() {
     const int drawn = engine::Random::Range(minFine, maxFine);
-    const ISuddenRulesManager* manager = suddenRulesManagerSocket ? suddenRulesManagerSocket->Instance.get() : nullptr;
+    const ISuddenRulesManager* manager = engine::LiveInstance(suddenRulesManagerSocket);
     const float multiplier = manager ? manager->FinesMultiplier() : 1.f;
     _fine = static_cast<int>(multiplier * static_cast<float>(drawn));
 }
 
 int BanningRule::GetRuleViolatorsAmount() {
     const Passengers::IPassengersManager* crowd =
-        passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+        engine::LiveInstance(passengersManagerSocket);
     if (!crowd) return 0;
     int count = 0;
     for (engine::GameObject* o : crowd->PassengersInBus()) {

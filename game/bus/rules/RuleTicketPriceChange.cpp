@@ -10,12 +10,12 @@ RuleTicketPriceChange::RuleTicketPriceChange() {
 }
 
 void RuleTicketPriceChange::ApplyInitial() {
-    if (Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr)
+    if (Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket))
         _newTicketCost = money->TicketCost();
 }
 
 void RuleTicketPriceChange::Apply() {
-    Player::IMoneyManager* money = moneyManagerSocket ? moneyManagerSocket->Instance.get() : nullptr;
+    Player::IMoneyManager* money = engine::LiveInstance(moneyManagerSocket);
     if (!money) return;
     const int c = money->TicketCost();
     _newTicketCost = engine::Random::Range(c + minTicketPriceIncrease, c + maxTicketPriceIncrease);

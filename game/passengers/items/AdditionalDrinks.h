@@ -6,7 +6,7 @@
 #include "engine/physics/LayerMask.h"
 #include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/passengers/items/DrinkAdditionalItem.h"
-#include "game/pickups/PickupableItem.h"
+#include "game/passengers/pickups/PickupableItem.h"
 
 namespace engine {
 class ParticleSystem;

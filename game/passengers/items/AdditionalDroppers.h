@@ -10,8 +10,8 @@
 #include "game/frame/IStatsManager.h"
 #include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/passengers/items/DroppingAdditionalItem.h"
-#include "game/pickups/PickupableItem.h"
-#include "game/spills/SpeedModifyingDecal.h"
+#include "game/passengers/pickups/PickupableItem.h"
+#include "game/passengers/spills/SpeedModifyingDecal.h"
 
 namespace engine {
 class ParticleSystem;

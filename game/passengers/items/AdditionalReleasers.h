@@ -12,7 +12,7 @@
 #include "game/frame/IStatsManager.h"
 #include "game/passengers/PassengerAdditionalItemsFactory.h"
 #include "game/passengers/items/ReleasingAdditionalItem.h"
-#include "game/pickups/PickupableItem.h"
+#include "game/passengers/pickups/PickupableItem.h"
 
 namespace engine {
 class Animator;

@@ -10,7 +10,7 @@
 #include "engine/physics/Physics.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengerAI.h"
-#include "game/pickups/PickupableItem.h"
+#include "game/passengers/pickups/PickupableItem.h"
 
 namespace Passengers::ItemHits {
 
@@ -58,7 +58,7 @@ void Burst(Pickupables::PickupableItem& drop, AudioSource* explodeSound, Particl
 
 void Count(const std::shared_ptr<Stats::StatsManagerSocket>& socket, int (Stats::IStatsManager::*get)() const,
            void (Stats::IStatsManager::*set)(int)) {
-    Stats::IStatsManager* stats = socket ? socket->Instance.get() : nullptr;
+    Stats::IStatsManager* stats = engine::LiveInstance(socket);
     if (stats) (stats->*set)(Stats::Added((stats->*get)(), 1));
 }
 
