@@ -21,7 +21,7 @@ const char* UsageText() {
            "               [--seed N] [--screenshot FILE] [--debug-draw]\n"
            "  --headless        no window, no sound; steps the game with a fixed frame time\n"
            "  --frames N        stop after N frames\n"
-           "  --seconds S       stop after S seconds of game time\n"
+           "  --seconds S       stop after S seconds of run time, paused or not\n"
            "  --scene N         start in the scene with build index N (0 main menu)\n"
            "  --data-dir DIR    where the save file and preferences live\n"
            "  --seed N          seed the random numbers, for a repeatable run\n"

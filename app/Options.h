@@ -28,5 +28,7 @@ int RunWindowed(const Options& opt);
 void RegisterScenes();
 /// Empty when a scene is registered under `scene`; otherwise the error naming the indices that are.
 std::string SceneError(int scene);
+/// After loading `scene`: true when it was built; otherwise prints why its builder gave up.
+bool SceneBuilt(int scene);
 
 }  // namespace busfare

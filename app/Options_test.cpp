@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/io/ScopedDataFolder.h"
 
 namespace {
 
@@ -65,4 +71,47 @@ TEST(Options, RunRefusesASceneThatDoesNotExist) {
     opt.frames = 1;
     opt.scene = 13;
     EXPECT_EQ(busfare::Run(opt), 2);
+}
+
+// A route scene whose route lists no passenger types fails its data check: the run says which
+// file is at fault and ends with the exit code of a bad flag, instead of playing an empty scene.
+TEST(Options, RunRefusesASceneThatFailsItsDataCheck) {
+    engine::ScopedDataFolder data;
+    const std::filesystem::path root = data.path() / "assets";
+    std::filesystem::copy(engine::Assets::root(), root, std::filesystem::copy_options::recursive);
+    const std::filesystem::path routeFile = root / "data" / "routes" / "suburbs.json";
+    engine::Json route = engine::Json::parse(std::ifstream(routeFile));
+    route.erase("passengerTypes");
+    std::ofstream(routeFile) << route.dump();
+    engine::Assets::SetRoot(root);
+    busfare::Options opt;
+    opt.headless = true;
+    opt.frames = 1;
+    opt.scene = 4;
+    testing::internal::CaptureStderr();
+    const int code = busfare::Run(opt);
+    const std::string err = testing::internal::GetCapturedStderr();
+    engine::Assets::SetRoot({});
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("scene 4"), std::string::npos) << err;
+    EXPECT_NE(err.find("data/routes/suburbs.json lists no passengerTypes"), std::string::npos) << err;
+}
+
+// --seconds counts run time: a scene that stops the game's clock (as a pause does) still ends
+// on time, and the summary gives both clocks.
+TEST(Options, SecondsCountRunTimeAlsoWhileTheGameStandsStill) {
+    constexpr int kPausedScene = 91;
+    engine::ScopedDataFolder data;
+    engine::SceneManager::Register(kPausedScene, "Paused", [] { engine::Time::timeScale = 0.f; });
+    busfare::Options opt;
+    opt.headless = true;
+    opt.seconds = 1.0;
+    opt.scene = kPausedScene;
+    testing::internal::CaptureStdout();
+    const int code = busfare::Run(opt);
+    const std::string out = testing::internal::GetCapturedStdout();
+    engine::SceneManager::Unregister(kPausedScene);
+    engine::Time::timeScale = 1.f;
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(out.find("busfare: 60 frames, 1.00 s run time, 0.00 s game time, scene 91"), std::string::npos) << out;
 }

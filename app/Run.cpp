@@ -18,6 +18,13 @@ void RegisterScenes() {
     Scenes::RegisterPrefabs();
 }
 
+bool SceneBuilt(int scene) {
+    const std::string& error = engine::SceneManager::GetActiveScene().buildError;
+    if (error.empty()) return true;
+    std::fprintf(stderr, "busfare: scene %d could not be built: %s\n", scene, error.c_str());
+    return false;
+}
+
 int Run(const Options& opt) {
     RegisterScenes();
     if (std::string error = SceneError(opt.scene); !error.empty()) {
@@ -33,6 +40,7 @@ int Run(const Options& opt) {
     if (opt.seed) engine::Random::InitState(*opt.seed);
     Scenes::BuildLaunchObjects();
     world.LoadSceneNow(opt.scene);
+    if (!SceneBuilt(opt.scene)) return 2;
     const float dt = 1.f / 60.f;
     long frames = 0;
     // A route scene's shift, when the scene has one; its run ends with the shift.
@@ -40,6 +48,8 @@ int Run(const Options& opt) {
     // Without a limit the run lasts until the game asks to quit.
     while (!engine::Application::quitRequested()) {
         if (opt.frames && frames >= *opt.frames) break;
+        // Run time, not game time: a sudden rule's announcement pauses the game until someone
+        // closes it, and a headless run has no one to.
         if (opt.seconds && engine::Time::unscaledTime >= *opt.seconds - 1e-9) break;
         if (shift && shift->Result() != Scenes::ShiftResult::Going) break;
         world.Step(dt);
@@ -49,8 +59,8 @@ int Run(const Options& opt) {
     // What the quit handlers saved, and the preferences, reach the disk before the process ends.
     engine::Prefs::Save();
     engine::BackgroundWriter::Drain();
-    std::printf("busfare: %ld frames, %.2f s game time, scene %d", frames, engine::Time::time,
-                engine::SceneManager::GetActiveScene().buildIndex);
+    std::printf("busfare: %ld frames, %.2f s run time, %.2f s game time, scene %d", frames, engine::Time::unscaledTime,
+                engine::Time::time, engine::SceneManager::GetActiveScene().buildIndex);
     if (shift)
         std::printf(", shift %s, %d stops reached, %d passengers carried", Scenes::ToString(shift->Result()),
                     shift->StopsReached(), shift->PassengersCarried());

@@ -104,6 +104,10 @@ int RunWindowed(const Options& opt) {
         RegisterScenes();
         Scenes::BuildLaunchObjects();
         world.LoadSceneNow(opt.scene);
+        if (!SceneBuilt(opt.scene)) {
+            engine::Screen::changed.Remove(screenToken);
+            return 2;
+        }
 
         Pace pace = ChoosePace(*window);
         window->SetVsync(pace.vsync);
@@ -182,8 +186,8 @@ int RunWindowed(const Options& opt) {
         engine::BackgroundWriter::Drain();
         engine::Screen::changed.Remove(screenToken);
         exitCode = engine::Application::exitCode();
-        std::printf("busfare: %ld frames, %.2f s game time, scene %d\n", frames, engine::Time::time,
-                    engine::SceneManager::GetActiveScene().buildIndex);
+        std::printf("busfare: %ld frames, %.2f s run time, %.2f s game time, scene %d\n", frames,
+                    engine::Time::unscaledTime, engine::Time::time, engine::SceneManager::GetActiveScene().buildIndex);
     }
     return exitCode;
 }

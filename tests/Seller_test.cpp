@@ -409,3 +409,84 @@ TEST_F(SellerRouteTest, TheCarouselUsesAndScrollsByTouchAndKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the seller offers on a visit: each goods' kind and price, in counter order.
+using Offer = std::vector<std::pair<int, int>>;
+
+// Plays a Suburbs day in `world` until the seller stands aboard and is talked to; then either buys
+// everything on the counter with money to spare, or tries each goods with one unit short of its
+// price in the bag, which must be refused. Gives what was offered before anything was bought.
+Offer VisitTheSeller(engine::World& world, bool buy) {
+    Offer offered;
+    RouteHarness h(world, Scenes::kSuburbsDayScene);
+    EXPECT_TRUE(h.loaded());
+    if (!h.loaded()) return offered;
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    auto* sellers = engine::FindObjectsOfType<Shopkeepers::ShopkeeperManager>().front();
+    sellers->shopkeeperStayTime = -1.f;
+    for (auto& place : sellers->shopkeeperTargetLocations) place->SetLocalPosition({0.6f, 0.f, -2.2f});
+    const bool aboard =
+        h.RunUntil([&] { return sellers->ShopkeeperInBus() && sellers->ShopkeeperInBus()->IsInBus(); }, 300.0);
+    EXPECT_TRUE(aboard);
+    if (!aboard) return offered;
+    h.SetConductor(nullptr);
+    h.StepFrames(240);
+    engine::Ref<Shopkeepers::Shopkeeper> seller = sellers->ShopkeeperInBus();
+    auto* ray = engine::FindObjectsOfType<Player::InteractableRaycast>().front();
+    auto* money = h.driver()->moneyManagerSocket->Instance.get();
+    if (!seller || !ray || !money) {
+        ADD_FAILURE() << "no seller, aim or money service";
+        return offered;
+    }
+    seller->Interact(&ray->gameObject());
+    h.StepFrames(30);
+    EXPECT_TRUE(seller->InInteraction());
+    for (auto* item : seller->UnsoldItems()) offered.emplace_back(static_cast<int>(item->ItemType()), item->EffectivePrice());
+    if (buy) {
+        money->AddBillsToBag(money->GetBillsFromAmount(500, false));
+        for (auto* item : seller->UnsoldItems()) conductor.BuyAtCounter(*item);
+        return offered;
+    }
+    for (auto* item : seller->UnsoldItems()) {
+        SCOPED_TRACE(static_cast<int>(item->ItemType()));
+        const int price = item->EffectivePrice();
+        // Exactly one unit short of the price in the bag.
+        if (money->TotalAmount() > price - 1) money->DeductAmountFromBag(money->TotalAmount() - (price - 1));
+        else money->AddBillsToBag(money->GetBillsFromAmount(price - 1 - money->TotalAmount(), false));
+        EXPECT_EQ(money->TotalAmount(), price - 1);
+        engine::Ref<Handing::Shop::SellableItems::SellableItem> goods = item;
+        conductor.BuyAtCounter(*item);
+        h.StepFrames(10);
+        EXPECT_EQ(money->TotalAmount(), price - 1) << "nothing is paid";
+        EXPECT_TRUE(goods && !goods->IsSold()) << "the goods stay on the counter";
+    }
+    return offered;
+}
+
+// A second seller visit in the same process, after a first that bought everything, plays as a
+// visit in a fresh process does: the same seller with the same goods at the same prices, and a
+// purchase one unit short is refused.
+TEST(SellerVisits, ASecondVisitInOneProcessPlaysAsInAFreshProcess) {
+    Scenes::RegisterScenes();
+    Scenes::RegisterPrefabs();
+    Offer first, second;
+    {
+        engine::ScopedDataFolder data;
+        engine::World world;
+        first = VisitTheSeller(world, true);
+    }
+    GameEnd::GameEndManager::IsGameEnd = false;
+    {
+        engine::ScopedDataFolder data;
+        engine::World world;
+        second = VisitTheSeller(world, false);
+    }
+    GameEnd::GameEndManager::IsGameEnd = false;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(second, first);
+}
+
+}  // namespace

@@ -2,12 +2,21 @@
 // and the hand cursor, as a player serves it.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Engine.h"
+<<<<<<< HEAD
 #include "engine/core/Random.h"
+=======
+#include "engine/io/BackgroundWriter.h"
+#include "engine/io/DataPath.h"
+>>>>>>> h-bad35
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "game/bus/GameEndManager.h"
+#include "game/bus/StatsManager.h"
 #include "game/frame/BuildIndices.h"
+#include "game/frame/FileDataHandler.h"
 #include "game/frame/IStatsManager.h"
 #include "game/frame/PauseMenu.h"
 #include "game/passengers/Passenger.h"
@@ -15,9 +24,13 @@
 #include "game/player/MoneyManager.h"
 #include "game/player/TicketRoll.h"
 #include "game/scenes/GameContent.h"
+<<<<<<< HEAD
 #include "game/bus/BusUnit.h"
 #include "game/bus/SuddenRulesManager.h"
 #include "game/visitors/ControllerManager.h"
+=======
+#include "game/scenes/pieces/RouteServicePieces.h"
+>>>>>>> h-bad35
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 #include "tests/support/HonestRiders.h"
@@ -85,6 +98,7 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueEndsWonUnlessCaughtAndItsMoneyA
     EXPECT_EQ(t.wrongBagDeltas, 0);
 }
 
+<<<<<<< HEAD
 // Every stop pays the conductor a reward for each rider aboard who is no scammer and holds a
 // ticket: with three honest ticket holders and a scammer aboard it adds three rewards to the bag,
 // outside the route's earnings.
@@ -129,6 +143,44 @@ TEST_F(ServingShift, EachStopPaysTheRewardForEveryHonestTicketHolderAboard) {
     EXPECT_EQ(honestAtStop, 3);
     EXPECT_EQ(bagAfterReward - bagBeforeReward, 3 * money->perNonScammerAtBusStopReward);
     EXPECT_EQ(money->MoneyEarnedOnRoute(), earnedBeforeReward) << "not route earnings";
+=======
+// A save from a player who has done everything a great many times: the counters it holds are at
+// the most an int holds. A served shift counts stops, passengers, tickets and earnings on top;
+// each stays at its maximum, in play and in the file written at the shift's end, and none wraps
+// round to a negative count (the earnings may come down again by the change given).
+TEST_F(ServingShift, CountersSavedAtTheirMaximumStayThereThroughAServedShift) {
+    engine::Prefs::SetInt("TotalMoney", 300);
+    DataPersistance::FileDataHandler file(engine::DataPath::Get().string(), Scenes::kSaveFileName, Scenes::kSaveEncrypted);
+    {
+        DataPersistance::GameData saved;
+        for (const char* key : Stats::StatsManager::Keys()) saved.TrackedStats[key] = INT_MAX;
+        file.Save(saved);
+        engine::BackgroundWriter::Drain();
+    }
+    testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
+    ASSERT_TRUE(h.loaded());
+    testing_support::ScriptedConductor conductor(h);
+    h.SetConductor(&conductor);
+    h.StepFrames(2);
+    Stats::IStatsManager* stats = engine::Assets::Shared<Stats::StatsManagerSocket>()->Instance.get();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(stats->StopsVisited(), INT_MAX) << "the save is read";
+
+    EXPECT_EQ(h.RunShift(400.0), Scenes::ShiftResult::Won);
+    ASSERT_GT(conductor.tally().tickets, 0) << "the shift counted something";
+    EXPECT_EQ(stats->StopsVisited(), INT_MAX);
+    EXPECT_EQ(stats->PassengersServed(), INT_MAX);
+    EXPECT_EQ(stats->TicketsIssued(), INT_MAX);
+    EXPECT_GT(stats->MoneyEarned(), INT_MAX - 1000);
+    engine::BackgroundWriter::Drain();
+    auto after = file.Load();
+    ASSERT_TRUE(after) << "the won shift saved";
+    for (const char* key : Stats::StatsManager::Keys()) {
+        int value = 0;
+        EXPECT_TRUE(after->TrackedStats.TryGetValue(key, value)) << key;
+        EXPECT_GT(value, INT_MAX - 1000) << key;
+    }
+>>>>>>> h-bad35
 }
 
 }  // namespace

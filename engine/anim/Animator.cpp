@@ -127,7 +127,7 @@ void Animator::AddStateBehaviour(std::string_view state, std::unique_ptr<StateMa
     if (!controller_ || !behaviour) return;
     int s = controller_->FindState(state);
     if (s < 0) {
-        Debug::LogError("Animator on '" + name() + "' has no state '" + std::string(state) + "'");
+        Debug::WriteOnce(LogLevel::Error, "Animator on '" + name() + "' has no state '" + std::string(state) + "'");
         return;
     }
     behaviours_[static_cast<std::size_t>(s)].push_back(std::move(behaviour));
@@ -154,18 +154,21 @@ Animator::Param* Animator::FindParam(std::string_view n, AnimatorControllerParam
 const Animator::Param* Animator::FindParam(std::string_view n, AnimatorControllerParameterType type) const {
     EnsureInit();
     if (!controller_) {
-        Debug::LogWarning("Animator on '" + name() + "' has no controller (parameter '" + std::string(n) + "')");
+        // Reported once per object, not once per parameter and frame.
+        Debug::WriteOnce(LogLevel::Warning,
+                         "Animator on '" + name() + "' has no controller; its parameters are ignored");
         return nullptr;
     }
     int i = controller_->FindParameter(n);
     if (i < 0) {
-        Debug::LogWarning("Parameter '" + std::string(n) + "' does not exist on the animator of '" + name() + "'");
+        Debug::WriteOnce(LogLevel::Warning,
+                         "Parameter '" + std::string(n) + "' does not exist on the animator of '" + name() + "'");
         return nullptr;
     }
     const Param& p = params_[static_cast<std::size_t>(i)];
     if (p.type != type) {
-        Debug::LogWarning("Parameter '" + std::string(n) + "' of the animator of '" + name() + "' is a " +
-                          TypeName(p.type) + ", not a " + TypeName(type));
+        Debug::WriteOnce(LogLevel::Warning, "Parameter '" + std::string(n) + "' of the animator of '" + name() +
+                                                "' is a " + TypeName(p.type) + ", not a " + TypeName(type));
         return nullptr;
     }
     return &p;
@@ -180,11 +183,12 @@ const Animator::Param* Animator::FindParam(int id, AnimatorControllerParameterTy
     for (const Param& p : params_)
         if (p.hash == id) {
             if (p.type == type) return &p;
-            Debug::LogWarning("Animator parameter " + std::to_string(id) + " on '" + name() + "' is a " +
-                              TypeName(p.type) + ", not a " + TypeName(type));
+            Debug::WriteOnce(LogLevel::Warning, "Animator parameter " + std::to_string(id) + " on '" + name() +
+                                                    "' is a " + TypeName(p.type) + ", not a " + TypeName(type));
             return nullptr;
         }
-    Debug::LogWarning("Parameter hash " + std::to_string(id) + " does not exist on the animator of '" + name() + "'");
+    Debug::WriteOnce(LogLevel::Warning,
+                     "Parameter hash " + std::to_string(id) + " does not exist on the animator of '" + name() + "'");
     return nullptr;
 }
 
@@ -307,7 +311,7 @@ AnimatorStateInfo Animator::InfoOf(const Playing& p) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     EnsureInit();
-    if (layer != 0) Debug::LogError("Animator on '" + name() + "' has only layer 0");
+    if (layer != 0) Debug::WriteOnce(LogLevel::Error, "Animator on '" + name() + "' has only layer 0");
     return layer == 0 ? InfoOf(current_) : AnimatorStateInfo{};
 }
 
@@ -340,7 +344,9 @@ int Animator::ResolveState(std::string_view n, int layer) const {
     if (!controller_ || (layer != -1 && layer != 0)) return -1;
     int s = controller_->FindState(n);
     if (s < 0 && n.starts_with("Base Layer.")) s = controller_->FindState(n.substr(11));
-    if (s < 0) Debug::LogWarning("Animator.Play: state '" + std::string(n) + "' could not be found on '" + name() + "'");
+    if (s < 0)
+        Debug::WriteOnce(LogLevel::Warning,
+                         "Animator.Play: state '" + std::string(n) + "' could not be found on '" + name() + "'");
     return s;
 }
 
@@ -349,7 +355,8 @@ int Animator::ResolveStateHash(int hash, int layer) const {
     if (!controller_ || (layer != -1 && layer != 0)) return -1;
     for (std::size_t i = 0; i < hashes_.size(); ++i)
         if (hashes_[i].full == hash || hashes_[i].shortName == hash) return static_cast<int>(i);
-    Debug::LogWarning("Animator.Play: state hash " + std::to_string(hash) + " could not be found on '" + name() + "'");
+    Debug::WriteOnce(LogLevel::Warning,
+                     "Animator.Play: state hash " + std::to_string(hash) + " could not be found on '" + name() + "'");
     return -1;
 }
 
@@ -551,7 +558,7 @@ void Animator::Dispatch(const AnimationEvent& e) {
     eventFired.Raise(e);
     auto* receiver = GetComponent<AnimationEventReceiver>();
     if (!receiver || receiver->Send(e) == 0)
-        Debug::LogWarning("'" + e.functionName + "' AnimationEvent on '" + name() + "' has no receiver");
+        Debug::WriteOnce(LogLevel::Warning, "'" + e.functionName + "' AnimationEvent on '" + name() + "' has no receiver");
 }
 
 bool Animator::Eligible(const AnimatorStateTransition& t, const CompiledTransition& ct, double prevNT,

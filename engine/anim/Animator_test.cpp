@@ -325,7 +325,14 @@ TEST_F(AnimatorTest, WrongParametersWarnAndReadAsZero) {
     EXPECT_EQ(animator->GetFloat("Nope"), 0.f);
     animator->SetFloat("Walking", 1.f);  // a bool
     EXPECT_FALSE(animator->GetBool("Walking"));
-    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    // Each fault is told once, however often it is met (a game sets its parameters every frame).
+    for (int frame = 0; frame < 100; ++frame) {
+        animator->SetFloat("Nope", 2.f);
+        animator->SetFloat("Walking", 1.f);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains("Parameter 'Nope' does not exist", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("Parameter 'Walking' of the animator", LogLevel::Warning));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     animator->SetBool(Animator::StringToHash("Walking"), true);
     EXPECT_TRUE(animator->GetBool("Walking"));

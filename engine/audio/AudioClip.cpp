@@ -18,6 +18,8 @@ namespace {
 // Clips by name, built once per world from the list asset.
 struct ClipIndex {
     bool loaded = false;
+    /// The list itself did not load; that was reported, and every clip is missing for it.
+    bool listFailed = false;
     std::unordered_map<std::string, AudioClipPtr> byName;
 };
 
@@ -25,7 +27,9 @@ ClipIndex& Index() {
     auto index = Assets::Shared<ClipIndex>("audio clips");
     if (!index->loaded) {
         index->loaded = true;
-        if (auto list = Assets::Load<AudioClipList>(AudioClips::kListAsset)) {
+        auto list = Assets::Load<AudioClipList>(AudioClips::kListAsset);
+        index->listFailed = !list;
+        if (list) {
             for (const AudioClip& c : list->clips) {
                 if (c.name.empty()) continue;  // its missing name was reported by the reader
                 if (index->byName.count(c.name)) Debug::LogError("Audio clip '" + c.name + "' is listed twice");
@@ -41,7 +45,10 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
     auto& idx = Index().byName;
     auto it = idx.find(std::string(name));
     if (it == idx.end()) {
-        Debug::LogError("Audio clip '" + std::string(name) + "' is not in " + std::string(kListAsset));
+        if (Index().listFailed) return nullptr;
+        // Once per clip: a sound played at every stop would repeat it all shift long.
+        Debug::WriteOnce(LogLevel::Error,
+                         "Audio clip '" + std::string(name) + "' is not in data/" + std::string(kListAsset) + ".json");
         return nullptr;
     }
     return it->second;

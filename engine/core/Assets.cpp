@@ -53,10 +53,10 @@ std::optional<Json> Assets::ReadJson(std::string_view relativePath) {
     return json;
 }
 
-std::shared_ptr<void> Assets::Cached(const std::string& key) {
+const std::shared_ptr<void>* Assets::Cached(const std::string& key) {
     auto& m = World::Current().assets();
     auto it = m.find(key);
-    return it == m.end() ? nullptr : it->second;
+    return it == m.end() ? nullptr : &it->second;
 }
 
 void Assets::Store(const std::string& key, std::shared_ptr<void> value) { World::Current().assets()[key] = std::move(value); }

@@ -28,7 +28,8 @@ public:
 
     /// The data asset at assets/data/<path>.json, parsed once per world and read through its
     /// field list (a bad field keeps its default and is logged with the file's name and the
-    /// field). A missing or unparsable file logs an error and gives nullptr.
+    /// field). A missing or unparsable file logs an error and gives nullptr, and is remembered
+    /// so: asked again in the same world it gives nullptr without reading or logging again.
     template <HasFieldList T>
     static std::shared_ptr<const T> Load(std::string_view path);
 
@@ -40,17 +41,22 @@ public:
     static void ClearCache();
 
 private:
-    static std::shared_ptr<void> Cached(const std::string& key);
+    /// The cached entry under `key`, or nullptr when there is none (an entry may hold nullptr:
+    /// a load that failed).
+    static const std::shared_ptr<void>* Cached(const std::string& key);
     static void Store(const std::string& key, std::shared_ptr<void> value);
 };
 
 template <HasFieldList T>
 std::shared_ptr<const T> Assets::Load(std::string_view path) {
     std::string key = std::string(typeid(T).name()) + ":" + std::string(path);
-    if (auto hit = Cached(key)) return std::static_pointer_cast<const T>(hit);
+    if (const auto* hit = Cached(key)) return std::static_pointer_cast<const T>(*hit);
     std::string file = "data/" + std::string(path) + ".json";
     auto json = ReadJson(file);
-    if (!json) return nullptr;
+    if (!json) {
+        Store(key, nullptr);
+        return nullptr;
+    }
     auto value = std::make_shared<T>();
     ReadFields(*json, *value, file);
     Store(key, value);
@@ -60,7 +66,7 @@ std::shared_ptr<const T> Assets::Load(std::string_view path) {
 template <class T>
 std::shared_ptr<T> Assets::Shared(std::string_view key) {
     std::string k = std::string("shared:") + typeid(T).name() + ":" + std::string(key);
-    if (auto hit = Cached(k)) return std::static_pointer_cast<T>(hit);
+    if (const auto* hit = Cached(k)) return std::static_pointer_cast<T>(*hit);
     auto value = std::make_shared<T>();
     Store(k, value);
     return value;

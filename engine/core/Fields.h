@@ -9,17 +9,22 @@
 //
 // and one tolerant reader fills it from JSON: a field that is missing, of the wrong kind or out
 // of its range keeps its default and logs one line naming the source file and the field; the
-// other fields are still read. Nested types with a field list, vectors, enums, numbers, strings,
-// vectors of the math types, colours and string-keyed maps are understood; a bad element of a
-// list or a bad member of a map drops that element alone.
+// other fields are still read. Nested types with a field list, vectors, enums (the number of one
+// of the values their Enumerators list), numbers, strings, vectors of the math types, colours
+// and string-keyed maps are understood; a bad element of a list or a bad member of a map drops
+// that element alone.
 //
 // A value of a form of its own (an enum written by name, a curve) is read by a
 // `bool JsonRead(const Json&, T&)` declared beside the type; false makes it a bad field. A type
 // with checks across its fields adds `void AfterFields(FieldReader&)`, run once its fields are
-// read, and reports what it drops or mends with FieldReader::Invalid.
+// read, and reports what it drops or mends with FieldReader::Invalid; one that is of no use
+// without all its fields returns `bool` instead, false making the whole value a bad field (an
+// element of a list is left out).
 
 #include <algorithm>
 #include <cmath>
+#include <concepts>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -49,6 +54,15 @@ inline constexpr FieldSpec kOptionalField{-std::numeric_limits<double>::infinity
                                           std::numeric_limits<double>::infinity(), true};
 
 class FieldReader;
+
+/// An enum read by number lists its enumerators beside its declaration, found by argument-
+/// dependent lookup; a number that names none of them is a bad field:
+///
+///     constexpr std::array<Kind, 3> Enumerators(Kind) { return {Kind::None, Kind::Small, Kind::Big}; }
+template <class T>
+concept HasEnumerators = std::is_enum_v<T> && requires(T t) {
+    { *std::begin(Enumerators(t)) } -> std::convertible_to<T>;
+};
 
 template <class T>
 concept HasFieldList = requires(T& t, FieldReader& r) { t.Fields(r); };
@@ -94,10 +108,16 @@ public:
         } else if constexpr (std::is_enum_v<T> && requires { JsonRead(j, out); }) {
             return Check(JsonRead(j, out), why, "is not one of its names");
         } else if constexpr (std::is_enum_v<T>) {
+            static_assert(HasEnumerators<T>, "an enum read by number declares its Enumerators beside it");
             double d = 0;
             if (!ReadInteger(j, d, spec, why)) return false;
-            out = static_cast<T>(static_cast<std::underlying_type_t<T>>(d));
-            return true;
+            // Compared as doubles: a number far outside the enum's type is never converted to it.
+            for (T e : Enumerators(T{}))
+                if (static_cast<double>(static_cast<std::underlying_type_t<T>>(e)) == d) {
+                    out = e;
+                    return true;
+                }
+            return Check(false, why, "names none of its values");
         } else if constexpr (std::is_integral_v<T>) {
             double d = 0;
             FieldSpec s = spec;
@@ -120,9 +140,13 @@ public:
             if (!j.is_object()) return Check(false, why, "is not an object");
             FieldReader nested(j, source_, at);
             out.Fields(nested);
-            if constexpr (requires { out.AfterFields(nested); }) out.AfterFields(nested);
+            bool usable = true;
+            if constexpr (requires { { out.AfterFields(nested) } -> std::same_as<bool>; })
+                usable = out.AfterFields(nested);
+            else if constexpr (requires { out.AfterFields(nested); })
+                out.AfterFields(nested);
             issues_ += nested.issues_;
-            return true;
+            return Check(usable, why, "is incomplete");
         } else if constexpr (IsVector<T>::value) {
             if (!j.is_array()) return Check(false, why, "is not a list");
             T items;

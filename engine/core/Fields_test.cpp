@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ using engine::Json;
 using engine::LogCapture;
 using engine::LogLevel;
 
-enum class Kind { None = 0, Small = 1, Big = 2 };
+// With a gap: 2 and 3 lie between its values and name none of them.
+enum class Kind { None = 0, Small = 1, Big = 4 };
+constexpr std::array<Kind, 3> Enumerators(Kind) { return {Kind::None, Kind::Small, Kind::Big}; }
 
 struct Stop {
     std::string name;
@@ -40,7 +43,7 @@ struct Sample {
         f("count", count, engine::FieldRange(0, 100));
         f("speed", speed);
         f("night", night);
-        f("kind", kind, engine::FieldRange(0, 2));
+        f("kind", kind);
         f("title", title);
         f("start", start);
         f("percentages", percentages);
@@ -58,7 +61,7 @@ Sample ReadText(const char* text, int& issues) {
 TEST(FieldsTest, ReadsEveryKindOfField) {
     int issues = -1;
     LogCapture log;
-    Sample s = ReadText(R"({"count": 3, "speed": 2.25, "night": true, "kind": 2, "title": "Suburbs",
+    Sample s = ReadText(R"({"count": 3, "speed": 2.25, "night": true, "kind": 4, "title": "Suburbs",
                            "start": {"x": 4, "y": 5, "z": 6}, "percentages": [10, 40],
                            "stops": [{"name": "Mill", "time": 6}]})",
                         issues);
@@ -90,6 +93,11 @@ TEST(FieldsTest, BadFieldKeepsDefaultAndNamesFileAndField) {
         {R"({"count": "3"})", "\"count\""},           // a string
         {R"({"speed": 1e99})", "\"speed\""},          // no float holds it
         {R"({"kind": 9})", "\"kind\""},               // no such enumerator
+        {R"({"kind": 2})", "\"kind\""},               // between two enumerators
+        {R"({"kind": -1})", "\"kind\""},
+        {R"({"kind": 3e88})", "\"kind\""},            // far outside the enum's type
+        {R"({"kind": 1.5})", "\"kind\""},             // not whole
+        {R"({"kind": "Big"})", "\"kind\""},           // written by name, which this enum does not read
         {R"({"start": {"x": 1}})", "\"start\""},      // a vector without y and z
         {R"({"stops": [{"name": 3}]})", "\"stops[0].name\""},
         {R"({"stops": [{"time": -1}]})", "\"stops[0].time\""},

@@ -14,6 +14,10 @@ std::vector<LogCapture*>& Captures() {
     return c;
 }
 bool g_echo = true;
+std::set<std::string, std::less<>>& WrittenOnce() {
+    static std::set<std::string, std::less<>> s;
+    return s;
+}
 }  // namespace
 
 void Debug::Log(std::string_view message) { Write(LogLevel::Info, message); }
@@ -27,6 +31,19 @@ void Debug::Write(LogLevel level, std::string_view message) {
         const char* tag = level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: ");
         std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(message.size()), message.data());
     }
+}
+
+void Debug::WriteOnce(LogLevel level, std::string_view message) {
+    {
+        std::lock_guard lock(LogMutex());
+        if (!WrittenOnce().emplace(message).second) return;
+    }
+    Write(level, message);
+}
+
+void Debug::ForgetOnce() {
+    std::lock_guard lock(LogMutex());
+    WrittenOnce().clear();
 }
 
 void Debug::SetEcho(bool echo) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
+    /// Writes `message` unless the same text was already written this way in this world: for a
+    /// fault met every frame or at every spawn, reported once.
+    static void WriteOnce(LogLevel level, std::string_view message);
+    /// Forgets what WriteOnce wrote (each new world starts afresh).
+    static void ForgetOnce();
 
     /// Echo to standard error (on by default; the test main turns it off unless asked).
     static void SetEcho(bool echo);

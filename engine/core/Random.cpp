@@ -52,14 +52,16 @@ float Rng::Range(float min, float max) {
 }
 
 namespace {
+constexpr std::uint64_t kStartSeed = 0x5EEDB05F4A2Eull;
 Rng& Global() {
-    static Rng g(0x5EEDB05F4A2Eull);
+    static Rng g(kStartSeed);
     return g;
 }
 }  // namespace
 
 Rng& Random::generator() { return Global(); }
 void Random::InitState(std::uint64_t seed) { Global().Seed(seed); }
+void Random::ResetState() { Global().Seed(kStartSeed); }
 int Random::Range(int min, int max) { return Global().Range(min, max); }
 float Random::Range(float min, float max) { return Global().Range(min, max); }
 float Random::value() { return Global().value(); }

@@ -33,6 +33,8 @@ private:
 class Random {
 public:
     static void InitState(std::uint64_t seed);
+    /// Back to the state the program starts in (each new world starts there).
+    static void ResetState();
     static int Range(int min, int max);
     static float Range(float min, float max);
     static float value();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -42,6 +43,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
 }
 
 const Scene& SceneManager::GetActiveScene() { return World::Current().activeScene(); }
+
+void SceneManager::FailBuild(std::string error) {
+    Debug::LogError(error);
+    Scene& scene = World::Current().activeScene();
+    if (scene.buildError.empty()) scene.buildError = std::move(error);
+}
 
 Event<const Scene&>& SceneManager::sceneLoaded() {
     static Event<const Scene&> e;

@@ -15,6 +15,8 @@ struct Scene {
     std::string name;
     bool isLoaded = false;
     int handle = 0;
+    /// Why its builder gave up on it (SceneManager::FailBuild); empty when it was built.
+    std::string buildError;
 };
 
 /// A scene load in progress. `progress` climbs to 0.9 while loading, and reaches 1 with
@@ -43,6 +45,9 @@ public:
     /// Loads over a few frames; see AsyncOperation.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     static const Scene& GetActiveScene();
+    /// For a builder that cannot build its scene from its data: logs `error` as an error and
+    /// keeps it as the scene's buildError, so whoever loaded the scene can tell it failed.
+    static void FailBuild(std::string error);
 
     /// Raised after a scene has been built and its objects have awoken.
     static Event<const Scene&>& sceneLoaded();

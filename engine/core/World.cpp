@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -14,6 +15,10 @@ World::World() {
     if (g_current) Debug::LogError("A second World was created while one exists");
     g_current = this;
     Time::Reset();
+    // A world plays the same whatever ran before it in the process: the draws start afresh,
+    // as in a new process.
+    Random::ResetState();
+    Debug::ForgetOnce();
     auto persistent = std::make_unique<Scene>();
     persistent->name = "DontDestroyOnLoad";
     persistent->isLoaded = true;

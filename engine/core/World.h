@@ -48,6 +48,7 @@ public:
     /// An empty scene to put objects in (tests).
     void NewEmptyScene(std::string name = "Test", int buildIndex = -1);
     const Scene& activeScene() const { return *active_; }
+    Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
     void DontDestroyOnLoad(GameObject& go);
     void RequestSceneLoad(int buildIndex, std::shared_ptr<AsyncOperation> op);

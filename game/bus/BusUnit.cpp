@@ -167,7 +167,7 @@ engine::Routine BusUnit::StopAndWaitAtBusStop(float time, bool addController, st
         co_await noInspector;
     }
     if (auto* stats = engine::LiveInstance(statsManagerSocket))
-        stats->SetStopsVisited(stats->StopsVisited() + 1);
+        stats->SetStopsVisited(Stats::Added(stats->StopsVisited(), 1));
     if (addController) {
         engine::WaitUntil inside([this] { return ControllerInside(); });
         co_await inside;

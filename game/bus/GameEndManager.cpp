@@ -52,7 +52,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     }
     if (isWon)
         if (auto* stats = engine::LiveInstance(statsManagerSocket))
-            stats->SetRoutesCompleted(stats->RoutesCompleted() + 1);
+            stats->SetRoutesCompleted(Stats::Added(stats->RoutesCompleted(), 1));
     IsGameEnd = true;
     _endedWon = isWon;
     // The revive of the angry-crowd panel works on the passengers still aboard.

@@ -7,6 +7,7 @@
 // References to other assets are by name: passenger types, extra-item factories and devices
 // by asset path, pictures by texture name, announcements by clip name, valuables by template.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +21,10 @@
 namespace Routes {
 
 enum class RouteType : std::int32_t { None = 0, Suburbs = 1, Countryside = 2, Beach = 3, Space = 4 };
+constexpr std::array<RouteType, 5> Enumerators(RouteType) {
+    using enum RouteType;
+    return {None, Suburbs, Countryside, Beach, Space};
+}
 
 class Route {
 public:
@@ -72,7 +77,7 @@ public:
     template <class F>
     void Fields(F& f) {
         using engine::kOptionalField;
-        f("routeType", routeType, engine::FieldRange(0, 4));
+        f("routeType", routeType);
         f("sceneId", sceneId, engine::FieldRange(0, 1000));
         f("nightSceneId", nightSceneId, engine::FieldRange(0, 1000));
         f("routeNameTag", routeNameTag);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "game/frame/GameData.h"
 
 namespace Stats {
@@ -41,10 +42,17 @@ void StatsManager::Set(const std::string& key, int value) {
     stored = value;
 }
 
+// Counters only grow from 0: a negative stored value is no count the game can have made.
 void StatsManager::LoadData(const DataPersistance::GameData& data) {
     for (const char* key : Keys()) {
         int value = 0;
-        if (data.TrackedStats.TryGetValue(key, value)) _trackedStats[key] = value;
+        if (!data.TrackedStats.TryGetValue(key, value)) continue;
+        if (value < 0) {
+            engine::Debug::LogWarning(std::string("The saved statistic ") + key + " (" + std::to_string(value) +
+                                      ") is below 0; it starts again from 0");
+            value = 0;
+        }
+        _trackedStats[key] = value;
     }
 }
 

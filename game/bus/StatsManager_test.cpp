@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,29 @@ TEST_F(StatsTest, LoadCopiesTheKeysItHoldsAndSaveKeepsForeignKeys) {
     EXPECT_EQ(data.TrackedStats["StopsVisited"], 31);
     EXPECT_EQ(data.TrackedStats["ChickensCaught"], 4);
     EXPECT_EQ(data.TrackedStats["OldCounter"], 9);
+}
+
+TEST(StatsCounters, AddingHoldsACounterBetweenZeroAndTheLargestInt) {
+    struct Case {
+        int value, amount, sum;
+    };
+    const Case cases[] = {
+        {3, 4, 7}, {INT_MAX - 1, 1, INT_MAX}, {INT_MAX, 1, INT_MAX}, {INT_MAX, INT_MAX, INT_MAX},
+        {20, -5, 15}, {2, -5, 0}, {0, INT_MIN, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Stats::Added(c.value, c.amount), c.sum) << c.value << " + " << c.amount;
+}
+
+// A stored count below 0 is none the game can have made; the largest int is kept as it stands.
+TEST_F(StatsTest, LoadKeepsStoredCountsInTheRangeTheyGrowIn) {
+    DataPersistance::GameData data;
+    data.TrackedStats["StopsVisited"] = INT_MAX;
+    data.TrackedStats["FightsWon"] = -2147483646;
+    LogCapture log;
+    stats->LoadData(data);
+    EXPECT_EQ(stats->StopsVisited(), INT_MAX);
+    EXPECT_EQ(stats->FightsWon(), 0);
+    EXPECT_TRUE(log.Contains("FightsWon", LogLevel::Warning));
 }
 
 // What a scene counted after its last save is still there in the next scene.

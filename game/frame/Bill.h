@@ -44,7 +44,7 @@ struct BillsAmountEntry {
     template <class F>
     void Fields(F& f) {
         f("bill", bill);
-        f("amount", amount, engine::kOptionalField);
+        f("amount", amount, engine::FieldRange(0, std::numeric_limits<int>::max(), true));
     }
 };
 struct BillsAmountList {

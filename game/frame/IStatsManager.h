@@ -1,11 +1,22 @@
 #pragma once
 // The lifetime statistics, reached through its socket: one int property per statistic key,
 // read and written under the key's name. A counter stores what is written (callers add by
-// reading and writing the sum); a record keeps a written value only when it is greater.
+// reading and writing the sum, through Added); a record keeps a written value only when it is
+// greater.
+
+#include <algorithm>
+#include <climits>
 
 #include "engine/core/Socket.h"
 
 namespace Stats {
+
+/// `value` + `amount` held in the range a counter lives in, 0 to INT_MAX: a counter at its
+/// maximum stays there, so a save kept for years never wraps round to a negative count.
+inline int Added(int value, int amount) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
+}
 
 class IStatsManager {
 public:

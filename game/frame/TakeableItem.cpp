@@ -41,6 +41,13 @@ void TakeableItem::HideItem(std::function<void()> callback, bool immediately) {
         return;
     }
     StopCoroutine(_animationRoutine);
+    if (!gameObject().activeInHierarchy()) {
+        // An inactive object cannot play the shrink. It is out of sight as it is and stays whole
+        // for when it is shown again, as a disable leaves it; what was to follow still happens.
+        _animationRoutine = {};
+        if (callback) callback();
+        return;
+    }
     _animationRoutine = StartCoroutine(PlayTakenAnimation([this, cb = std::move(callback)] {
         SetRendererEnabled(false);
         if (cb) cb();
@@ -50,6 +57,15 @@ void TakeableItem::HideItem(std::function<void()> callback, bool immediately) {
 void TakeableItem::RenderItem(std::function<void()> callback) {
     GuardInitialScale();
     StopCoroutine(_animationRoutine);
+    if (!gameObject().activeInHierarchy()) {
+        // Nothing can grow on an inactive object: it takes the shown state at once, and what was
+        // to follow still happens.
+        _animationRoutine = {};
+        SetRendererEnabled(true);
+        transform().SetLocalScale(_initialScale);
+        if (callback) callback();
+        return;
+    }
     _animationRoutine = StartCoroutine(PlayReleaseAnimation(std::move(callback)));
 }
 

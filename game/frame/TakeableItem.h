@@ -45,9 +45,11 @@ public:
     /// Scene start: the current local scale becomes the resting scale.
     void Start() override;
     /// Hides the item: at once (scale zero, renderer off, then `callback`), or by the shrink
-    /// routine, which switches the renderer off and then calls `callback`.
+    /// routine, which switches the renderer off and then calls `callback`. An item whose object
+    /// is inactive is left whole and `callback` runs at once.
     virtual void HideItem(std::function<void()> callback = {}, bool immediately = false);
-    /// Shows the item by the growth routine, then calls `callback`.
+    /// Shows the item by the growth routine, then calls `callback`; an item whose object is
+    /// inactive takes the shown state at once and `callback` runs.
     virtual void RenderItem(std::function<void()> callback = {});
     /// Raises ItemTaken with this item as the sender; nothing happens without subscribers.
     virtual void OnTaken(const EventArgs* e = nullptr);

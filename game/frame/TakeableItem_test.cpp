@@ -55,6 +55,34 @@ TEST_F(TakeableTest, HideShrinksThenSwitchesOffAndShowGrowsBack) {
     EXPECT_EQ(calls, 2);
 }
 
+// An item whose object is hidden (the card terminal between payments) is taken and given back:
+// no routine can run on it, so nothing is logged, what was to follow runs at once, and the item
+// is whole when its object is shown again.
+TEST_F(TakeableTest, AnInactiveItemTakenAndShownCallsBackAtOnceAndStaysWhole) {
+    Make(0.5f);
+    world.StepFrames(1);
+    item->gameObject().SetActive(false);
+    engine::LogCapture log;
+    item->HideItem(Count());
+    EXPECT_EQ(calls, 1);
+    item->RenderItem(Count());
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+    item->gameObject().SetActive(true);
+    EXPECT_EQ(Scale(), Vector3(2.f, 1.f, 0.5f));
+    EXPECT_TRUE(renderer->enabled());
+
+    // A show met while hidden half-way (its object switched off meanwhile) comes back whole too.
+    item->HideItem(Count());
+    world.StepSeconds(0.25f);
+    item->gameObject().SetActive(false);
+    item->RenderItem(Count());
+    EXPECT_EQ(calls, 3);
+    item->gameObject().SetActive(true);
+    EXPECT_EQ(Scale(), Vector3(2.f, 1.f, 0.5f));
+    EXPECT_TRUE(renderer->enabled());
+}
+
 TEST_F(TakeableTest, ZeroAnimationTimeCompletesAtOnceAndStillCallsBack) {
     Make(0.f);
     world.StepFrames(1);

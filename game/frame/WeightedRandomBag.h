@@ -30,6 +30,8 @@ public:
             f("weight", weight, engine::FieldRange(0, std::numeric_limits<double>::max()));
             f("item", item);
         }
+        /// An entry with a bad weight or item is left out rather than drawn with a default.
+        bool AfterFields(engine::FieldReader& f) const { return f.issues() == 0; }
     };
 
 private:

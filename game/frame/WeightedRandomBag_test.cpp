@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@ using Utils::WeightedRandomBag;
 namespace {
 
 enum class Kind { None = 0, First = 1, Second = 2, Third = 3 };
+constexpr std::array<Kind, 4> Enumerators(Kind) { return {Kind::None, Kind::First, Kind::Second, Kind::Third}; }
 
 template <class T>
 T DrawAt(WeightedRandomBag<T>& bag, double u) {
@@ -144,13 +146,17 @@ TEST(WeightedRandomBagTest, PresetEntriesFromData) {
     EXPECT_EQ(engine::ReadFields(engine::Json::parse("{}"), empty, "data/bag.json"), 0);
     EXPECT_TRUE(empty.PremadeEntries.empty());
 
-    // A bad weight keeps the entry's default of 0, so it is never drawn, and is reported.
+    // An entry with a bad weight, a bad item or without either is reported and left out, so
+    // it is never drawn with a default in its place.
     WeightedRandomBag<Kind> bad;
-    engine::ReadFields(engine::Json::parse(R"({"PremadeEntries": [{"item": 1, "weight": -3}, {"weight": 1, "item": 2}]})"),
+    engine::ReadFields(engine::Json::parse(R"({"PremadeEntries": [{"item": 1, "weight": -3}, {"weight": 1, "item": 2},
+                                                                  {"weight": 1, "item": 7}, {"weight": 1}]})"),
                        bad, "data/bag.json");
     EXPECT_TRUE(log.Contains("data/bag.json: field \"PremadeEntries[0].weight\"", engine::LogLevel::Error));
-    ASSERT_EQ(bad.PremadeEntries.size(), 2u);
-    EXPECT_EQ(bad.PremadeEntries[0].weight, 0.0);
+    EXPECT_TRUE(log.Contains("data/bag.json: field \"PremadeEntries[2].item\"", engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains("data/bag.json: field \"PremadeEntries[3].item\" is missing", engine::LogLevel::Warning));
+    ASSERT_EQ(bad.PremadeEntries.size(), 1u);
+    EXPECT_EQ(bad.PremadeEntries[0].item, Kind::Second);
 }
 
 }  // namespace

@@ -18,6 +18,16 @@ std::string_view AdditionalItemName(AdditionalItem kind) {
     return i < kNames.size() ? kNames[i] : kNames[0];
 }
 
+// The kinds are numbered 0 on in the order of their names.
+std::span<const AdditionalItem> Enumerators(AdditionalItem) {
+    static const auto all = [] {
+        std::array<AdditionalItem, kNames.size()> kinds{};
+        for (std::size_t i = 0; i < kinds.size(); ++i) kinds[i] = static_cast<AdditionalItem>(i);
+        return kinds;
+    }();
+    return all;
+}
+
 AdditionalItem AdditionalItemNamed(std::string_view name) {
     for (std::size_t i = 1; i < kNames.size(); ++i)
         if (name == kNames[i] || name == "Additional" + std::string(kNames[i]) + "Factory")

@@ -21,6 +21,24 @@ bool ReadDecimal(std::string_view text, int& out) {
 
 }  // namespace
 
+std::span<const PayingMethods> Enumerators(PayingMethods) {
+    using enum PayingMethods;
+    static constexpr PayingMethods all[] = {Unset, Avoid, Immediate, Wait};
+    return all;
+}
+
+std::span<const DesireToSit> Enumerators(DesireToSit) {
+    using enum DesireToSit;
+    static constexpr DesireToSit all[] = {Unset, Stand, Sit};
+    return all;
+}
+
+std::span<const PaymentTypes> Enumerators(PaymentTypes) {
+    using enum PaymentTypes;
+    static constexpr PaymentTypes all[] = {Unset, Cash, Card, None, TravelPassCorrect, TravelPassIncorrect, CardInvalid};
+    return all;
+}
+
 std::optional<FixedDateOfBirth> ParseFixedDateOfBirth(std::string_view text, bool onlyYear) {
     if (text.empty()) return std::nullopt;
     FixedDateOfBirth d;

@@ -3,6 +3,7 @@
 // its identity that are fixed, and the weights of its paying method and wish to sit. Many
 // passengers share one type; its only run-time state is the live content of its two bags.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ enum class Sex : std::int32_t {
     Male = 0,
     Female = 1,
 };
+constexpr std::array<Sex, 2> Enumerators(Sex) { return {Sex::Male, Sex::Female}; }
 
 enum class AgeGroups : std::int32_t {
     Unset = 0,
@@ -42,6 +44,10 @@ enum class AgeGroups : std::int32_t {
     Adult = 2,
     Older = 3,
 };
+constexpr std::array<AgeGroups, 4> Enumerators(AgeGroups) {
+    using enum AgeGroups;
+    return {Unset, Child, Adult, Older};
+}
 
 enum class PassengerTypes : std::int32_t {
     Unset = 0,
@@ -49,6 +55,10 @@ enum class PassengerTypes : std::int32_t {
     Alien = 2,
     Robot = 3,
 };
+constexpr std::array<PassengerTypes, 4> Enumerators(PassengerTypes) {
+    using enum PassengerTypes;
+    return {Unset, Human, Alien, Robot};
+}
 
 /// A fixed date of birth as the type's text gives it: day, month and year, or only a year.
 struct FixedDateOfBirth {
@@ -96,13 +106,13 @@ public:
         f("dateOfBirth", dateOfBirth, engine::kOptionalField);
         f("dobOnlyYear", dobOnlyYear, engine::kOptionalField);
         f("avatarPhoto", avatarPhoto, engine::kOptionalField);
-        f("sex", sex, engine::FieldRange(0, 1));
-        f("ageGroup", ageGroup, engine::FieldRange(0, 3));
-        f("passengerType", passengerType, engine::FieldRange(0, 3));
-        f("payingMethod", payingMethod, engine::FieldRange(0, 3, true));
+        f("sex", sex);
+        f("ageGroup", ageGroup);
+        f("passengerType", passengerType);
+        f("payingMethod", payingMethod, engine::kOptionalField);
         f("payingMethodWeights", payingMethodWeights, engine::kOptionalField);
-        f("paymentType", paymentType, engine::FieldRange(0, 6, true));
-        f("desireToSit", desireToSit, engine::FieldRange(0, 2, true));
+        f("paymentType", paymentType, engine::kOptionalField);
+        f("desireToSit", desireToSit, engine::kOptionalField);
         f("desireToSitWeights", desireToSitWeights, engine::kOptionalField);
         f("shouldBeOneInBus", shouldBeOneInBus, engine::kOptionalField);
     }

@@ -490,7 +490,7 @@ void PassengersManager::WireEvents(Passenger& p, Bus::Stops::BusStop* startBusSt
         // Looked up on each event: the service may go before the passenger does.
         auto stats = statsManagerSocket;
         auto bump = [stats](int (Stats::IStatsManager::*get)() const, void (Stats::IStatsManager::*set)(int)) {
-            if (Stats::IStatsManager* s = stats->Instance.get()) (s->*set)((s->*get)() + 1);
+            if (Stats::IStatsManager* s = stats->Instance.get()) (s->*set)(Stats::Added((s->*get)(), 1));
         };
         using S = Stats::IStatsManager;
         p.OnWasServed.AddFor(&p, [bump](Passenger*) { bump(&S::PassengersServed, &S::SetPassengersServed); });

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/frame/PassengerKinds.h"
+
 namespace Passengers {
 
 enum class PaymentTypes : std::int32_t {

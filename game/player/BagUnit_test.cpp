@@ -54,6 +54,18 @@ TEST_F(BagTest, ShippedDenominationsAreSoundAndEachHasAPocket) {
     EXPECT_EQ(Player::CheckDenominations(twice), std::vector<std::string>{"the value 20 is listed twice"});
 }
 
+TEST(BillsAmountListTest, ANegativeAmountIsABadFieldOfItsFile) {
+    engine::LogCapture log;
+    Player::BillsAmountList list;
+    engine::ReadFields(engine::Json::parse(R"({"initialAmounts": [{"bill": "money/bill_5", "amount": -7},
+                                                                  {"bill": "money/bill_1", "amount": 0}]})"),
+                       list, "data/money/denominations.json");
+    ASSERT_EQ(list.initialAmounts.size(), 2u);
+    EXPECT_EQ(list.initialAmounts[0].amount, 0);
+    EXPECT_TRUE(log.Contains("data/money/denominations.json: field \"initialAmounts[0].amount\"", engine::LogLevel::Error));
+    EXPECT_EQ(log.entries().size(), 1u) << "an amount of 0 is sound";
+}
+
 TEST_F(BagTest, EmptyPocketGivesNothing) {
     BagPocket* five = PocketOf(5);
     int taken = 0;

@@ -805,8 +805,8 @@ void DialogueController::HandleTicketRelease(bool fromButtons) {
     if (auto* s = Sounds()) s->PlayGiveTicket();
     p->SetGotTicket(true);
     if (Stats::IStatsManager* stats = Stats()) {
-        stats->SetTicketsIssued(stats->TicketsIssued() + 1);
-        if (p->IsScammer()) stats->SetTicketsIssuedToScammers(stats->TicketsIssuedToScammers() + 1);
+        stats->SetTicketsIssued(Stats::Added(stats->TicketsIssued(), 1));
+        if (p->IsScammer()) stats->SetTicketsIssuedToScammers(Stats::Added(stats->TicketsIssuedToScammers(), 1));
     }
     if (fromButtons && roll) roll->AddTickets(-1);
     bool everyoneServed = true;

@@ -259,7 +259,7 @@ void MoneyManager::AddMoneyEarned(int amount) {
         else gm->dayMoney = shiftMoney;
     }
     if (auto* stats = Statistics()) {
-        stats->SetMoneyEarned(stats->MoneyEarned() + amount);
+        stats->SetMoneyEarned(Stats::Added(stats->MoneyEarned(), amount));
         stats->SetMostMoneyEarnedOnARoute(_moneyEarnedOnRoute);
     }
     RenderAmount();

@@ -256,15 +256,16 @@ std::vector<std::string> CheckEndlessLayout(const RouteLayout& layout) {
 EndlessScene BuildEndlessScene(const std::string& layoutPath) {
     EndlessScene scene;
     scene.layout = engine::Assets::Load<RouteLayout>(layoutPath);
-    if (!scene.layout) return scene;
+    if (!scene.layout) {
+        engine::SceneManager::FailBuild("the scene's layout data/" + layoutPath + ".json does not load");
+        return scene;
+    }
     const RouteLayout& layout = *scene.layout;
     scene.route = engine::Assets::Load<Routes::Route>(layout.route);
     auto problems = RouteLayout::Check(layout, scene.route.get());
     for (const std::string& p : CheckEndlessLayout(layout)) problems.push_back(p);
-    for (const std::string& problem : problems) {
-        engine::Debug::LogError("data/" + layoutPath + ".json: " + problem);
-        return scene;
-    }
+    for (const std::string& problem : problems) engine::SceneManager::FailBuild("data/" + layoutPath + ".json: " + problem);
+    if (!problems.empty()) return scene;
     const Ring ring = MakeRing(layout);
 
     SceneContext ctx;

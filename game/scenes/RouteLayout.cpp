@@ -20,6 +20,8 @@ std::vector<std::string> RouteLayout::Check(const RouteLayout& layout, const Rou
         out.push_back("the route names " + std::to_string(route->busStopsNames.size()) + " of its " +
                       std::to_string(percentages.size()) + " stops");
     if (percentages.empty()) out.push_back("the route has no stops");
+    // Without them no passenger can be drawn, and each spawn would fail anew.
+    if (route->passengerTypes.empty()) out.push_back("the route data/" + layout.route + ".json lists no passengerTypes");
     for (std::size_t i = 0; i < layout.stops.size(); ++i) {
         const StopLayout& s = layout.stops[i];
         if (s.fixedPassengers.size() > s.spawnLocations.size())

@@ -119,7 +119,7 @@ struct ChunkSceneryLayout {
     template <class F>
     void Fields(F& f) {
         using engine::kOptionalField;
-        f("routeType", routeType, engine::FieldRange(0, 4, true));
+        f("routeType", routeType, engine::kOptionalField);
         f("boxes", boxes, kOptionalField);
     }
 };

@@ -534,13 +534,15 @@ void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const Rout
 RouteScene BuildRouteScene(const std::string& layoutPath) {
     RouteScene scene;
     scene.layout = engine::Assets::Load<RouteLayout>(layoutPath);
-    if (!scene.layout) return scene;
-    const RouteLayout& layout = *scene.layout;
-    scene.route = engine::Assets::Load<Routes::Route>(layout.route);
-    for (const std::string& problem : RouteLayout::Check(layout, scene.route.get())) {
-        engine::Debug::LogError("data/" + layoutPath + ".json: " + problem);
+    if (!scene.layout) {
+        engine::SceneManager::FailBuild("the scene's layout data/" + layoutPath + ".json does not load");
         return scene;
     }
+    const RouteLayout& layout = *scene.layout;
+    scene.route = engine::Assets::Load<Routes::Route>(layout.route);
+    const auto problems = RouteLayout::Check(layout, scene.route.get());
+    for (const std::string& problem : problems) engine::SceneManager::FailBuild("data/" + layoutPath + ".json: " + problem);
+    if (!problems.empty()) return scene;
 
     SceneContext ctx;
     scene.passengersManagerSocket = ctx.passengersManagerSocket;

@@ -73,6 +73,7 @@ TEST(Scenery, ALayoutWithAShapeNobodyKnowsIsASceneError) {
     Routes::Route route;
     route.busStopsPercentages = {0.5f};
     route.busStopsNames = {"A"};
+    route.passengerTypes = {"passengers/man"};
     Scenes::RouteLayout layout;
     layout.trackKnots = {{0, 0, 0}, {0, 0, 10}};
     layout.stops.resize(1);

@@ -133,7 +133,7 @@ void Perfume::OnTriggerEnter(engine::Collider& other) {
     Passengers::Passenger* p = PassengerOf(other);
     if (!p) return;
     if (p->IsStinky())
-        if (auto* stats = Live(statsManagerSocket)) stats->SetPassengersPerfumed(stats->PassengersPerfumed() + 1);
+        if (auto* stats = Live(statsManagerSocket)) stats->SetPassengersPerfumed(Stats::Added(stats->PassengersPerfumed(), 1));
     p->UnsetStinky();
 }
 
@@ -151,7 +151,7 @@ void Wipe::OnTriggerEnter(engine::Collider& other) {
     if (!p) return;
     if (p->IsSlippery() || p->IsSandy() || p->IsWet() || p->IsMouthwashed() || p->IsBorsched()) {
         if (auto* s = wipedSound.get()) s->PlayOneShot(s->clip(), s->volume());
-        if (auto* stats = Live(statsManagerSocket)) stats->SetPassengersWiped(stats->PassengersWiped() + 1);
+        if (auto* stats = Live(statsManagerSocket)) stats->SetPassengersWiped(Stats::Added(stats->PassengersWiped(), 1));
     }
     p->UnsetSlippery();
     p->UnsetSandy();

@@ -2,6 +2,7 @@
 // The goods on the travelling seller's counter: one takeable object per offer, with its price
 // tag, the texts of the seller's info panel and what buying it does (`Apply`, per kind).
 
+#include <array>
 #include <limits>
 #include <memory>
 #include <string>
@@ -41,6 +42,11 @@ enum class SellableItemType {
     Wipe = 9,
     QuantumTape = 10,
 };
+constexpr std::array<SellableItemType, 11> Enumerators(SellableItemType) {
+    using enum SellableItemType;
+    return {Tickets, LegUpgrade, FightUpgrade, XrayGlasses, InspectorHammer, LuckyCharmUpgrade,
+            TicketsGrenade, Perfume, Mop, Wipe, QuantumTape};
+}
 
 /// What a taken goods object tells its listeners: its kind.
 struct SellableEventArgs : Frame::EventArgs {

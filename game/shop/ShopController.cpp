@@ -161,7 +161,7 @@ void ShopController::HandleSellableRelease(SellableItemType type) {
     item->SetIsSold(true);
     if (auto* seller = shopkeeperInBus.get()) seller->SetSoldAnyItem(true);
     if (auto* stats = engine::LiveInstance(statsManagerSocket))
-        stats->SetGoodsBought(stats->GoodsBought() + 1);
+        stats->SetGoodsBought(Stats::Added(stats->GoodsBought(), 1));
     if (item->IsRenewable()) {
         item->Renew();
         item->RenderItem();

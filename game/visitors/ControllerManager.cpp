@@ -53,7 +53,7 @@ engine::GameObject* ControllerManager::SpawnController(engine::Transform* spawnP
     Controller* body = obj->GetComponent<Controller>();
     ControllerAI* ai = obj->GetComponent<ControllerAI>();
     if (Stats::IStatsManager* stats = engine::LiveInstance(statsManagerSocket))
-        stats->SetTicketInspectorsMet(stats->TicketInspectorsMet() + 1);
+        stats->SetTicketInspectorsMet(Stats::Added(stats->TicketInspectorsMet(), 1));
     if (ai) {
         // It walks from its stop to the bus on its own agent.
         if (engine::NavMeshAgent* own = ai->OwnAgent()) own->SetEnabled(true);
@@ -84,7 +84,7 @@ void ControllerManager::RemoveController() {
     engine::Destroy(&c->gameObject());
     _controllerInBus.reset();
     if (Stats::IStatsManager* stats = engine::LiveInstance(statsManagerSocket))
-        stats->SetTicketInspectorsSentAway(stats->TicketInspectorsSentAway() + 1);
+        stats->SetTicketInspectorsSentAway(Stats::Added(stats->TicketInspectorsSentAway(), 1));
     _onControllerRemoved.Raise();
 }
 

@@ -59,7 +59,7 @@ void Burst(Pickupables::PickupableItem& drop, AudioSource* explodeSound, Particl
 void Count(const std::shared_ptr<Stats::StatsManagerSocket>& socket, int (Stats::IStatsManager::*get)() const,
            void (Stats::IStatsManager::*set)(int)) {
     Stats::IStatsManager* stats = engine::LiveInstance(socket);
-    if (stats) (stats->*set)((stats->*get)() + 1);
+    if (stats) (stats->*set)(Stats::Added((stats->*get)(), 1));
 }
 
 }  // namespace Passengers::ItemHits

@@ -46,7 +46,7 @@ void CleanableDecal::OnTriggerStay(Collider& other) {
     if (_timeCleaned < timeToClean) return;
     CleanDecal();
     if (Stats::IStatsManager* stats = engine::LiveInstance(statsManagerSocket))
-        stats->SetSpillsCleaned(stats->SpillsCleaned() + 1);
+        stats->SetSpillsCleaned(Stats::Added(stats->SpillsCleaned(), 1));
 }
 
 void CleanableDecal::Squelch(Collider& other) {

@@ -67,9 +67,14 @@ namespace {
 
 constexpr const char* kAnimatorController = "animators/passenger";
 
+// The scaled copies of the passengers' controller, kept per world as the controller itself is.
+struct ControllersBySize {
+    std::map<float, std::shared_ptr<const AnimatorController>> bySize;
+};
+
 // The clips are authored for a grown man; a smaller body moves its bones by less.
 std::shared_ptr<const AnimatorController> ControllerFor(float size) {
-    static std::map<float, std::shared_ptr<const AnimatorController>> bySize;
+    auto& bySize = Assets::Shared<ControllersBySize>("passenger controllers")->bySize;
     auto it = bySize.find(size);
     if (it != bySize.end()) return it->second;
     auto base = Assets::Load<AnimatorController>(kAnimatorController);
