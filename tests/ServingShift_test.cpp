@@ -5,12 +5,9 @@
 #include <climits>
 
 #include "engine/core/Engine.h"
-<<<<<<< HEAD
 #include "engine/core/Random.h"
-=======
 #include "engine/io/BackgroundWriter.h"
 #include "engine/io/DataPath.h"
->>>>>>> h-bad35
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "game/bus/GameEndManager.h"
@@ -24,13 +21,10 @@
 #include "game/player/MoneyManager.h"
 #include "game/player/TicketRoll.h"
 #include "game/scenes/GameContent.h"
-<<<<<<< HEAD
 #include "game/bus/BusUnit.h"
 #include "game/bus/SuddenRulesManager.h"
 #include "game/visitors/ControllerManager.h"
-=======
 #include "game/scenes/pieces/RouteServicePieces.h"
->>>>>>> h-bad35
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 #include "tests/support/HonestRiders.h"
@@ -98,7 +92,6 @@ TEST_F(ServingShift, ADayServedThroughTheDialogueEndsWonUnlessCaughtAndItsMoneyA
     EXPECT_EQ(t.wrongBagDeltas, 0);
 }
 
-<<<<<<< HEAD
 // Every stop pays the conductor a reward for each rider aboard who is no scammer and holds a
 // ticket: with three honest ticket holders and a scammer aboard it adds three rewards to the bag,
 // outside the route's earnings.
@@ -143,7 +136,8 @@ TEST_F(ServingShift, EachStopPaysTheRewardForEveryHonestTicketHolderAboard) {
     EXPECT_EQ(honestAtStop, 3);
     EXPECT_EQ(bagAfterReward - bagBeforeReward, 3 * money->perNonScammerAtBusStopReward);
     EXPECT_EQ(money->MoneyEarnedOnRoute(), earnedBeforeReward) << "not route earnings";
-=======
+}
+
 // A save from a player who has done everything a great many times: the counters it holds are at
 // the most an int holds. A served shift counts stops, passengers, tickets and earnings on top;
 // each stays at its maximum, in play and in the file written at the shift's end, and none wraps
@@ -180,7 +174,6 @@ TEST_F(ServingShift, CountersSavedAtTheirMaximumStayThereThroughAServedShift) {
         EXPECT_TRUE(after->TrackedStats.TryGetValue(key, value)) << key;
         EXPECT_GT(value, INT_MAX - 1000) << key;
     }
->>>>>>> h-bad35
 }
 
 }  // namespace
