@@ -46,8 +46,10 @@ TEST_F(DayAnalytics, AWholeDayOnTheSuburbsRouteSendsTheShiftStartsOfItsTable) {
     engine::Prefs::SetInt("TotalMoney", 300);  // change to count out
     Scenes::BuildLaunchObjects();
 
-    ASSERT_EQ(Play(Scenes::kSuburbsDayScene), Scenes::ShiftResult::Won);
-    ASSERT_EQ(Play(Scenes::kSuburbsNightScene), Scenes::ShiftResult::Won);
+    // Played to their ends, won or lost (the last stop's inspector may catch the conductor for a
+    // rider it could not serve): each shift starts once either way.
+    ASSERT_NE(Play(Scenes::kSuburbsDayScene), Scenes::ShiftResult::Going);
+    ASSERT_NE(Play(Scenes::kSuburbsNightScene), Scenes::ShiftResult::Going);
 
     AnalyticsService::Get().Flush();
     const auto sent = AnalyticsService::ReadBack(data.path() / "analytics.jsonl");

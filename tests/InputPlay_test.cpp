@@ -18,6 +18,7 @@
 #include "game/player/TicketRoll.h"
 #include "game/scenes/GameContent.h"
 #include "tests/support/InputPlayer.h"
+#include "game/passengers/Passenger.h"
 #include "tests/support/RouteHarness.h"
 #include "tests/support/ScriptedConductor.h"
 
@@ -68,10 +69,14 @@ TEST_F(InputPlay, AWholeDayShiftIsPlayedWithKeyboardAndMouse) {
     auto* rules = world.FindObjectOfType<SuddenRules::SuddenRulesManager>();
     auto* roll = world.FindObjectOfType<Player::TicketRoll>();
     ASSERT_NE(roll, nullptr);
-    // A rider of each way to pay aboard at the start, whatever the crowd brings.
+    // A rider of each way to pay aboard at the start, whatever the crowd brings, riding to the
+    // last stop so that none walks out before the conductor comes to it.
     for (auto [payment, z] : {std::pair{Passengers::PaymentTypes::Cash, -1.f}, std::pair{Passengers::PaymentTypes::Card, -2.f},
-                              std::pair{Passengers::PaymentTypes::TravelPassCorrect, -3.f}})
-        ASSERT_NE(h.SpawnAboard(payment, {0.3f, 0.05f, z}), nullptr);
+                              std::pair{Passengers::PaymentTypes::TravelPassCorrect, -3.f}}) {
+        Passengers::Passenger* rider = h.SpawnAboard(payment, {0.3f, 0.05f, z});
+        ASSERT_NE(rider, nullptr);
+        rider->SetDestinationBusStopIndex(0);
+    }
     const int ticketsAtStart = roll->Amount();
     Announcements announced;
     const bool ended = h.RunUntil(

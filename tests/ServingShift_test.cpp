@@ -160,7 +160,8 @@ TEST_F(ServingShift, CountersSavedAtTheirMaximumStayThereThroughAServedShift) {
     ASSERT_NE(stats, nullptr);
     ASSERT_EQ(stats->StopsVisited(), INT_MAX) << "the save is read";
 
-    EXPECT_EQ(h.RunShift(400.0), Scenes::ShiftResult::Won);
+    // Won or lost to the last stop's inspector, the end of the shift grades and saves it.
+    ASSERT_NE(h.RunShift(400.0), Scenes::ShiftResult::Going);
     ASSERT_GT(conductor.tally().tickets, 0) << "the shift counted something";
     EXPECT_EQ(stats->StopsVisited(), INT_MAX);
     EXPECT_EQ(stats->PassengersServed(), INT_MAX);
@@ -168,7 +169,7 @@ TEST_F(ServingShift, CountersSavedAtTheirMaximumStayThereThroughAServedShift) {
     EXPECT_GT(stats->MoneyEarned(), INT_MAX - 1000);
     engine::BackgroundWriter::Drain();
     auto after = file.Load();
-    ASSERT_TRUE(after) << "the won shift saved";
+    ASSERT_TRUE(after) << "the ended shift saved";
     for (const char* key : Stats::StatsManager::Keys()) {
         int value = 0;
         EXPECT_TRUE(after->TrackedStats.TryGetValue(key, value)) << key;
