@@ -16,6 +16,8 @@
 #include "game/frame/BuildIndices.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/LaunchObjects.h"
+#include "game/frame/IAdsManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/Facebook.h"
 #include "game/services/FirebaseAnalyticsControl.h"
 #include "game/services/GadsmeManager.h"
@@ -67,8 +69,8 @@ struct LaunchObjects : testing::Test {
 
 TEST_F(LaunchObjects, AreBuiltOnceAndEachStartsOnceHoweverOftenTheFirstSceneIsEntered) {
     const Scenes::LaunchObjects made = Scenes::BuildLaunchObjects();
-    ASSERT_TRUE(made.launch && made.remoteConfig && made.ads && made.analytics && made.rate && made.notifications &&
-                made.social && made.billboard);
+    ASSERT_TRUE(made.launch && made.remoteConfig && made.ads && made.adsManager && made.analytics && made.rate &&
+                made.notifications && made.social && made.billboard);
     world->LoadSceneNow(Scenes::kMainMenuScene);
     Settle();
     world->LoadSceneNow(Scenes::kSuburbsDayScene);
@@ -88,6 +90,7 @@ TEST_F(LaunchObjects, AreBuiltOnceAndEachStartsOnceHoweverOftenTheFirstSceneIsEn
     EXPECT_EQ(Count<Services::InitRemoteUlkAds>(), 1u);
     EXPECT_EQ(Count<Services::RemoteConfigController>(), 1u);
     EXPECT_EQ(Count<Services::NoAdNetwork>(), 1u);
+    EXPECT_EQ(Count<Services::AdsManager>(), 1u);
     EXPECT_EQ(Count<Services::FirebaseAnalyticsControl>(), 1u);
     EXPECT_EQ(Count<Services::RateControl>(), 1u);
     EXPECT_EQ(Count<Services::NotificationControl>(), 1u);
@@ -96,6 +99,9 @@ TEST_F(LaunchObjects, AreBuiltOnceAndEachStartsOnceHoweverOftenTheFirstSceneIsEn
     EXPECT_EQ(Services::RemoteConfigController::instance, made.remoteConfig);
     EXPECT_EQ(Services::FirebaseAnalyticsControl::Instance, made.analytics);
     EXPECT_EQ(Services::RateControl::Instance, made.rate);
+    EXPECT_EQ(Services::AdsManager::instance, made.adsManager);
+    EXPECT_EQ(Services::IAdsManager::instance.get(), static_cast<Services::IAdsManager*>(made.adsManager.get()))
+        << "the day state's banner goes to the facade";
 
     EXPECT_TRUE(made.launch->IsLoadedDone());
     EXPECT_EQ(RemoteConfigService::Get().fetchCalls(), 1);
@@ -143,17 +149,19 @@ TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndTheMissingAdNetwo
     EXPECT_EQ(mediation->value("TypeMediation", -1), 0);
     EXPECT_GE(mediation->value("TimeDelayLoad", 0.0), 2.0);
     EXPECT_GE(mediation->value("TimeDelayReload", 0.0), 2.0);
-    auto placements = RemoteConfigController::ParseRemoteJson("dataAdsConfig", rc.dataAdsConfig);
-    ASSERT_TRUE(placements && placements->is_object());
-    const engine::Json& rules = (*placements)["StructAds"];
+    EXPECT_TRUE(RemoteConfigController::ParseRemoteJson("ads_config_native", rc.ads_config_native).has_value());
+    // The facade reads the placement table at the launch.
+    const Services::StructAdsConfig& table = made.adsManager->structAds;
+    EXPECT_TRUE(table.ConfigBanner.IsShow);
+    ASSERT_EQ(table.StructAds.size(), 5u);
     for (const char* p : {"changeShift", "endDay", "afterShop", "closePopup", "openAds"}) {
         SCOPED_TRACE(p);
-        ASSERT_TRUE(rules.contains(p));
-        EXPECT_EQ(rules[p].value("IsShow", false), true);
-        EXPECT_EQ(rules[p].value("TimeShow", 0.0), 60.0);
-        EXPECT_EQ(rules[p].value("LevelUnlock", 0), 2);
+        ASSERT_EQ(table.StructAds.count(p), 1u);
+        const Services::StructInfoAds& rule = table.StructAds.at(p);
+        EXPECT_TRUE(rule.IsShow);
+        EXPECT_EQ(rule.TimeShow, 60.f);
+        EXPECT_EQ(rule.LevelUnlock, 2);
     }
-    EXPECT_TRUE(RemoteConfigController::ParseRemoteJson("ads_config_native", rc.ads_config_native).has_value());
 
     // No ad network: the launch's ad steps say so and claim nothing.
     EXPECT_TRUE(log.Contains("No ad network is set up", engine::LogLevel::Warning));

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "game/services/AdsManager.h"
 #include "game/services/Facebook.h"
 #include "game/services/FirebaseAnalyticsControl.h"
 #include "game/services/GadsmeManager.h"
@@ -35,6 +36,7 @@ LaunchObjects BuildLaunchObjects() {
         o.launch = launch;
         o.remoteConfig = Existing<Services::RemoteConfigController>();
         o.ads = Existing<Services::NoAdNetwork>();
+        o.adsManager = Existing<Services::AdsManager>();
         o.analytics = Existing<Services::FirebaseAnalyticsControl>();
         o.rate = Existing<Services::RateControl>();
         o.notifications = Existing<Services::NotificationControl>();
@@ -46,6 +48,7 @@ LaunchObjects BuildLaunchObjects() {
     auto* launch = Made<Services::InitRemoteUlkAds>("InitRemoteUlkAds");
     auto* remote = Made<Services::RemoteConfigController>("RemoteConfigController");
     auto* ads = Made<Services::NoAdNetwork>("AdsControl");
+    auto* adsManager = Made<Services::AdsManager>("AdsManager");
     auto* analytics = Made<Services::FirebaseAnalyticsControl>("FirebaseAnalyticsControl");
     auto* rate = Made<Services::RateControl>("RateControl");
     auto* notifications = Made<Services::NotificationControl>("NotificationControl");
@@ -54,7 +57,8 @@ LaunchObjects BuildLaunchObjects() {
 
     launch->remoteConfigController = remote;
     launch->adsControl = ads;
-    launch->adsManager = ads;
+    launch->adsManager = adsManager;
+    adsManager->adsControl = ads;
     remote->adsControl = ads;
     rate->packageId = Services::RateControl::ReadPackageId();
     if (auto texts = engine::Assets::Load<Services::NotificationTexts>("notifications/texts")) {
@@ -65,6 +69,7 @@ LaunchObjects BuildLaunchObjects() {
     o.launch = launch;
     o.remoteConfig = remote;
     o.ads = ads;
+    o.adsManager = adsManager;
     o.analytics = analytics;
     o.rate = rate;
     o.notifications = notifications;

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 
 namespace Services {
+class AdsManager;
 class FirebaseAnalyticsControl;
 class GadsmeManager;
 class InitRemoteUlkAds;
@@ -26,6 +27,8 @@ struct LaunchObjects {
     engine::Ref<Services::RemoteConfigController> remoteConfig;
     /// The ad layer: no ad network is set up yet.
     engine::Ref<Services::NoAdNetwork> ads;
+    /// The game-facing ad facade over it.
+    engine::Ref<Services::AdsManager> adsManager;
     engine::Ref<Services::FirebaseAnalyticsControl> analytics;
     engine::Ref<Services::RateControl> rate;
     engine::Ref<Services::NotificationControl> notifications;

@@ -1,10 +1,45 @@
 #include "game/services/AdsManager.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/services/RemoteConfigController.h"
 
 namespace Services {
+
+namespace {
+// A member of the wrong kind reads as the fresh value.
+StructInfoAds ReadRule(const engine::Json& j) {
+    StructInfoAds r;
+    if (!j.is_object()) return r;
+    if (auto it = j.find("IsShow"); it != j.end() && it->is_boolean()) r.IsShow = it->get<bool>();
+    if (auto it = j.find("TimeShow"); it != j.end() && it->is_number()) {
+        const double v = it->get<double>();
+        if (std::isfinite(v) && std::fabs(v) <= FLT_MAX) r.TimeShow = static_cast<float>(v);
+    }
+    if (auto it = j.find("LevelUnlock"); it != j.end() && it->is_number()) {
+        const double v = it->get<double>();
+        if (v == std::trunc(v) && v >= INT_MIN && v <= INT_MAX) r.LevelUnlock = static_cast<int>(v);
+    }
+    return r;
+}
+}  // namespace
+
+StructAdsConfig StructAdsConfig::Read(std::string_view text) {
+    StructAdsConfig table;
+    if (text.empty()) return table;
+    auto json = RemoteConfigController::ParseRemoteJson("dataAdsConfig", text);
+    if (!json || !json->is_object()) return table;
+    if (auto it = json->find("ConfigBanner"); it != json->end()) table.ConfigBanner = ReadRule(*it);
+    if (auto it = json->find("StructAds"); it != json->end() && it->is_object())
+        for (auto rule = it->begin(); rule != it->end(); ++rule)
+            if (rule.value().is_object()) table.StructAds[rule.key()] = ReadRule(rule.value());
+    return table;
+}
 
 void AdsManager::Awake() {
     instance = this;
@@ -12,16 +47,35 @@ void AdsManager::Awake() {
     engine::DontDestroyOnLoad(&gameObject());
 }
 
-// The mediation layer under the facade has no instance in any scene yet; the banner request
-// goes as far as the facade's own rule and its log line.
+void AdsManager::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+    if (IAdsManager::instance.get() == static_cast<IAdsManager*>(this)) IAdsManager::instance.reset();
+}
+
+void AdsManager::Init() {
+    const RemoteConfigController* remote = RemoteConfigController::instance.get();
+    structAds = StructAdsConfig::Read(remote ? std::string_view(remote->dataAdsConfig) : std::string_view());
+}
+
+void AdsManager::ShowOpenAds(AddButton placement) {
+    auto it = structAds.StructAds.find(std::string(Name(placement)));
+    if (it == structAds.StructAds.end() || !it->second.IsShow) return;
+    if (auto* ads = adsControl.get()) ads->ShowOpenAds();
+}
+
 void AdsManager::ShowBanner() {
     if (structAds.ConfigBanner.IsShow) {
         engine::Debug::LogError("Gọi show banner");
+        if (auto* ads = adsControl.get()) ads->ShowBanner();
     } else {
         engine::Debug::LogError("Gọi hide banner");
+        if (auto* ads = adsControl.get()) ads->HiddenBanner();
     }
 }
 
-void AdsManager::HiddenBanner() { engine::Debug::LogError("Gọi hide banner"); }
+void AdsManager::HiddenBanner() {
+    engine::Debug::LogError("Gọi hide banner");
+    if (auto* ads = adsControl.get()) ads->HiddenBanner();
+}
 
 }  // namespace Services

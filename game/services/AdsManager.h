@@ -1,14 +1,19 @@
 #pragma once
 // The one ad service the game talks to. It keeps the placement table that remote configuration
-// gives it and decides from it whether the banner shows. It lives for the whole run and is
-// reached through its static instance; a scene without one skips every ad call.
+// gives it (read once, at the launch) and decides from it whether the banner shows and whether
+// the app-open ad may be asked for; the mediation layer under it picks the network. It lives
+// for the whole run and is reached through its static instance; a scene without one skips every
+// ad call.
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/frame/IAdsManager.h"
+#include "game/services/IAdsControl.h"
+#include "game/services/IAdsPlacements.h"
 
 namespace Services {
 
@@ -26,21 +31,33 @@ struct StructInfoAds {
 struct StructAdsConfig {
     /// The banner switch; only IsShow is read.
     StructInfoAds ConfigBanner;
-    /// One rule per placement name.
+    /// One rule per placement name; a placement without one never shows.
     std::map<std::string, StructInfoAds> StructAds;
+
+    /// Reads the table from the remote text. Text that does not read (malformed, null, not an
+    /// object, beyond the remote caps) gives a fresh table; a member of the wrong kind counts as
+    /// absent and the others are still read.
+    static StructAdsConfig Read(std::string_view text);
 };
 
-class AdsManager : public engine::Component, public IAdsManager {
+class AdsManager : public engine::Component, public IAdsManager, public IAdsPlacements {
 public:
     /// The live facade, or none (it reads as none once destroyed).
     static inline engine::Ref<AdsManager> instance;
 
     /// The placement table; a fresh one (everything off) until the launch reads remote values.
     StructAdsConfig structAds;
+    /// The mediation layer the requests go to.
+    engine::Ref<IAdsControl> adsControl;
 
     /// Becomes the static instance (also the interface's) and survives scene loads.
     void Awake() override;
+    void OnDestroy() override;
 
+    /// Reads the placement table from remote configuration's "dataAdsConfig".
+    void Init() override;
+    /// Asks the mediation for the app-open ad when the table has the placement and shows it.
+    void ShowOpenAds(AddButton placement) override;
     /// Shows the banner when the table's banner rule says so, otherwise hides it.
     void ShowBanner() override;
     /// Hides the banner.

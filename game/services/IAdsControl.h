@@ -1,7 +1,8 @@
 #pragma once
-// What the launch and remote configuration ask of the ad mediation layer: set it up from the
-// remote set-up, tell whether the app-open ad has finished loading, start the banner, set it up
-// again after a new fetch, and mend a failed network start when the app comes back.
+// What the launch, remote configuration and the ad facade ask of the ad mediation layer: set it
+// up from the remote set-up, tell whether the app-open ad has finished loading, start the
+// banner, set it up again after a new fetch, mend a failed network start when the app comes
+// back, and show or hide the banner and the app-open ad.
 
 #include <string>
 
@@ -20,6 +21,10 @@ public:
     virtual void ReInitAllData(const std::string& mediation) = 0;
     /// The app regained focus after a successful fetch.
     virtual void CheckOnPause() = 0;
+    /// Shows an app-open ad when one is ready and no ad is on screen.
+    virtual void ShowOpenAds() = 0;
+    virtual void ShowBanner() = 0;
+    virtual void HiddenBanner() = 0;
 };
 
 }  // namespace Services

@@ -9,7 +9,7 @@ namespace Services {
 void NoAdNetwork::Awake() { engine::DontDestroyOnLoad(&gameObject()); }
 
 void NoAdNetwork::Init() {
-    engine::Debug::LogWarning("No ad network is set up: the ad mediation and its placements are not started");
+    engine::Debug::LogWarning("No ad network is set up: the ad mediation is not started");
 }
 
 void NoAdNetwork::CallBanner() { engine::Debug::LogWarning("No ad network is set up: no banner is shown"); }
@@ -22,8 +22,10 @@ void NoAdNetwork::CheckOnPause() {
     engine::Debug::LogWarning("No ad network is set up: no ad network start to mend");
 }
 
-void NoAdNetwork::ShowOpenAds(AddButton) {
-    engine::Debug::LogWarning("No ad network is set up: no app-open ad is shown");
-}
+void NoAdNetwork::ShowOpenAds() { engine::Debug::LogWarning("No ad network is set up: no app-open ad is shown"); }
+
+void NoAdNetwork::ShowBanner() { engine::Debug::LogWarning("No ad network is set up: no banner is shown"); }
+
+void NoAdNetwork::HiddenBanner() {}
 
 }  // namespace Services

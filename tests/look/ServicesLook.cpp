@@ -1,7 +1,9 @@
-// Looks at the services layer's screens in a window: the rating prompt over a Suburbs day
-// (scene 95, four stars chosen) and the notice of notifications that came while the game was
-// closed (scene 94, over the same route). Run it like the game:
-//   services_look --scene 95 --frames 120 --screenshot rate.png --data-dir "$(mktemp -d)"
+// Looks at the services layer's screens in a window: the rating prompt a second after the
+// Suburbs day shift is won (scene 95, four stars chosen) and the notice of notifications that
+// came while the game was closed (scene 94, over the same route). Run it like the game:
+//   services_look --scene 95 --frames 160 --screenshot rate.png --data-dir "$(mktemp -d)"
+//   services_look --scene 94 --frames 12 --screenshot notice.png --data-dir "$(mktemp -d)"
+// (the notice goes after 8 s of real time).
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "engine/platform/DateTime.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/sdk/NotificationService.h"
+#include "game/bus/GameEndManager.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/RouteScene.h"
 #include "game/services/RatePanel.h"
@@ -20,15 +23,17 @@ namespace {
 
 using namespace engine;
 
-// Opens the rating prompt on its first frame and chooses four stars a little later.
-struct OpenThePrompt : Component {
+// Ends the day shift as won, as the route's last stop does, and chooses four stars once the
+// prompt is up.
+struct WinTheDay : Component {
     int frame = 0;
     void Update() override {
         ++frame;
         auto* hud = Player::UIManager::instance.get();
         if (!hud) return;
-        if (frame == 5) hud->OpenRatePanel();
-        if (frame == 40 && hud->ratePanel)
+        if (frame == 5)
+            if (auto* end = FindObjectOfType<GameEnd::GameEndManager>()) end->EndGame(true, false);
+        if (frame == 110 && hud->ratePanel)
             if (auto* p = hud->ratePanel->GetComponent<Services::ratePanel>()) p->SelectStar(3);
     }
 };
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
     SceneManager::Register(95, "RatingPrompt", [] {
         Scenes::BuildRouteScene(Scenes::kSuburbsDayLayout);
         BuildScope scope;
-        Make("OpenThePrompt").With<OpenThePrompt>();
+        Make("WinTheDay").With<WinTheDay>();
     });
     SceneManager::Register(94, "NotificationNotice", [] { Scenes::BuildRouteScene(Scenes::kSuburbsDayLayout); });
     if (opt.scene == 94) {

@@ -34,6 +34,9 @@ struct FakeAdsControl : engine::Component, Services::IAdsControl {
         log->calls.push_back("AdsControl.ReInitAllData");
     }
     void CheckOnPause() override { log->calls.push_back("AdsControl.CheckOnPause"); }
+    void ShowOpenAds() override { log->calls.push_back("AdsControl.ShowOpenAds"); }
+    void ShowBanner() override { log->calls.push_back("AdsControl.ShowBanner"); }
+    void HiddenBanner() override { log->calls.push_back("AdsControl.HiddenBanner"); }
 };
 
 struct FakeAdsManager : engine::Component, Services::IAdsPlacements {
