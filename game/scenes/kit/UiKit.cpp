@@ -41,9 +41,10 @@ engine::Label* LocalizedLabel(engine::UiBuilder ui, engine::LocalizedString text
     return ui.go()->GetComponent<engine::Label>();
 }
 
-engine::Label* Caption(engine::Transform* on, engine::LocalizedString text, const CaptionLook& look) {
+engine::Label* Caption(engine::Component* on, engine::LocalizedString text, const CaptionLook& look) {
     if (!on) return nullptr;
-    engine::Label* label = LocalizedLabel(MakeUi(look.name, on).Fill(look.inset), std::move(text), look.text);
+    engine::Label* label =
+        LocalizedLabel(MakeUi(look.name, &on->transform()).Fill(look.inset), std::move(text), look.text);
     // The control under it takes the pointer.
     label->raycastTarget = false;
     return label;

@@ -52,8 +52,8 @@ struct CaptionLook {
     std::string name = "Caption";
 };
 
-/// Puts the caption `text` on the control `on`; nothing without a control.
-engine::Label* Caption(engine::Transform* on, engine::LocalizedString text, const CaptionLook& look = {});
+/// Puts the caption `text` on the object of `on` (a control, or its transform); nothing without one.
+engine::Label* Caption(engine::Component* on, engine::LocalizedString text, const CaptionLook& look = {});
 /// A button on `ui`: its background image of `background`, which it tints, and the caption.
 engine::Button* CaptionedButton(engine::UiBuilder ui, const engine::Color& background, engine::LocalizedString text,
                                 const CaptionLook& look = {});
