@@ -70,7 +70,8 @@ void Place(engine::Component* element, AnchorPreset preset, const engine::Vector
 }
 
 Panel BuildPanel(engine::Transform* parent, const std::string& name, engine::LocalizedString title,
-                 engine::LocalizedString close, const PanelLook& look) {
+                 engine::LocalizedString close, const std::function<void(engine::GameObject* card)>& content,
+                 const PanelLook& look) {
     Panel p;
     auto root = MakeUi(name, parent).Fill();
     root.AddImage(look.cover);
@@ -79,6 +80,7 @@ Panel BuildPanel(engine::Transform* parent, const std::string& name, engine::Loc
     p.title = LocalizedLabel(
         MakeUi("Title", card.go()).Anchor(AnchorPreset::StretchTop, {0.f, -look.titleTop}, {-20.f, look.titleHeight}),
         std::move(title), look.title);
+    if (content) content(card.go());
     auto closeUi = MakeUi(look.closeName, card.go()).Anchor(AnchorPreset::Bottom, {0.f, 16.f}, look.closeSize);
     p.close = CaptionedButton(closeUi, look.closeColor, std::move(close), look.closeCaption);
     root.Add<Utils::ModalWindowSelection>()->firstItem = closeUi.go();

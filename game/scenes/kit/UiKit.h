@@ -4,9 +4,11 @@
 // placed by an anchor preset. Menu navigation is in MenuNavigation.h.
 //
 //   auto panel = Scenes::BuildPanel(hudRoot, "SuddenRulePanel", {"SuddenRules", "NewRuleTitle"},
-//                                   {"SuddenRules", "NewRuleClose"});
-//   Scenes::LocalizedLabel(MakeUi("Hint", panel.card).Fill(20.f), {"SuddenRules", "Hint"}, {.size = 22.f});
+//                                   {"SuddenRules", "NewRuleClose"}, [](engine::GameObject* card) {
+//       Scenes::LocalizedLabel(MakeUi("Hint", card).Fill(60.f), {"SuddenRules", "Hint"}, {.size = 22.f});
+//   });
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -91,9 +93,11 @@ struct Panel {
     engine::Button* close = nullptr;
 };
 
-/// Builds a panel named `name` over `parent`, shown; the caller wires the close control.
+/// Builds a panel named `name` over `parent`, shown: the title, then what `content` puts on the
+/// card, then the close control over it; the caller wires the close control.
 Panel BuildPanel(engine::Transform* parent, const std::string& name, engine::LocalizedString title,
-                 engine::LocalizedString close, const PanelLook& look = {});
+                 engine::LocalizedString close, const std::function<void(engine::GameObject* card)>& content,
+                 const PanelLook& look = {});
 
 /// The look of a scrolling list.
 struct ListLook {

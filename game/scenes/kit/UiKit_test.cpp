@@ -104,11 +104,17 @@ TEST_F(UiKitTest, ACaptionShowsTheSelectedLanguageFollowsAChangeAndLeavesTheClic
 TEST_F(UiKitTest, APanelsCloseControlIsSelectedByTheFirstKeyAndEnterPressesIt) {
     Button* behind = MakeButton("Behind", {0, 300});
     events->SetSelectedGameObject(&behind->gameObject());
-    Scenes::Panel panel = Scenes::BuildPanel(&canvas->transform(), "Panel", {"Hud", "Paused"}, {"Hud", "Resume"});
+    Button* inside = nullptr;
+    Scenes::Panel panel = Scenes::BuildPanel(&canvas->transform(), "Panel", {"Hud", "Paused"}, {"Hud", "Resume"},
+                                             [&](GameObject* card) { inside = MakeButton("Inside", {0, 0}, {160, 40}, &card->transform()); });
     int closed = 0;
     panel.close->onClick.Add([&] { ++closed; });
     EXPECT_EQ(panel.title->text(), LocalizedString({"Hud", "Paused"}).GetLocalizedString());
     EXPECT_EQ(panel.close->transform().parent(), &panel.card->transform());
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->transform().parent(), &panel.card->transform());
+    EXPECT_GT(panel.close->transform().GetSiblingIndex(), inside->transform().GetSiblingIndex())
+        << "the close control is drawn over the content";
     EXPECT_EQ(Selected(), nullptr) << "a panel shown takes the selection away from what is behind it";
 
     Frame();
