@@ -7,6 +7,45 @@
 
 namespace engine {
 
+namespace {
+
+struct Preset {
+    Vector2 anchorMin, anchorMax, pivot;
+};
+
+Preset PresetOf(AnchorPreset preset) {
+    switch (preset) {
+        case AnchorPreset::TopLeft: return {{0, 1}, {0, 1}, {0, 1}};
+        case AnchorPreset::Top: return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}};
+        case AnchorPreset::TopRight: return {{1, 1}, {1, 1}, {1, 1}};
+        case AnchorPreset::Left: return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}};
+        case AnchorPreset::Center: return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+        case AnchorPreset::Right: return {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}};
+        case AnchorPreset::BottomLeft: return {{0, 0}, {0, 0}, {0, 0}};
+        case AnchorPreset::Bottom: return {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}};
+        case AnchorPreset::BottomRight: return {{1, 0}, {1, 0}, {1, 0}};
+        case AnchorPreset::StretchTop: return {{0, 1}, {1, 1}, {0.5f, 1}};
+        case AnchorPreset::StretchBottom: return {{0, 0}, {1, 0}, {0.5f, 0}};
+        case AnchorPreset::StretchLeft: return {{0, 0}, {0, 1}, {0, 0.5f}};
+        case AnchorPreset::StretchRight: return {{1, 0}, {1, 1}, {1, 0.5f}};
+    }
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
+}
+
+}  // namespace
+
+void Anchor(RectTransform& rect, AnchorPreset preset, const Vector2& offset, const Vector2& size) {
+    Anchor(rect, preset, PresetOf(preset).pivot, offset, size);
+}
+
+void Anchor(RectTransform& rect, AnchorPreset preset, const Vector2& pivot, const Vector2& offset, const Vector2& size) {
+    const Preset p = PresetOf(preset);
+    rect.SetAnchors(p.anchorMin, p.anchorMax);
+    rect.SetPivot(pivot);
+    rect.SetAnchoredPosition(offset);
+    rect.SetSizeDelta(size);
+}
+
 UiBuilder::UiBuilder(const std::string& name, Transform* parent)
     : object_(name, parent), rect_(object_.go()->GetOrAddComponent<RectTransform>()) {}
 
@@ -16,6 +55,16 @@ UiBuilder& UiBuilder::Rect(const Vector2& anchorMin, const Vector2& anchorMax, c
     rect_->SetPivot(pivot);
     rect_->SetAnchoredPosition(position);
     rect_->SetSizeDelta(size);
+    return *this;
+}
+
+UiBuilder& UiBuilder::Anchor(AnchorPreset preset, const Vector2& offset, const Vector2& size) {
+    engine::Anchor(*rect_, preset, offset, size);
+    return *this;
+}
+
+UiBuilder& UiBuilder::Anchor(AnchorPreset preset, const Vector2& pivot, const Vector2& offset, const Vector2& size) {
+    engine::Anchor(*rect_, preset, pivot, offset, size);
     return *this;
 }
 

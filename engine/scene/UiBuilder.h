@@ -2,7 +2,7 @@
 // The authoring vocabulary of UI elements: an object with a rect, and on it a label, an image
 // or a button.
 //
-//   auto* title = engine::MakeUi("Title", panel).Rect({0, 1}, {0, 1}, {0, 1}, {20, -14}, {430, 50})
+//   auto* title = engine::MakeUi("Title", panel).Anchor(engine::AnchorPreset::TopLeft, {20, -14}, {430, 50})
 //                     .AddLabel("Render check", 40.f);
 
 #include <string>
@@ -19,6 +19,22 @@ class Image;
 class Label;
 class RectTransform;
 
+/// Where an element sits in its parent: at one of nine points of the parent's rectangle (the
+/// element's own point of the same name is put there), or along one of its edges, stretched to
+/// the edge's length.
+enum class AnchorPreset {
+    TopLeft, Top, TopRight,
+    Left, Center, Right,
+    BottomLeft, Bottom, BottomRight,
+    StretchTop, StretchBottom, StretchLeft, StretchRight
+};
+
+/// Sets the anchors and pivot of `preset`, then `offset` from the anchor point and `size` (along
+/// a stretched edge, the length beyond the edge's: -20 leaves 10 free at each end).
+void Anchor(RectTransform& rect, AnchorPreset preset, const Vector2& offset, const Vector2& size);
+/// The same with the pivot given, for an element placed by another of its points (its centre).
+void Anchor(RectTransform& rect, AnchorPreset preset, const Vector2& pivot, const Vector2& offset, const Vector2& size);
+
 class UiBuilder {
 public:
     UiBuilder(const std::string& name, Transform* parent);
@@ -26,6 +42,9 @@ public:
     /// Anchors, pivot, anchored position and size delta in one go.
     UiBuilder& Rect(const Vector2& anchorMin, const Vector2& anchorMax, const Vector2& pivot, const Vector2& position,
                     const Vector2& size);
+    /// Placed by a preset: see engine::Anchor.
+    UiBuilder& Anchor(AnchorPreset preset, const Vector2& offset, const Vector2& size);
+    UiBuilder& Anchor(AnchorPreset preset, const Vector2& pivot, const Vector2& offset, const Vector2& size);
     /// Anchored position and size delta, keeping the anchors and pivot.
     UiBuilder& At(const Vector2& position, const Vector2& size);
     /// Stretches over the parent, inset by `inset` on every side.

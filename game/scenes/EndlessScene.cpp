@@ -31,6 +31,7 @@
 #include "game/player/KuliokUnit.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
+#include "game/scenes/kit/UiKit.h"
 #include "game/scenes/pieces/RouteServicePieces.h"
 #include "game/scenes/pieces/ScenePieces.h"
 
@@ -162,8 +163,8 @@ void BuildEndScreen(const AssessmentPiece& results, Endless::EndlessManager& m) 
     float rowY = -8.f;
     auto row = [&](const char* key, const char* value) {
         auto r = engine::MakeUi(key, block).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, rowY}, {0.f, 40.f});
-        LocalizedLabel(engine::MakeUi("Caption", r).Fill(), "EndScreenStats", key, 26.f, engine::TextAnchor::MiddleLeft)
-            ->color = ink;
+        LocalizedLabel(engine::MakeUi("Caption", r).Fill(), {"EndScreenStats", key},
+                       {.size = 26.f, .anchor = engine::TextAnchor::MiddleLeft, .color = ink});
         engine::Label* number = engine::MakeUi("Value", r).Fill().AddLabel(value, 28.f, engine::TextAnchor::MiddleRight);
         number->color = ink;
         rowY -= kRow;

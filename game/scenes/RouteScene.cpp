@@ -48,6 +48,7 @@
 #include "game/player/NPCInteractionView.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/ShiftLog.h"
+#include "game/scenes/kit/UiKit.h"
 #include "game/scenes/pieces/ControllerPiece.h"
 #include "game/scenes/pieces/FightPieces.h"
 #include "game/scenes/pieces/LocalizationPiece.h"
@@ -72,18 +73,6 @@ Vector3 Flat(Vector3 v) {
     v.y = 0.f;
     const float l = glm::length(v);
     return l > 1e-6f ? v / l : Vector3(0.f, 0.f, 1.f);
-}
-
-// Puts a HUD element in a corner of the screen: `anchor` is the corner (0 or 1 each way).
-void PlaceOnHud(engine::Component* element, const engine::Vector2& anchor, const engine::Vector2& offset,
-                const engine::Vector2& size) {
-    if (!element) return;
-    auto* rect = element->gameObject().GetComponent<engine::RectTransform>();
-    if (!rect) return;
-    rect->SetAnchors(anchor, anchor);
-    rect->SetPivot(anchor);
-    rect->SetAnchoredPosition(offset);
-    rect->SetSizeDelta(size);
 }
 
 // The faces of the discontent bar, calm to furious, and the values they show from.
@@ -453,12 +442,13 @@ ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
     pieces.roll = BuildTicketRoll(ctx);
     const MoneyPiece& money = pieces.money;
     // The money top right, the tickets left top left, out of the middle of the view.
-    PlaceOnHud(money.moneyLabel, {1.f, 1.f}, {-24.f, -20.f}, {260.f, 50.f});
-    PlaceOnHud(money.additionLabel, {1.f, 1.f}, {-24.f, -70.f}, {260.f, 40.f});
-    PlaceOnHud(money.deductionLabel, {1.f, 1.f}, {-24.f, -110.f}, {260.f, 40.f});
-    PlaceOnHud(pieces.roll.countLabel, {0.f, 1.f}, {24.f, -20.f}, {200.f, 50.f});
+    Place(money.moneyLabel, engine::AnchorPreset::TopRight, {-24.f, -20.f}, {260.f, 50.f});
+    Place(money.additionLabel, engine::AnchorPreset::TopRight, {-24.f, -70.f}, {260.f, 40.f});
+    Place(money.deductionLabel, engine::AnchorPreset::TopRight, {-24.f, -110.f}, {260.f, 40.f});
+    Place(pieces.roll.countLabel, engine::AnchorPreset::TopLeft, {24.f, -20.f}, {200.f, 50.f});
     // The paper bag's total sits with the money, not in the middle of the view.
-    if (money.kuliok) PlaceOnHud(money.kuliok->moneyAmountTMP.get(), {1.f, 1.f}, {-24.f, -150.f}, {260.f, 40.f});
+    if (money.kuliok)
+        Place(money.kuliok->moneyAmountTMP.get(), engine::AnchorPreset::TopRight, {-24.f, -150.f}, {260.f, 40.f});
     BuildBalance(ctx);
     BuildLocalization(ctx);
     BuildPauseMenu(ctx);

@@ -1,7 +1,6 @@
 #include "game/scenes/pieces/RouteServicePieces.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/locale/LocalizeStringEvent.h"
 #include "engine/locale/LocalizedString.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/UiBuilder.h"
@@ -24,10 +23,11 @@
 #include "game/frame/GameManager.h"
 #include "game/frame/PauseMenu.h"
 #include "game/frame/StateController.h"
-#include "game/hub/ModalWindowSelection.h"
+#include "game/scenes/kit/UiKit.h"
 
 namespace Scenes {
 
+using engine::AnchorPreset;
 using engine::Color;
 using engine::Make;
 using engine::MakeUi;
@@ -39,17 +39,6 @@ std::string EndScreenText(const std::string& key) {
 }
 
 }  // namespace
-
-engine::Label* LocalizedLabel(engine::UiBuilder ui, const std::string& table, const std::string& key, float size,
-                              engine::TextAnchor anchor) {
-    engine::Label* label = ui.AddLabel("", size, anchor);
-    auto* loc = ui.go()->AddComponent<engine::LocalizeStringEvent>();
-    loc->OnUpdateString.Add([label = engine::Ref<engine::Label>(label)](const std::string& s) {
-        if (auto* l = label.get()) l->SetText(s);
-    });
-    loc->SetStringReference({table, key});
-    return label;
-}
 
 SavePiece BuildSaveAndStats(SceneContext& ctx) {
     SavePiece p;
@@ -109,7 +98,8 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
     auto violators = MakeUi("RuleBreakersAboard", ctx.hudRoot)
                          .Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-24.f, -280.f}, {360.f, 36.f});
     auto caption = MakeUi("Caption", violators.go()).Rect({0.f, 0.f}, {0.82f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
-    LocalizedLabel(caption, "SuddenRules", "RuleBreakersAboard", 22.f, engine::TextAnchor::MiddleRight);
+    LocalizedLabel(caption, {"SuddenRules", "RuleBreakersAboard"},
+                   {.size = 22.f, .anchor = engine::TextAnchor::MiddleRight});
     p.violatorsAmount = MakeUi("Amount", violators.go())
                             .Rect({0.82f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {8.f, 0.f}, {0.f, 0.f})
                             .AddLabel("0", 26.f, engine::TextAnchor::MiddleLeft);
@@ -117,32 +107,21 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
     p.violatorsLabel->SetActive(false);
 
     // The announcement in the middle of the view; it holds the game paused until closed.
-    auto panel = MakeUi("SuddenRulePanel", ctx.hudRoot).Fill();
-    panel.AddImage(Color(0.f, 0.f, 0.f, 0.55f));
-    auto card = MakeUi("Card", panel.go()).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {560.f, 340.f});
-    card.AddImage(Color(0.96f, 0.94f, 0.88f, 1.f));
+    PanelLook look;
+    look.title.color = Color(0.75f, 0.2f, 0.12f, 1.f);
     const Color ink(0.15f, 0.13f, 0.12f, 1.f);
-    LocalizedLabel(MakeUi("Title", card.go()).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -14.f}, {-20.f, 44.f}),
-                   "SuddenRules", "NewRuleTitle", 34.f)
-        ->color = Color(0.75f, 0.2f, 0.12f, 1.f);
-    p.picture = MakeUi("Picture", card.go())
-                    .Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -66.f}, {72.f, 72.f})
-                    .AddImage(Color::white());
-    p.description = MakeUi("Description", card.go())
-                        .Rect({0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, -10.f}, {-40.f, -190.f})
-                        .AddLabel("", 24.f, engine::TextAnchor::MiddleCenter);
-    p.description->color = ink;
-    p.description->gameObject().AddComponent<engine::LocalizeStringEvent>()->OnUpdateString.Add(
-        [label = engine::Ref<engine::Label>(p.description)](const std::string& s) {
-            if (auto* l = label.get()) l->SetText(s);
-        });
-    auto close = MakeUi("CloseButton", card.go()).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 16.f}, {200.f, 50.f});
-    close.AddImage(Color(0.25f, 0.55f, 0.3f, 1.f));
-    p.closeButton = close.AddButton();
-    LocalizedLabel(MakeUi("Text", close.go()).Fill(), "SuddenRules", "NewRuleClose", 26.f);
-    // Keys and pads reach the close button through the selection.
-    panel.Add<Utils::ModalWindowSelection>()->firstItem = close.go();
-    p.panel = panel.go();
+    auto announcement = [&](engine::GameObject* card) {
+        p.picture = MakeUi("Picture", card).Anchor(AnchorPreset::Top, {0.f, -66.f}, {72.f, 72.f}).AddImage(Color::white());
+        p.description = MakeUi("Description", card)
+                            .Rect({0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, -10.f}, {-40.f, -190.f})
+                            .AddLabel("", 24.f, engine::TextAnchor::MiddleCenter);
+        p.description->color = ink;
+        FollowLocale(p.description);
+    };
+    Panel panel = BuildPanel(ctx.hudRoot, "SuddenRulePanel", {"SuddenRules", "NewRuleTitle"},
+                             {"SuddenRules", "NewRuleClose"}, announcement, look);
+    p.closeButton = panel.close;
+    p.panel = panel.root;
     p.panel->SetActive(false);
 
     p.manager = Make("SuddenRulesManager").Add<SuddenRules::SuddenRulesManager>([&](SuddenRules::SuddenRulesManager& m) {
@@ -171,77 +150,75 @@ SuddenRulesPiece BuildSuddenRules(SceneContext& ctx, Frame::StateController* sta
 AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const Routes::Route>& route, bool isNight,
                                 bool isTutorial, bool isEndless) {
     AssessmentPiece p;
-    auto panel = MakeUi("ShiftResultsPanel", ctx.hudRoot).Fill();
-    panel.AddImage(Color(0.f, 0.f, 0.f, 0.6f));
-    auto card = MakeUi("Card", panel.go()).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {640.f, 520.f});
-    card.AddImage(Color(0.96f, 0.94f, 0.88f, 1.f));
-    LocalizedLabel(MakeUi("Title", card.go()).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {-20.f, 48.f}),
-                   "EndScreenStats", "ShiftResults", 36.f)
-        ->color = Color(0.15f, 0.13f, 0.12f, 1.f);
+    PanelLook look;
+    look.cover = Color(0.f, 0.f, 0.f, 0.6f);
+    look.cardSize = {640.f, 520.f};
+    look.titleTop = 12.f;
+    look.titleHeight = 48.f;
+    look.title.size = 36.f;
+    look.closeName = "ProceedButton";
+    look.closeSize = {220.f, 54.f};
+    look.closeCaption.text.size = 28.f;
+    auto results = [&](engine::GameObject* card) {
+        // The bar: a dark track, the green fill the slider stretches, the grade letter at its end.
+        auto barB = MakeUi("AssessmentBar", card).Anchor(AnchorPreset::Top, {-30.f, -78.f}, {480.f, 30.f});
+        barB.AddImage(Color(0.15f, 0.15f, 0.17f, 1.f));
+        auto fill = MakeUi("Fill", barB.go()).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, -6.f});
+        fill.AddImage(Color(0.3f, 0.75f, 0.35f, 1.f));
+        auto* slider = MakeUi("Slider", barB.go()).Fill().Add<engine::Slider>();
+        slider->fillRect = fill.rect();
+        slider->SetMinValue(0.f);
+        slider->SetMaxValue(1.f);
+        auto markers = MakeUi("Markers", barB.go()).Fill();
+        p.bar = barB.Add<Routes::Assessment::AssessmentBar>();
+        p.bar->puttablesManagerSocket = ctx.puttablesManagerSocket;
+        p.bar->assessmentSlider = slider;
+        p.bar->assessmentAnimationDuration = 1.2f;
+        p.bar->isFinalBar = true;
+        p.bar->fillRectTransform = markers.rect();
+        for (char note : {'E', 'D', 'C', 'B', 'A'}) {
+            auto marker = MakeUi(std::string("Threshold ") + note, markers.go())
+                              .Rect({0.f, 0.f}, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {3.f, 10.f});
+            marker.AddImage(Color(0.95f, 0.95f, 0.95f, 1.f));
+            MakeUi("Letter", marker.go())
+                .Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 1.f}, {0.f, -2.f}, {30.f, 26.f})
+                .AddLabel(std::string(1, note), 20.f, engine::TextAnchor::MiddleCenter)
+                ->color = Color(0.2f, 0.2f, 0.2f, 1.f);
+            p.bar->thresholdRectTransforms[note] = marker.rect();
+        }
+        p.bar->noteImage = MakeUi("NoteImage", barB.go())
+                               .Rect({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.5f}, {16.f, 0.f}, {48.f, 48.f})
+                               .AddImage(Color::white(), "NoteF");
+        for (char note : {'F', 'E', 'D', 'C', 'B', 'A', 'S'}) {
+            p.bar->noteSprites[note] = std::string("Note") + note;
+            engine::Sprites::Register(p.bar->noteSprites[note], {48.f, 48.f});
+        }
 
-    // The bar: a dark track, the green fill the slider stretches, the grade letter at its end.
-    auto barB = MakeUi("AssessmentBar", card.go()).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {-30.f, -78.f},
-                                                       {480.f, 30.f});
-    barB.AddImage(Color(0.15f, 0.15f, 0.17f, 1.f));
-    auto fill = MakeUi("Fill", barB.go()).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 0.5f}, {0.f, 0.f}, {0.f, -6.f});
-    fill.AddImage(Color(0.3f, 0.75f, 0.35f, 1.f));
-    auto* slider = MakeUi("Slider", barB.go()).Fill().Add<engine::Slider>();
-    slider->fillRect = fill.rect();
-    slider->SetMinValue(0.f);
-    slider->SetMaxValue(1.f);
-    auto markers = MakeUi("Markers", barB.go()).Fill();
-    p.bar = barB.Add<Routes::Assessment::AssessmentBar>();
-    p.bar->puttablesManagerSocket = ctx.puttablesManagerSocket;
-    p.bar->assessmentSlider = slider;
-    p.bar->assessmentAnimationDuration = 1.2f;
-    p.bar->isFinalBar = true;
-    p.bar->fillRectTransform = markers.rect();
-    for (char note : {'E', 'D', 'C', 'B', 'A'}) {
-        auto marker = MakeUi(std::string("Threshold ") + note, markers.go())
-                          .Rect({0.f, 0.f}, {0.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {3.f, 10.f});
-        marker.AddImage(Color(0.95f, 0.95f, 0.95f, 1.f));
-        MakeUi("Letter", marker.go())
-            .Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 1.f}, {0.f, -2.f}, {30.f, 26.f})
-            .AddLabel(std::string(1, note), 20.f, engine::TextAnchor::MiddleCenter)
-            ->color = Color(0.2f, 0.2f, 0.2f, 1.f);
-        p.bar->thresholdRectTransforms[note] = marker.rect();
-    }
-    p.bar->noteImage = MakeUi("NoteImage", barB.go())
-                           .Rect({1.f, 0.5f}, {1.f, 0.5f}, {0.f, 0.5f}, {16.f, 0.f}, {48.f, 48.f})
-                           .AddImage(Color::white(), "NoteF");
-    for (char note : {'F', 'E', 'D', 'C', 'B', 'A', 'S'}) {
-        p.bar->noteSprites[note] = std::string("Note") + note;
-        engine::Sprites::Register(p.bar->noteSprites[note], {48.f, 48.f});
-    }
-
-    // The counters, one line each; each text is the template the grading fills.
-    float y = -140.f;
-    auto line = [&](const char* key) {
-        engine::Label* l = MakeUi(key, card.go())
-                               .Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, y}, {-60.f, 40.f})
-                               .AddLabel(EndScreenText(key), 26.f, engine::TextAnchor::MiddleLeft);
-        l->color = Color(0.15f, 0.15f, 0.15f, 1.f);
-        y -= 44.f;
-        return l;
+        // The counters, one line each; each text is the template the grading fills.
+        float y = -140.f;
+        auto line = [&](const char* key) {
+            engine::Label* l = MakeUi(key, card)
+                                   .Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, y}, {-60.f, 40.f})
+                                   .AddLabel(EndScreenText(key), 26.f, engine::TextAnchor::MiddleLeft);
+            l->color = Color(0.15f, 0.15f, 0.15f, 1.f);
+            y -= 44.f;
+            return l;
+        };
+        p.served = line("LegalPassengersServed");
+        p.scammers = line("ScammersKickedOut");
+        p.ruleKicked = line("RulebreakersKickedOut");
+        p.ruleNoticed = line("RulebreakersNoticed");
+        p.fights = line("FightsWon");
+        p.inspector = line("InspectorAttacksAvoided");
+        // An endless run has no money goal.
+        if (!isEndless) p.moneyGoal = line("MoneyGoal");
+        p.card = card;
+        p.nextLineY = y;
     };
-    p.served = line("LegalPassengersServed");
-    p.scammers = line("ScammersKickedOut");
-    p.ruleKicked = line("RulebreakersKickedOut");
-    p.ruleNoticed = line("RulebreakersNoticed");
-    p.fights = line("FightsWon");
-    p.inspector = line("InspectorAttacksAvoided");
-    // An endless run has no money goal.
-    if (!isEndless) p.moneyGoal = line("MoneyGoal");
-    p.card = card.go();
-    p.nextLineY = y;
-
-    auto proceed = MakeUi("ProceedButton", card.go()).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 16.f},
-                                                          {220.f, 54.f});
-    proceed.AddImage(Color(0.25f, 0.55f, 0.3f, 1.f));
-    p.proceedButton = proceed.AddButton();
-    LocalizedLabel(MakeUi("Text", proceed.go()).Fill(), "EndScreenStats", "Proceed", 28.f);
-    panel.Add<Utils::ModalWindowSelection>()->firstItem = proceed.go();
-    p.panel = panel.go();
+    Panel panel = BuildPanel(ctx.hudRoot, "ShiftResultsPanel", {"EndScreenStats", "ShiftResults"},
+                             {"EndScreenStats", "Proceed"}, results, look);
+    p.proceedButton = panel.close;
+    p.panel = panel.root;
     p.panel->SetActive(false);
 
     p.manager = Make("AssessmentManager").Add<Routes::Assessment::AssessmentManager>(

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/UiBuilder.h"
 #include "game/scenes/kit/SceneContext.h"
 
 namespace engine {
@@ -42,10 +41,6 @@ class AsyncLoader;
 }
 
 namespace Scenes {
-
-/// A label on `ui` that shows a string-table entry and follows a change of language.
-engine::Label* LocalizedLabel(engine::UiBuilder ui, const std::string& table, const std::string& key, float size,
-                              engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
 
 /// The save file every gameplay scene reads and writes, and whether it is scrambled.
 inline constexpr const char* kSaveFileName = "progress.save";

@@ -18,10 +18,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Sprites.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/bus/Route.h"
@@ -34,12 +31,15 @@
 #include "game/hub/RoutePage.h"
 #include "game/hub/RoutesBook.h"
 #include "game/hub/SelectableScrollbar.h"
+#include "game/scenes/kit/UiKit.h"
 
 namespace Scenes {
 
+using engine::AnchorPreset;
 using engine::Color;
 using engine::Make;
 using engine::MakeUi;
+using engine::TextAnchor;
 
 namespace {
 
@@ -65,16 +65,8 @@ std::shared_ptr<const engine::AnimatorController> Controller(const char* name, s
     return c;
 }
 
-// A label that shows whatever string-table entry its event is given.
-engine::LocalizeStringEvent* TextLabel(engine::UiBuilder ui, float size, engine::TextAnchor anchor) {
-    engine::Label* label = ui.AddLabel("", size, anchor);
-    label->color = Color(0.15f, 0.12f, 0.1f, 1.f);
-    auto* loc = ui.go()->AddComponent<engine::LocalizeStringEvent>();
-    loc->OnUpdateString.Add([label = engine::Ref<engine::Label>(label)](const std::string& s) {
-        if (auto* l = label.get()) l->SetText(s);
-    });
-    return loc;
-}
+// The ink of the pages and the boards.
+const Color kInk(0.15f, 0.12f, 0.1f, 1.f);
 
 // A cover over part of the page while what it covers is locked.
 engine::GameObject* Cover(engine::GameObject* parent, const char* name, const engine::Vector2& pos,
@@ -116,18 +108,18 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
     engine::GameObject* c = canvasB.go();
     page->routeImage = MakeUi("RouteImage", c).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {520.f, 240.f})
                            .AddImage(Color(0.6f, 0.75f, 0.85f, 1.f));
-    page->routeNameText =
-        TextLabel(MakeUi("RouteName", c).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -270.f}, {-40.f, 56.f}), 44.f,
-                  engine::TextAnchor::MiddleCenter);
-    page->routeDescriptionText = TextLabel(
-        MakeUi("RouteDescription", c).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -330.f}, {-50.f, 90.f}), 26.f,
-        engine::TextAnchor::UpperLeft);
-    page->routeFeaturesText = TextLabel(
-        MakeUi("RouteFeatures", c).Rect({0.f, 1.f}, {0.5f, 1.f}, {0.f, 1.f}, {25.f, -430.f}, {-35.f, 120.f}), 24.f,
-        engine::TextAnchor::UpperLeft);
-    page->nightRouteFeaturesText = TextLabel(
-        MakeUi("NightRouteFeatures", c).Rect({0.5f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {10.f, -430.f}, {-35.f, 120.f}), 24.f,
-        engine::TextAnchor::UpperLeft);
+    page->routeNameText = LocalizedText(
+        MakeUi("RouteName", c).Anchor(AnchorPreset::StretchTop, {0.f, -270.f}, {-40.f, 56.f}),
+        {44.f, TextAnchor::MiddleCenter, kInk});
+    page->routeDescriptionText = LocalizedText(
+        MakeUi("RouteDescription", c).Anchor(AnchorPreset::StretchTop, {0.f, -330.f}, {-50.f, 90.f}),
+        {26.f, TextAnchor::UpperLeft, kInk});
+    page->routeFeaturesText = LocalizedText(
+        MakeUi("RouteFeatures", c).Rect({0.f, 1.f}, {0.5f, 1.f}, {0.f, 1.f}, {25.f, -430.f}, {-35.f, 120.f}),
+        {24.f, TextAnchor::UpperLeft, kInk});
+    page->nightRouteFeaturesText = LocalizedText(
+        MakeUi("NightRouteFeatures", c).Rect({0.5f, 1.f}, {1.f, 1.f}, {0.f, 1.f}, {10.f, -430.f}, {-35.f, 120.f}),
+        {24.f, TextAnchor::UpperLeft, kInk});
     for (int i = 0; i < 3; ++i) {
         page->passengersImages.emplace_back(
             MakeUi("Passenger " + std::to_string(i), c)
@@ -156,7 +148,7 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
                                           .AddImage(Color::white());
     auto startLabel = [&](const char* name, const char* key, float x, bool shown) {
         auto ui = MakeUi(name, c).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {x, 76.f}, {220.f, 40.f});
-        TextLabel(ui, 26.f, engine::TextAnchor::MiddleCenter)->SetStringReference({"Routes", key});
+        LocalizedLabel(ui, {"Routes", key}, {26.f, TextAnchor::MiddleCenter, kInk});
         ui.go()->SetActive(shown);
         return ui.go();
     };
@@ -190,29 +182,16 @@ constexpr Column kRankColumn{0.f, 70.f, engine::TextAnchor::MiddleCenter};
 constexpr Column kNameColumn{84.f, 280.f, engine::TextAnchor::MiddleLeft};
 constexpr Column kScoreColumn{370.f, 100.f, engine::TextAnchor::MiddleCenter};
 constexpr Column kGradeColumn{476.f, 96.f, engine::TextAnchor::MiddleCenter};
-const Color kInk(0.15f, 0.12f, 0.1f, 1.f);
 const Color kBandInk(0.98f, 0.96f, 0.92f, 1.f);
 
 engine::UiBuilder ColumnCell(engine::GameObject* row, const char* name, const Column& c) {
     return MakeUi(name, row).Rect({0.f, 0.f}, {0.f, 1.f}, {0.f, 0.5f}, {c.x, 0.f}, {c.width, 0.f});
 }
 
-// A label that shows a string-table entry and follows a change of language.
-engine::Label* CaptionLabel(engine::UiBuilder ui, const std::string& table, const std::string& key, float size,
-                            engine::TextAnchor anchor, const Color& color) {
-    engine::LocalizeStringEvent* loc = TextLabel(ui, size, anchor);
-    auto* label = ui.go()->GetComponent<engine::Label>();
-    label->color = color;
-    loc->SetStringReference({table, key});
-    return label;
-}
-
 engine::Button* TabButton(engine::GameObject* card, const char* name, const char* key, float x) {
-    auto tab = MakeUi(name, card).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {x, -kBandHeight - 10.f}, {200.f, 40.f});
-    tab.AddImage(Color(0.93f, 0.86f, 0.7f, 1.f));
-    engine::Button* button = tab.AddButton();
-    CaptionLabel(MakeUi("Text", tab.go()).Fill(), "Routes", key, 24.f, engine::TextAnchor::MiddleCenter, kInk);
-    return button;
+    return CaptionedButton(MakeUi(name, card).Anchor(AnchorPreset::Top, {x, -kBandHeight - 10.f}, {200.f, 40.f}),
+                           Color(0.93f, 0.86f, 0.7f, 1.f), {"Routes", key},
+                           {.text = {.color = kInk}, .inset = 0.f, .name = "Text"});
 }
 
 // One board of the list: its rows stack from the top; while it holds none it says so.
@@ -223,8 +202,8 @@ engine::GameObject* Board(engine::GameObject* content, const char* name) {
     rows->childControlWidth = true;
     rows->childForceExpandHeight = false;
     board.Add<engine::ContentSizeFitter>()->verticalFit = engine::FitMode::PreferredSize;
-    CaptionLabel(MakeUi("NoResults", board.go()).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 72.f}),
-                 "Leaderboards", "NoResults", 24.f, engine::TextAnchor::MiddleCenter, Color(0.4f, 0.37f, 0.34f, 1.f));
+    LocalizedLabel(MakeUi("NoResults", board.go()).Anchor(AnchorPreset::StretchTop, {0.f, 0.f}, {0.f, 72.f}),
+                   {"Leaderboards", "NoResults"}, {.color = Color(0.4f, 0.37f, 0.34f, 1.f)});
     return board.go();
 }
 
@@ -242,11 +221,11 @@ Routes::RouteLeaderboard* BuildLeaderboard(engine::Transform* canvas, const std:
     engine::GameObject* card = cardB.go();
 
     // The band: the title, the route's name, and the night-shift badge of the night board.
-    CaptionLabel(MakeUi("Title", card).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -12.f}, {-40.f, 50.f}),
-                 "Leaderboards", "Title", 38.f, engine::TextAnchor::MiddleCenter, kBandInk);
-    auto routeName = MakeUi("RouteName", card).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -64.f}, {-40.f, 40.f});
-    engine::LocalizeStringEvent* nameText = TextLabel(routeName, 28.f, engine::TextAnchor::MiddleCenter);
-    routeName.go()->GetComponent<engine::Label>()->color = kBandInk;
+    LocalizedLabel(MakeUi("Title", card).Anchor(AnchorPreset::StretchTop, {0.f, -12.f}, {-40.f, 50.f}),
+                   {"Leaderboards", "Title"}, {.size = 38.f, .color = kBandInk});
+    engine::LocalizeStringEvent* nameText =
+        LocalizedText(MakeUi("RouteName", card).Anchor(AnchorPreset::StretchTop, {0.f, -64.f}, {-40.f, 40.f}),
+                      {.size = 28.f, .color = kBandInk});
     if (route && !route->routeNameTag.empty()) {
         auto socket = engine::Assets::Shared<Localization::LocalizationManagerSocket>();
         auto* localization = engine::LiveInstance(socket);
@@ -255,8 +234,8 @@ Routes::RouteLeaderboard* BuildLeaderboard(engine::Transform* canvas, const std:
     }
     auto badge = MakeUi("NightShiftLabel", card).Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-14.f, -14.f}, {150.f, 34.f});
     badge.AddImage(Color(0.95f, 0.82f, 0.35f, 1.f));
-    CaptionLabel(MakeUi("Text", badge.go()).Fill(), "Routes", "StartNightShift", 20.f, engine::TextAnchor::MiddleCenter,
-                 Color(0.12f, 0.14f, 0.3f, 1.f));
+    LocalizedLabel(MakeUi("Text", badge.go()).Fill(), {"Routes", "StartNightShift"},
+                   {.size = 20.f, .color = Color(0.12f, 0.14f, 0.3f, 1.f)});
     board->nightShiftLabel = badge.go();
 
     engine::Button* dayTab = TabButton(card, "RegularLeaderboardButton", "StartDayShift", -110.f);
@@ -276,44 +255,23 @@ Routes::RouteLeaderboard* BuildLeaderboard(engine::Transform* canvas, const std:
                                                   {-2.f * kListInset - kScrollbarWidth, 30.f});
     for (auto [key, column] : {std::pair{"Rank", kRankColumn}, std::pair{"Name", kNameColumn},
                                std::pair{"Score", kScoreColumn}, std::pair{"Grade", kGradeColumn}})
-        CaptionLabel(ColumnCell(headings.go(), key, column), "Leaderboards", key, 22.f, column.anchor,
-                     Color(0.35f, 0.3f, 0.26f, 1.f));
+        LocalizedLabel(ColumnCell(headings.go(), key, column), {"Leaderboards", key},
+                       {22.f, column.anchor, Color(0.35f, 0.3f, 0.26f, 1.f)});
     MakeUi("Rule", card)
         .Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, headingsTop - 32.f}, {-2.f * kListInset + 8.f, 2.f})
         .AddImage(Color(0.45f, 0.38f, 0.32f, 1.f));
 
     // The list: a clipped viewport, the content holding both boards, and the scrollbar beside it.
     constexpr float listTop = headingsTop - 40.f;
-    auto view = MakeUi("ScrollView", card).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {kListInset, listTop},
-                                                {-2.f * kListInset, -(-listTop + kListInset)});
-    auto viewport = MakeUi("Viewport", view.go()).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {0.f, 0.f},
-                                                       {-kScrollbarWidth - 6.f, 0.f});
-    viewport.AddImage(Color(1.f, 1.f, 1.f, 0.f));
-    viewport.Add<engine::RectMask2D>();
-    auto content = MakeUi("Content", viewport.go()).Rect({0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
-    auto* stack = content.Add<engine::VerticalLayoutGroup>();
-    stack->childControlWidth = true;
-    stack->childForceExpandHeight = false;
-    content.Add<engine::ContentSizeFitter>()->verticalFit = engine::FitMode::PreferredSize;
-    board->scrollableContent = content.rect();
-    board->regularLeaderboard = Board(content.go(), "RegularLeaderboard");
-    board->nightLeaderboard = Board(content.go(), "NightLeaderboard");
-
-    auto track = MakeUi("Scrollbar", view.go()).Rect({1.f, 0.f}, {1.f, 1.f}, {1.f, 0.5f}, {0.f, 0.f},
-                                                     {kScrollbarWidth, 0.f});
-    track.AddImage(Color(0.84f, 0.79f, 0.7f, 1.f));
-    auto handle = MakeUi("Handle", track.go()).Fill(3.f);
-    handle.AddImage(Color(0.64f, 0.55f, 0.45f, 1.f));
-    auto* bar = track.Add<engine::Scrollbar>();
-    bar->handleRect = handle.rect();
-    bar->direction = engine::SliderDirection::BottomToTop;
-    board->scrollbar = track.Add<SelectableScrollbar>();
-    auto* scroll = view.Add<engine::ScrollRect>();
-    scroll->content = content.rect();
-    scroll->viewport = viewport.rect();
-    scroll->horizontal = false;
-    scroll->verticalScrollbar = bar;
-    scroll->scrollSensitivity = 30.f;
+    ListLook look;
+    look.scrollbarWidth = kScrollbarWidth;
+    ListView list = BuildListView(MakeUi("ScrollView", card).Rect({0.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}, {kListInset, listTop},
+                                                                  {-2.f * kListInset, -(-listTop + kListInset)}),
+                                  look);
+    board->scrollableContent = list.content->GetComponent<engine::RectTransform>();
+    board->regularLeaderboard = Board(list.content, "RegularLeaderboard");
+    board->nightLeaderboard = Board(list.content, "NightLeaderboard");
+    board->scrollbar = list.editableScrollbar;
 
     board->rowObjectPrefab = [](engine::Transform* parent) { return BuildLeaderboardRow(parent); };
     board->fNoteSprite = "NoteF", board->eNoteSprite = "NoteE", board->dNoteSprite = "NoteD";

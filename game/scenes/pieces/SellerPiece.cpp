@@ -11,7 +11,6 @@
 #include "engine/geom/Material.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputActionReference.h"
-#include "engine/locale/LocalizeStringEvent.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -28,7 +27,6 @@
 #include "game/player/HandController.h"
 #include "game/player/HandsAnimations.h"
 #include "engine/tween/Tweens.h"
-#include "engine/locale/LocalizeStringEvent.h"
 #include "engine/input/InputActionReference.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/OnScreenButton.h"
@@ -36,6 +34,7 @@
 #include "game/player/LegAttack.h"
 #include "game/player/TicketRoll.h"
 #include "game/scenes/kit/SceneContext.h"
+#include "game/scenes/kit/UiKit.h"
 #include "game/scenes/pieces/ScenePieces.h"
 #include "game/scenes/prefabs/SellerPrefabs.h"
 #include "game/shop/ConsumableObjects.h"
@@ -130,14 +129,7 @@ Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& 
         auto b = MakeUi(k.name, controlsUi.go()).Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.5f}, {0.f, k.y}, {170.f, 70.f});
         b.AddImage(k.color);
         b.Add<OnScreenButton>()->controlPath = k.path;
-        Label* caption = MakeUi("Caption", b.go()).Fill(4.f).AddLabel("", 26.f, TextAnchor::MiddleCenter);
-        caption->color = Color::white();
-        caption->raycastTarget = false;
-        auto* loc = caption->gameObject().AddComponent<engine::LocalizeStringEvent>();
-        loc->OnUpdateString.Add([l = Ref<Label>(caption)](const std::string& text) {
-            if (auto* x = l.get()) x->SetText(text);
-        });
-        loc->SetStringReference(k.caption);
+        Caption(&b.transform(), k.caption, {.text = {.size = 26.f}});
     }
     controlsUi.go()->SetActive(false);
     shop->controlsUI = controlsUi.go();

@@ -12,7 +12,6 @@
 #include "engine/geom/Renderer.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputActionReference.h"
-#include "engine/locale/LocalizeStringEvent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/UiBuilder.h"
@@ -32,12 +31,14 @@
 #include "game/player/POS.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
+#include "game/scenes/kit/UiKit.h"
 #include "game/scenes/prefabs/AvatarPhotos.h"
 
 namespace Scenes {
 
 namespace {
 
+using engine::AnchorPreset;
 using engine::Color;
 using engine::Make;
 using engine::MakeUi;
@@ -52,15 +53,9 @@ const Color kCard(0.96f, 0.95f, 0.9f, 1.f);
 const Color kInk(0.1f, 0.12f, 0.18f, 1.f);
 
 // A label that shows an entry of the serving table in the selected locale, following changes.
-engine::Label* LocLabel(engine::UiBuilder& b, const char* key, float size, TextAnchor anchor = TextAnchor::MiddleCenter) {
-    auto* label = b.AddLabel("", size, anchor);
-    auto* loc = b.Add<engine::LocalizeStringEvent>();
-    engine::Ref<engine::Label> ref(label);
-    loc->OnUpdateString.Add([ref](const std::string& s) {
-        if (auto* l = ref.get()) l->SetText(s);
-    });
-    loc->SetStringReference(engine::LocalizedString{kTable, key});
-    return label;
+engine::Label* LocLabel(engine::UiBuilder& b, const char* key, float size, TextAnchor anchor = TextAnchor::MiddleCenter,
+                        const Color& color = Color::white()) {
+    return LocalizedLabel(b, {kTable, key}, {.size = size, .anchor = anchor, .color = color});
 }
 
 // The controller of a layout animator: the side and peek moves of a pass, the bounce of a
@@ -90,28 +85,10 @@ engine::Animator* AnimatorOn(engine::GameObject* go) {
     return a;
 }
 
-// A HUD button gets a caption.
-void Caption(engine::Button* button, const char* key, float size = 24.f) {
-    if (!button) return;
-    auto b = MakeUi("Caption", &button->gameObject().transform());
-    b.Fill(6.f);
-    auto* label = LocLabel(b, key, size);
-    label->color = kInk;
-    label->raycastTarget = false;
-}
-
-engine::Button* PanelButton(engine::Transform* parent, const char* name, const char* key, Vector2 anchor, Vector2 at,
-                            Vector2 size, const Color& color) {
-    auto b = MakeUi(name, parent);
-    b.Rect(anchor, anchor, {0.5f, 0.5f}, at, size).AddImage(color);
-    auto* button = b.AddButton();
-    auto cap = MakeUi("Caption", b.go());
-    cap.Fill(4.f);
-    auto* label = LocLabel(cap, key, 24.f);
-    label->color = Color::white();
-    label->raycastTarget = false;
-    return button;
-}
+// The captions of the HUD's serving buttons.
+const CaptionLook kHudCaption{.text = {.color = kInk}, .inset = 6.f};
+// The dialogue's buttons are placed by their centres.
+const Vector2 kCentre(0.5f, 0.5f);
 
 struct PassLayout {
     engine::GameObject* root = nullptr;
@@ -136,8 +113,7 @@ PassLayout BuildPassLayout(engine::Transform* hand, const char* name, const Colo
     l.root = card.go();
     auto head = MakeUi("Band", card.go());
     head.Rect({0, 1}, {1, 1}, {0.5f, 1.f}, {0, 0}, {0, 44}).AddImage(band);
-    auto* title = LocLabel(head, "TravelPass", 26.f);
-    title->color = Color::white();
+    LocLabel(head, "TravelPass", 26.f);
     auto photo = MakeUi("Photo", card.go());
     photo.Rect({0, 1}, {0, 1}, {0, 1}, {14, -56}, {130, 160});
     l.photo = photo.AddImage(Color::white());
@@ -146,7 +122,7 @@ PassLayout BuildPassLayout(engine::Transform* hand, const char* name, const Colo
     auto row = [&](const char* key, engine::Label*& value) {
         auto k = MakeUi(key, card.go());
         k.Rect({0, 1}, {0, 1}, {0, 1}, {156, y}, {260, 22});
-        LocLabel(k, key, 18.f, TextAnchor::UpperLeft)->color = Color(0.4f, 0.42f, 0.5f, 1.f);
+        LocLabel(k, key, 18.f, TextAnchor::UpperLeft, Color(0.4f, 0.42f, 0.5f, 1.f));
         auto v = MakeUi("Value", card.go());
         v.Rect({0, 1}, {0, 1}, {0, 1}, {156, y - 20.f}, {264, 30});
         value = v.AddLabel("", 24.f, TextAnchor::UpperLeft);
@@ -231,7 +207,9 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
                         {"StopAnnoyanceButton", "StopAnnoyance", "<Gamepad>/rightShoulder", 250.f,
                          Color(0.3f, 0.55f, 0.35f, 0.95f)}};
     for (const Pad& p : pads) {
-        auto* button = PanelButton(&phrase.transform(), p.name, p.key, {0.5f, 0.f}, {p.x, 36.f}, {230.f, 56.f}, p.color);
+        auto* button = CaptionedButton(
+            MakeUi(p.name, phrase.go()).Anchor(AnchorPreset::Bottom, kCentre, {p.x, 36.f}, {230.f, 56.f}), p.color,
+            {kTable, p.key});
         button->gameObject().AddComponent<Player::OnScreenActionButton>()->controlPath = p.control;
         if (std::string(p.key) == "SkipFight") {
             auto price = MakeUi("Price", &button->gameObject().transform());
@@ -247,11 +225,13 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     // meanwhile); low enough to keep clear of the pause button on wide screens too.
     auto buttons = MakeUi("DialogueButtons", ctx.hudRoot);
     buttons.Rect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, -10}, {180, 170});
-    auto* cancel = PanelButton(&buttons.transform(), "CancelButton", "Cancel", {0.5f, 1.f}, {0.f, -40.f}, {170.f, 70.f},
-                               Color(0.45f, 0.45f, 0.5f, 0.95f));
+    auto* cancel = CaptionedButton(
+        MakeUi("CancelButton", buttons.go()).Anchor(AnchorPreset::Top, kCentre, {0.f, -40.f}, {170.f, 70.f}),
+        Color(0.45f, 0.45f, 0.5f, 0.95f), {kTable, "Cancel"});
     cancel->onClick.Add(d, &Player::DialogueController::CancelInteractionFromUIButton);
-    auto* proceed = PanelButton(&buttons.transform(), "ProceedButton", "Proceed", {0.5f, 0.f}, {0.f, 40.f},
-                                {170.f, 70.f}, Color(0.2f, 0.55f, 0.3f, 0.95f));
+    auto* proceed = CaptionedButton(
+        MakeUi("ProceedButton", buttons.go()).Anchor(AnchorPreset::Bottom, kCentre, {0.f, 40.f}, {170.f, 70.f}),
+        Color(0.2f, 0.55f, 0.3f, 0.95f), {kTable, "Proceed"});
     proceed->onClick.Add(d, &Player::DialogueController::ProceedFromUIButton);
     buttons.go()->SetActive(false);
     d->dialogueUI = buttons.go();
@@ -259,12 +239,12 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
 
     // The HUD's serving buttons get captions and their steps.
     if (hud) {
-        Caption(hud->takeCashButton.get(), "TakeCash");
-        Caption(hud->giveCashButton.get(), "GiveChange");
-        Caption(hud->takeCardButton.get(), "TakeCard");
-        Caption(hud->SwipeCardButton.get(), "Swipe");
-        Caption(hud->AcceptTravelPass.get(), "Accept");
-        Caption(hud->deniedTravelPass.get(), "Deny");
+        Caption(hud->takeCashButton.get(), {kTable, "TakeCash"}, kHudCaption);
+        Caption(hud->giveCashButton.get(), {kTable, "GiveChange"}, kHudCaption);
+        Caption(hud->takeCardButton.get(), {kTable, "TakeCard"}, kHudCaption);
+        Caption(hud->SwipeCardButton.get(), {kTable, "Swipe"}, kHudCaption);
+        Caption(hud->AcceptTravelPass.get(), {kTable, "Accept"}, kHudCaption);
+        Caption(hud->deniedTravelPass.get(), {kTable, "Deny"}, kHudCaption);
         if (auto* b = hud->takeCashButton.get()) b->onClick.Add(d, &Player::DialogueController::TakeCashViaButton);
         if (auto* b = hud->giveCashButton.get()) b->onClick.Add(d, &Player::DialogueController::GiveChange);
         if (auto* b = hud->takeCardButton.get()) b->onClick.Add(hud, &Player::UIManager::ShowSwipeCardButton);
