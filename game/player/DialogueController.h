@@ -12,6 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
@@ -58,6 +59,20 @@ using TravelPassLayout = Passengers::TravelPassLayout;
 
 class DialogueController : public HandingState {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        r.Need("bag", bag);
+        r.Need("handController", handController);
+        r.Need("ticketRoll", ticketRoll);
+        r.Need("pos", pos);
+        r.Need("handingUI", handingUI);
+        r.Need("dialogueUI", dialogueUI);
+        r.Need("dialogueText", dialogueText);
+        r.Need("phraseText", phraseText);
+        r.Need("expectedChangeObject", expectedChangeObject);
+    }
+
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
     std::shared_ptr<MoneyManagerSocket> moneyManagerSocket;
     std::shared_ptr<Stats::StatsManagerSocket> statsManagerSocket;
