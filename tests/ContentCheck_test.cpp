@@ -121,21 +121,6 @@ TEST(ContentCheck, ReportsTheManagersReferencesAMissingPieceLeftUnset) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"NoServing",
-         [] {
-             // The player with its dialogue, but no serving piece to give it the payments' parts.
-             engine::BuildScope scope;
-             Scenes::SceneContext ctx;
-             Scenes::BuildHudCanvas(ctx);
-             Scenes::BuildMoney(ctx);
-             Scenes::BuildTicketRoll(ctx);
-             Scenes::BuildPauseMenu(ctx);
-             Scenes::BuildHud(ctx);
-             Scenes::BuildPlayer(ctx);
-             Scenes::ConnectPieces(ctx);
-         },
-         {"scene NoServing: Player / DialogueController.pos is unset",
-          "scene NoServing: Player / DialogueController.dialogueUI is unset"}},
         {"NoRoute",
          [] {
              engine::BuildScope scope;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputActionAsset.h"
@@ -156,7 +155,7 @@ void DressHud(SceneContext& ctx) {
     }
     if (auto* ray = ctx.ray.get()) PlaceAim(*ray);
     auto* menu = ctx.pauseMenu.get();
-    if (!menu) return engine::Debug::LogError("the HUD's pause controls are not built: the scene has no pause menu");
+    if (!menu) return;
     if (hud) BuildPauseButton(*hud, *menu, ctx.hudRoot);
     DressPausePanel(*menu, hud);
     if (menu->GetComponent<PauseBinding>()) return;
