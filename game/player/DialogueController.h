@@ -3,7 +3,8 @@
 // with change counted out of the bag, a card on the terminal, a travel pass checked against
 // today's date and the photo, the ticket). The state machine enables it in the dialogue mode
 // and disables it in every other mode. Every payment can be served by the HUD's buttons or by
-// dragging things with the hand cursor.
+// dragging things with the hand cursor. The talk lives in DialogueController.cpp; each payment
+// has its file (DialogueCash, DialogueCard, DialogueTravelPass, DialogueTicket).
 
 #include <functional>
 #include <memory>
@@ -66,11 +67,7 @@ public:
         r.Need("handController", handController);
         r.Need("ticketRoll", ticketRoll);
         r.Need("pos", pos);
-        r.Need("handingUI", handingUI);
         r.Need("dialogueUI", dialogueUI);
-        r.Need("dialogueText", dialogueText);
-        r.Need("phraseText", phraseText);
-        r.Need("expectedChangeObject", expectedChangeObject);
     }
 
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
