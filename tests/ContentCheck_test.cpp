@@ -30,7 +30,9 @@
 #include "game/scenes/ContentCheck.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/kit/SceneContext.h"
+#include "game/scenes/pieces/RouteServicePieces.h"
 #include "game/scenes/pieces/ScenePieces.h"
+#include "game/scenes/RouteScene.h"
 #include "game/scenes/prefabs/PassengerPrefabs.h"
 #include "game/scenes/prefabs/SellerPrefabs.h"
 #include "game/shop/SellableGoods.h"
@@ -106,6 +108,51 @@ TEST(ContentCheck, ReportsAnUnsetReferenceAndABadAsset) {
     EXPECT_FALSE(AnyLineHas(report, "TicketRoll.amountTMP")) << "the piece sets its own label\n" << Lines(report);
     EXPECT_TRUE(AnyLineHas(report, "data/money/bill_5.json")) << Lines(report);
     EXPECT_TRUE(AnyLineHas(report, "sprites/Face.png: not a PNG picture")) << Lines(report);
+}
+
+// A scene built without one of its pieces: each manager names the references that piece
+// would have set, and a piece that has nothing to build on logs why.
+TEST(ContentCheck, ReportsTheManagersReferencesAMissingPieceLeftUnset) {
+    engine::ScopedDataFolder data;
+    Scenes::RegisterPrefabs();
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"NoRoute",
+         [] {
+             engine::BuildScope scope;
+             Scenes::SceneContext ctx;
+             Scenes::BuildHudCanvas(ctx);
+             Scenes::BuildAssessment(ctx, nullptr, false);
+         },
+         {"scene NoRoute: AssessmentManager / AssessmentManager.route is unset"}},
+        {"NoPlayerNoBus",
+         [] {
+             engine::BuildScope scope;
+             Scenes::SceneContext ctx;
+             Scenes::BuildHudCanvas(ctx);
+             Scenes::CrowdInputs inputs;
+             inputs.route = engine::Assets::Load<Routes::Route>("routes/suburbs");
+             Scenes::BuildCrowd(ctx, inputs);
+         },
+         {"scene NoPlayerNoBus: PassengersManager / PassengersManager.stateController is unset",
+          "scene NoPlayerNoBus: PassengersManager / PassengersManager.routeController is unset",
+          "scene NoPlayerNoBus: PassengersManager / PassengersManager.discontentBar is unset",
+          "scene NoPlayerNoBus: the discontent bar is not built: the player has no bar object for it"}},
+    };
+    for (const Case& c : cases) {
+        Scenes::ContentCheckInput input;
+        input.everyRegisteredScene = false;
+        input.checkPrefabs = false;
+        input.checkAssets = false;
+        input.compositions = {{c.name, c.build}};
+        const auto report = Scenes::RunContentCheck(input, {});
+        for (const std::string& line : c.expected)
+            EXPECT_TRUE(AnyLineHas(report, line)) << c.name << " lacks \"" << line << "\"\n" << Lines(report);
+    }
 }
 
 TEST(ContentCheck, ReportsSaveManagersThatDisagree) {

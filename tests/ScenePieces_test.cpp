@@ -36,7 +36,8 @@ std::string Lines(const std::vector<std::string>& report) {
 
 }  // namespace
 
-TEST(ScenePieces, ThePlayerAndTheHudStandOnTheirOwn) {
+// Without the serving piece the player's dialogue lacks exactly the payments' parts.
+TEST(ScenePieces, ThePlayerAndTheHudStandOnTheirOwnButForTheServing) {
     engine::ScopedDataFolder data;
     const auto report = Check([] {
         engine::BuildScope scope;
@@ -48,7 +49,18 @@ TEST(ScenePieces, ThePlayerAndTheHudStandOnTheirOwn) {
         EXPECT_EQ(p.stateController->regularStateScript.get(), p.playerController);
         EXPECT_EQ(p.stateController->interactableRaycast.get(), p.ray);
     });
-    EXPECT_TRUE(report.empty()) << Lines(report);
+    const std::vector<std::string> expected = {
+        "scene Pieces: Player / DialogueController.bag is unset",
+        "scene Pieces: Player / DialogueController.dialogueUI is unset",
+        "scene Pieces: Player / DialogueController.handController is unset",
+        "scene Pieces: Player / DialogueController.moneyManagerSocket is unset",
+        "scene Pieces: Player / DialogueController.passengersManagerSocket is unset",
+        "scene Pieces: Player / DialogueController.pos is unset",
+        "scene Pieces: Player / DialogueController.ticketRoll is unset",
+    };
+    auto sorted = report;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, expected) << Lines(report);
 }
 
 TEST(ScenePieces, MoneyWithoutAPlayerLacksOnlyTheHandCursor) {

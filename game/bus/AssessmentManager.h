@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Routine.h"
 #include "game/frame/IAssessmentManager.h"
 #include "game/frame/IControllerManager.h"
@@ -39,6 +40,16 @@ class AssessmentManager : public engine::Component,
                           public IAssessmentManager,
                           public DataPersistance::IDataPersistance {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("assessmentManagerSocket", assessmentManagerSocket);
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        r.Need("route", route);
+        r.Need("resultsPanel", resultsPanel);
+        if (isEndless) r.Need("endlessAssessmentBar", endlessAssessmentBar);
+        else r.Need("assessmentBar", assessmentBar);
+    }
+
     std::shared_ptr<AssessmentManagerSocket> assessmentManagerSocket;
     std::shared_ptr<Hub::PuttablesManagerSocket> puttablesManagerSocket;
     std::shared_ptr<SuddenRules::SuddenRulesManagerSocket> suddenRulesManagerSocket;
@@ -87,6 +98,7 @@ public:
     void IncreaseCurrentScoreWithoutMoneyGoal(float score) override;
     void DeductRuleViolatorsPenalty() override;
     void InitializeAssessment(bool isGameWon, bool artificialMaxScore) override;
+    /// Does nothing: the grading shows no periodic bar.
     void ShowPeriodicAssessmentBarAfterTime() override {}
     void SetMaxScore() override;
 

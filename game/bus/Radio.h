@@ -31,6 +31,7 @@ public:
     void PrepareControllerLoop() { _prepareControllerLoop = true; }
     void UnprepareControllerLoop() { _unprepareControllerLoop = true; }
     engine::Routine MakeMusicQuietForTime(float time);
+    /// Both do nothing (the arcade machine calls them).
     void StopMusicTemp() {}
     void PlayMusicTemp() {}
 

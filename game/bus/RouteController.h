@@ -12,6 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "game/frame/IAssessmentManager.h"
 #include "game/frame/IBalanceManager.h"
 #include "game/frame/IControllerManager.h"
@@ -45,6 +46,20 @@ class BusUnit;
 
 class RouteController : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("busController", busController);
+        r.Need("track", track);
+        r.Need("route", route);
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("gameEndManagerSocket", gameEndManagerSocket);
+        r.Need("assessmentManagerSocket", assessmentManagerSocket);
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        // The endless ring makes its stops as it goes and shows no route bar.
+        if (isEndless) return;
+        r.Need("busStops", !busStops.empty());
+        r.Need("routebar", routebar);
+    }
+
     engine::Ref<BusUnit> busController;
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
     std::shared_ptr<Controllers::ControllerManagerSocket> controllerManagerSocket;

@@ -58,6 +58,7 @@ public:
     void SetShopkeeperIcon(int index);
     void HideShortRouteIcon();
     void StopAlertAnimation();
+    /// Both do nothing: the bar has no notification sounds.
     void PlayControllerNotificationSound() {}
     void PlayShopkeeperNotificationSound() {}
     void SetStopsIndeces(int lastStopIndex, int nextStopIndex);

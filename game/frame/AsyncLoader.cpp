@@ -14,8 +14,7 @@ using namespace engine;
 void AsyncLoader::LoadScene(int sceneId) {
     if (GameObject* screen = loadingScreen.get()) screen->SetActive(true);
     if (GameObject* menu = menuScreen.get()) menu->SetActive(false);
-    if (dataPersistanceManagerSocket)
-        if (auto* save = dataPersistanceManagerSocket->Instance.get()) save->SaveGame();
+    if (auto* save = engine::LiveInstance(dataPersistanceManagerSocket)) save->SaveGame();
     StartCoroutine(LoadAsynchronously(sceneId));
 }
 

@@ -54,8 +54,7 @@ void PauseMenu::OnDestroy() { IsPaused = false; }
 void PauseMenu::OnApplicationQuit() { SaveGame(); }
 
 void PauseMenu::SaveGame() {
-    if (dataPersistanceManagerSocket && dataPersistanceManagerSocket->Instance)
-        dataPersistanceManagerSocket->Instance->SaveGame();
+    if (auto* save = engine::LiveInstance(dataPersistanceManagerSocket)) save->SaveGame();
 }
 
 void PauseMenu::LateUpdate() {

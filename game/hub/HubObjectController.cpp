@@ -45,8 +45,8 @@ void HubObjectController::OnDisable() {
 
 void HubObjectController::Proceed(const engine::InputAction::CallbackContext& context) {
     if (!context.performed() || !isActiveAndEnabled() || Menus::PauseMenu::IsPaused) return;
-    if (!hubManagerSocket || !hubManagerSocket->Instance) return;
-    IHubManager* hub = hubManagerSocket->Instance.get();
+    IHubManager* hub = engine::LiveInstance(hubManagerSocket);
+    if (!hub) return;
     InteractableHubObject* active = hub->ActiveHubObject().get();
     if (active && active->ProceedEndsInteraction()) hub->ActivateRegularState();
 }

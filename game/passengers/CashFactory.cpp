@@ -19,8 +19,9 @@ PassengerItem* CashFactory::CreateItem(engine::Transform* spawnLocation, Passeng
 }
 
 Player::BillList CashFactory::GenerateRandomBills(bool alwaysWithChange) const {
-    if (!moneyManagerSocket || !moneyManagerSocket->Instance) return {};
-    Player::IMoneyManager& money = *moneyManagerSocket->Instance;
+    Player::IMoneyManager* live = engine::LiveInstance(moneyManagerSocket);
+    if (!live) return {};
+    Player::IMoneyManager& money = *live;
     const int price = money.TicketCost();
     const int amount = engine::Random::Range(alwaysWithChange ? price + 2 : price, price + 20);
     return money.GetBillsFromAmount(amount, amount <= price);

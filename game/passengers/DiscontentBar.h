@@ -48,6 +48,7 @@ public:
     void SetBlockEnabling(bool value) { _blockEnabling = value; }
     bool BlockEnabling() const { return _blockEnabling; }
 
+    /// These four do nothing: the bar draws no threshold markers.
     void ShowControllerThreshold() {}
     void HideControllerThreshold() {}
     void ShowShopkeeperThreshold() {}

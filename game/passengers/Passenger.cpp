@@ -46,8 +46,7 @@ bool Passenger::IsScammer() const {
 }
 
 bool Passenger::IsSuddenRuleViolator() const {
-    if (!suddenRulesManagerSocket) return false;
-    SuddenRules::ISuddenRulesManager* rules = suddenRulesManagerSocket->Instance.get();
+    SuddenRules::ISuddenRulesManager* rules = engine::LiveInstance(suddenRulesManagerSocket);
     return rules && rules->IsPassengerRuleViolator(*this);
 }
 
@@ -173,8 +172,8 @@ void Passenger::HandleScammerWasServed(Passenger*) { _wasServedInvoked = true; }
 
 void Passenger::HandleAIGettingHit() {
     if (!IsKnockedOut()) IncreaseDiscontent(discontentIncrement);
-    if (_inInteraction && passengersManagerSocket)
-        if (IPassengersManager* m = passengersManagerSocket->Instance.get()) m->ActivateRegularState(true);
+    if (_inInteraction)
+        if (IPassengersManager* m = engine::LiveInstance(passengersManagerSocket)) m->ActivateRegularState(true);
     if (_inHandingStage) StopHandingStage();
     OnGettingHit.Raise();
 }
@@ -527,8 +526,7 @@ void Passenger::OnTriggerEnter(Collider& other) {
     PassengerAI* ai = aiController.get();
     if (ai) ai->SpawnShadowAgent();
     float standOn = 0.f;
-    if (passengersManagerSocket)
-        if (IPassengersManager* m = passengersManagerSocket->Instance.get()) standOn = m->BusStandOnYPos();
+    if (IPassengersManager* m = engine::LiveInstance(passengersManagerSocket)) standOn = m->BusStandOnYPos();
     _floorYPos = bus ? bus->TransformPoint(Vector3(0.f, standOn, 0.f)).y : standOn;
     if (ai) {
         if (NavMeshAgent* own = ai->OwnAgent()) own->SetEnabled(false);
@@ -560,8 +558,7 @@ Routine Passenger::DestroyWithDelay(float delay) {
         co_await std::move(shrink);
     }
     if (PassengerAI* ai = aiController.get()) ai->DestroyShadowAgent();
-    if (passengersManagerSocket)
-        if (IPassengersManager* m = passengersManagerSocket->Instance.get()) m->RemovePassenger(this, false);
+    if (IPassengersManager* m = engine::LiveInstance(passengersManagerSocket)) m->RemovePassenger(this, false);
 }
 
 void Passenger::RemoveWithStop() {
@@ -760,8 +757,8 @@ void Passenger::GetKickedOutOfBus() {
         ragdoll->TurnOffBoneInteraction();
         ragdoll->ApplyForceToRagdoll(parent->right() * flyOutPower, ForceMode::Impulse);
     }
-    if (!guilty && !IsKnockedOut() && passengersManagerSocket)
-        if (IPassengersManager* m = passengersManagerSocket->Instance.get()) m->IncreaseAvgDiscontent();
+    if (!guilty && !IsKnockedOut())
+        if (IPassengersManager* m = engine::LiveInstance(passengersManagerSocket)) m->IncreaseAvgDiscontent();
     transform().SetParent(nullptr, true);
     if (ai) {
         ai->SetEnabled(false);
@@ -772,8 +769,8 @@ void Passenger::GetKickedOutOfBus() {
     _kickedOut = true;
     Bus::BusUnit* bus = SceneBus();
     if (bus && !bus->IsStopped()) bus->CloseDoors(false, false);
-    if (bus && passengersManagerSocket)
-        if (IPassengersManager* m = passengersManagerSocket->Instance.get()) {
+    if (bus)
+        if (IPassengersManager* m = engine::LiveInstance(passengersManagerSocket)) {
             bool allTicketed = true;
             for (GameObject* go : m->PassengersInBus()) {
                 Passenger* other = go ? go->GetComponent<Passenger>() : nullptr;

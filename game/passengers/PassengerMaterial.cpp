@@ -19,8 +19,7 @@ constexpr const char* kStatusColor = "_color";
 }  // namespace
 
 bool PassengerMaterial::PlayerInDialogue() const {
-    if (!passengersManagerSocket) return false;
-    IPassengersManager* m = passengersManagerSocket->Instance.get();
+    IPassengersManager* m = engine::LiveInstance(passengersManagerSocket);
     return m && m->HasActivePassenger();
 }
 

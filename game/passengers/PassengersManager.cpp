@@ -490,7 +490,7 @@ void PassengersManager::WireEvents(Passenger& p, Bus::Stops::BusStop* startBusSt
         // Looked up on each event: the service may go before the passenger does.
         auto stats = statsManagerSocket;
         auto bump = [stats](int (Stats::IStatsManager::*get)() const, void (Stats::IStatsManager::*set)(int)) {
-            if (Stats::IStatsManager* s = stats->Instance.get()) (s->*set)(Stats::Added((s->*get)(), 1));
+            if (Stats::IStatsManager* s = engine::LiveInstance(stats)) (s->*set)(Stats::Added((s->*get)(), 1));
         };
         using S = Stats::IStatsManager;
         p.OnWasServed.AddFor(&p, [bump](Passenger*) { bump(&S::PassengersServed, &S::SetPassengersServed); });
@@ -501,7 +501,7 @@ void PassengersManager::WireEvents(Passenger& p, Bus::Stops::BusStop* startBusSt
             &p, [bump](Passenger*) { bump(&S::InnocentPassengersEjected, &S::SetInnocentPassengersEjected); });
         p.OnValuableTaken.AddFor(&p, [bump] { bump(&S::ValuablesStolen, &S::SetValuablesStolen); });
         p.OnEnteredBus.AddFor(this, [this, stats](Passenger*) {
-            if (Stats::IStatsManager* s = stats->Instance.get())
+            if (Stats::IStatsManager* s = engine::LiveInstance(stats))
                 s->SetMaxPassengersOnBoard(static_cast<int>(PassengersInBusList().size()));
         });
     }

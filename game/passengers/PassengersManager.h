@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Routine.h"
 #include "engine/platform/DateTime.h"
 #include "game/frame/FrameTypes.h"
@@ -54,6 +55,20 @@ class TravelPassFactory;
 
 class PassengersManager : public engine::Component, public IPassengersManager {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("balanceManagerSocket", balanceManagerSocket);
+        r.Need("route", route);
+        r.Need("cashFactory", cashFactory);
+        r.Need("travelPassFactory", travelPassFactory);
+        r.Need("cardFactory", cardFactory);
+        r.Need("stateController", stateController);
+        r.Need("discontentBar", discontentBar);
+        if (isHub) return;
+        r.Need("routeController", routeController);
+        r.Need("shadowBus", shadowBus);
+    }
+
     std::shared_ptr<PassengersManagerSocket> passengersManagerSocket;
     std::shared_ptr<Balance::BalanceManagerSocket> balanceManagerSocket;
     std::shared_ptr<Stats::StatsManagerSocket> statsManagerSocket;
@@ -200,6 +215,7 @@ public:
     float KickedOutDiscontentIncrease() const;
     void ShowDiscontentThresholds() override;
     void HideDiscontentThresholds() override;
+    /// Does nothing: the discontent bar draws no threshold markers.
     void SetThresholdsOnDiscontentBar(float, float, bool) override {}
     void HitPartOfPassengers(float percentage, float knockoutTime) override;
     void RemoveAllPassengers(bool withValuables) override;

@@ -71,8 +71,7 @@ PassengerItem* TravelPassFactory::CreateItem(engine::Transform* spawnLocation, P
     h.passengerType = holder->PassengerType();
     h.layout = LayoutOf(holder->Route().get());
     engine::DateTime today = engine::DateTime::Today();
-    if (passengersManagerSocket && passengersManagerSocket->Instance)
-        today = passengersManagerSocket->Instance->CurrentDate();
+    if (auto* crowd = engine::LiveInstance(passengersManagerSocket)) today = crowd->CurrentDate();
     FillPass(*pass, h, today);
     if (handler) pass->ItemTaken.AddFor(pass, std::move(handler));
     return pass;
@@ -127,8 +126,7 @@ void TravelPassFactory::FillPass(TravelPassUnit& pass, const Holder& holder, con
 
 std::pair<std::string, engine::DateTime> TravelPassFactory::GenerateRandomExpireDate(bool isExpired) const {
     engine::DateTime today = engine::DateTime::Today();
-    if (passengersManagerSocket && passengersManagerSocket->Instance)
-        today = passengersManagerSocket->Instance->CurrentDate();
+    if (auto* crowd = engine::LiveInstance(passengersManagerSocket)) today = crowd->CurrentDate();
     return GenerateRandomExpireDate(isExpired, today);
 }
 

@@ -3,7 +3,8 @@
 // with change counted out of the bag, a card on the terminal, a travel pass checked against
 // today's date and the photo, the ticket). The state machine enables it in the dialogue mode
 // and disables it in every other mode. Every payment can be served by the HUD's buttons or by
-// dragging things with the hand cursor.
+// dragging things with the hand cursor. The talk lives in DialogueController.cpp; each payment
+// has its file (DialogueCash, DialogueCard, DialogueTravelPass, DialogueTicket).
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionReference.h"
@@ -58,6 +60,16 @@ using TravelPassLayout = Passengers::TravelPassLayout;
 
 class DialogueController : public HandingState {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("moneyManagerSocket", moneyManagerSocket);
+        r.Need("bag", bag);
+        r.Need("handController", handController);
+        r.Need("ticketRoll", ticketRoll);
+        r.Need("pos", pos);
+        r.Need("dialogueUI", dialogueUI);
+    }
+
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
     std::shared_ptr<MoneyManagerSocket> moneyManagerSocket;
     std::shared_ptr<Stats::StatsManagerSocket> statsManagerSocket;

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/RequiredReferences.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
@@ -50,6 +51,19 @@ class FightSounds;
 
 class FightController : public engine::Component {
 public:
+    void DeclareRequiredReferences(engine::RequiredReferences& r) const override {
+        r.Need("passengersManagerSocket", passengersManagerSocket);
+        r.Need("stateController", stateController);
+        r.Need("animationsController", animationsController);
+        r.Need("fightingUI", fightingUI);
+        r.Need("controlsUI", controlsUI);
+        r.Need("healthTMP", healthTMP);
+        r.Need("opponentHealthbar", opponentHealthbar);
+        r.Need("fightActionUITemplate", static_cast<bool>(fightActionUITemplate));
+        r.Need("leftFightActionUILocation", leftFightActionUILocation);
+        r.Need("rightFightActionUILocation", rightFightActionUILocation);
+    }
+
     std::shared_ptr<Passengers::PassengersManagerSocket> passengersManagerSocket;
     /// The player's mode switch: the fight mode turns the fight on, every other mode off.
     engine::Ref<Frame::StateController> stateController;

@@ -42,8 +42,8 @@ void MoneyManager::Awake() {
 void MoneyManager::Start() {
     if (isHub) return;
     if (auto* bag = bagUnit.get()) bag->OnBillsUpdated.Add(this, &MoneyManager::UpdateBillAmount);
-    if (passengersManagerSocket && passengersManagerSocket->Instance)
-        passengersManagerSocket->Instance->OnBusStop().Add(this, &MoneyManager::AddNonScammersBusStopReward);
+    if (auto* crowd = engine::LiveInstance(passengersManagerSocket))
+        crowd->OnBusStop().Add(this, &MoneyManager::AddNonScammersBusStopReward);
     HideGoalPanelWithoutGoal();
     if (const int price = engine::Prefs::GetInt("TicketPrice", 0); price != 0) ticketCost = price;
 }
@@ -240,8 +240,7 @@ int MoneyManager::DeductAmountFromBag(int amount, const engine::LocalizedString*
 int MoneyManager::DeductAmountFromBagForShop(int amount) { return PayOutOfBag(amount, false, false); }
 
 void MoneyManager::DeductRuleViolatorsPenalty() {
-    if (!suddenRulesManagerSocket) return;
-    auto* rules = suddenRulesManagerSocket->Instance.get();
+    auto* rules = engine::LiveInstance(suddenRulesManagerSocket);
     if (!rules) return;
     const int fine = rules->GetTotalFineForRuleViolators();
     (void)rules->GetTotalRuleViolatorsAmount();
@@ -276,7 +275,7 @@ void MoneyManager::RenderAmount() {
 // ---- per-stop reward ---------------------------------------------------------------------------
 
 void MoneyManager::AddNonScammersBusStopReward() {
-    if (!passengersManagerSocket || !passengersManagerSocket->Instance) return;
+    if (!engine::LiveInstance(passengersManagerSocket)) return;
     const int count = NonScammersInBus();
     if (count == 0) return;
     AddBillsToBag(GetBillsFromAmount(count * perNonScammerAtBusStopReward, false));
@@ -284,7 +283,7 @@ void MoneyManager::AddNonScammersBusStopReward() {
 
 // Those aboard and not knocked out who are no scammer and hold their ticket.
 int MoneyManager::NonScammersInBus() const {
-    Passengers::IPassengersManager* crowd = passengersManagerSocket ? passengersManagerSocket->Instance.get() : nullptr;
+    Passengers::IPassengersManager* crowd = engine::LiveInstance(passengersManagerSocket);
     if (!crowd) return 0;
     int count = 0;
     for (engine::GameObject* o : crowd->PassengersInBus())

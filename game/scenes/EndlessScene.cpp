@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -152,7 +153,7 @@ void BuildRingNav(const RouteLayout& layout, const Ring& ring) {
 // it: a caption on the left, the number the endless service fills on the right.
 void BuildEndScreen(const AssessmentPiece& results, Endless::EndlessManager& m) {
     engine::GameObject* card = results.card;
-    if (!card) return;
+    if (!card) return engine::Debug::LogError("the endless end screen is not built: the results panel has no card");
     constexpr float kRow = 44.f;
     const Color ink(0.15f, 0.15f, 0.15f, 1.f);
     float y = results.nextLineY - 6.f;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -82,7 +83,10 @@ constexpr float kDiscontentFaceThresholds[] = {0.f, 0.5f, 0.8f};
 // The bar across the top of the HUD: a dark track, the red fill the slider stretches, the face
 // at its left end.
 Passengers::DiscontentBar* BuildDiscontentBar(engine::GameObject* barObject) {
-    if (!barObject) return nullptr;
+    if (!barObject) {
+        engine::Debug::LogError("the discontent bar is not built: the player has no bar object for it");
+        return nullptr;
+    }
     auto* rect = barObject->GetOrAddComponent<engine::RectTransform>();
     rect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
     rect->SetPivot({0.5f, 1.f});
@@ -203,7 +207,10 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
                                              const std::shared_ptr<const Routes::Route>& route,
                                              const engine::SplineContainer& track) {
     std::vector<Bus::Stops::BusStop*> out;
-    if (!route) return out;
+    if (!route) {
+        engine::Debug::LogError("the stops are not built: the scene has no route");
+        return out;
+    }
     const float length = track.CalculateLength();
     const std::size_t n = std::min(route->busStopsPercentages.size(), layout.stops.size());
     constexpr float kBusHalf = BusShape::kLength / 2.f;
@@ -324,7 +331,10 @@ RouteBusPiece BuildRouteBus(SceneContext& ctx, const RouteLayout& layout,
     RouteBusPiece piece;
     piece.bus = engine::Instantiate(BusPrefab());
     Bus::BusUnit* bus = piece.bus.bus;
-    if (!bus) return piece;
+    if (!bus) {
+        engine::Debug::LogError("the route's bus is not built: the bus prefab made no BusUnit");
+        return piece;
+    }
     bus->balanceManagerSocket = ctx.balanceManagerSocket;
     bus->passengersManagerSocket = ctx.passengersManagerSocket;
     bus->controllerManagerSocket = ctx.controllerManagerSocket;

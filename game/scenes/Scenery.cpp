@@ -1,5 +1,6 @@
 #include "game/scenes/Scenery.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/geom/Material.h"
@@ -55,7 +56,7 @@ void BuildSceneryBox(const BoxLayout& box, engine::Transform* parent, bool local
 }
 
 void BuildBusNightLights(engine::GameObject* busRoot) {
-    if (!busRoot) return;
+    if (!busRoot) return engine::Debug::LogError("the bus's night lights are not built: there is no bus");
     constexpr float kFront = BusShape::kLength / 2.f + 0.03f;
     for (float x : {-0.85f, 0.85f}) {
         BoxLayout lamp;

@@ -28,6 +28,7 @@ public:
     /// Would report one billboard impression as ad revenue.
     void OnImpression(const engine::sdk::BillboardImpression& data);
 
+    // The SDK's handlers, all doing nothing.
     void OnPlacementLoaded(const std::string&) {}
     void OnPlacementVisible(const std::string&) {}
     void OnPlacementViewable(const std::string&) {}

@@ -45,8 +45,11 @@ void NotificationControl::PushNotification() {
     const engine::DateTime now = engine::DateTime::Now();
     const engine::DateTime base = now.Date().AddHours(8);
     const int hour = now.Hour();
+    // The texts are drawn from a generator of their own, seeded by one draw: how many are drawn
+    // depends on the hour, and the game's own draws must not (a seeded run repeats at any hour).
+    engine::Rng texts;
     auto push = [&](const char* id, double offset) {
-        const auto i = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(pairs)));
+        const auto i = static_cast<std::size_t>(texts.Range(0, static_cast<int>(pairs)));
         PusNoti(txtTitle[i], txtDes[i], base.AddDays(offset), id);
     };
     if (hour <= 8) {

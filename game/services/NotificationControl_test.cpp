@@ -80,6 +80,22 @@ TEST_F(ServiceNotifications, TheSeriesDependsOnTheHourItIsScheduledAt) {
     }
 }
 
+// The series holds 27 to 29 notifications by the hour, and the game's random draws after it
+// are the same at every hour: a seeded run repeats whenever it is played.
+TEST_F(ServiceNotifications, TheGamesDrawsAfterTheSeriesDoNotDependOnTheHour) {
+    std::vector<float> next;
+    for (const DateTime now : {DateTime(2024, 5, 1, 7, 0), DateTime(2024, 5, 1, 12, 0), DateTime(2024, 5, 1, 20, 0)}) {
+        SCOPED_TRACE(now.ToString());
+        DateTime::SetTestClock(now);
+        engine::Random::InitState(11);
+        auto* c = Make({"A", "B", "C"}, {"a", "b", "c"});
+        c->PushNotification();
+        next.push_back(engine::Random::value());
+    }
+    EXPECT_EQ(next[0], next[1]);
+    EXPECT_EQ(next[1], next[2]);
+}
+
 TEST_F(ServiceNotifications, StartCancelsTheOldSeriesAndSchedulesANewOneTwoSecondsLater) {
     DateTime::SetTestClock(DateTime(2024, 5, 1, 16, 0));
     svc.RegisterChannel({"default_channel", "Default Channel", "Generic notifications", 3});

@@ -97,6 +97,7 @@ public:
     bool CheckFetch() const { return IsFetch || !isFetching; }
     bool CheckInit() const { return isInit; }
     void InitData() { Fetch(); }
+    /// These three do nothing: the defaults are the fields' own values.
     void SetDefaultValue() {}
     void LoadDefaultValue() {}
     void SaveValue() {}

@@ -27,7 +27,7 @@ void ConsumablesManager::Awake() {
 }
 
 void ConsumablesManager::OnDestroy() {
-    if (consumablesManagerSocket && consumablesManagerSocket->Instance.get() == static_cast<IConsumablesManager*>(this))
+    if (engine::LiveInstance(consumablesManagerSocket) == static_cast<IConsumablesManager*>(this))
         consumablesManagerSocket->Instance.reset();
 }
 

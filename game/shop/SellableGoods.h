@@ -99,6 +99,7 @@ public:
     bool IsMaxLevel() const override { return false; }
     bool IsOneAndPurchased() const override { return false; }
     SellableItem* CreateItem(engine::Transform* spawnLocation, const TakenHandler& handler) override;
+    /// Tickets have no level and are never unsold: both do nothing.
     void ResetLevel() override {}
     void UnsellItem() override {}
 
@@ -125,6 +126,7 @@ struct UpgradeFactory : SellableItemsFactory {
     SellableItem* CreateItem(engine::Transform* spawnLocation, const TakenHandler& handler) override;
     /// What the upgrade raises gets the first level.
     void ResetLevel() override;
+    /// Does nothing: an upgrade is never unsold.
     void UnsellItem() override {}
 
 protected:
@@ -198,6 +200,7 @@ struct OneTimeItemFactory : SellableItemsFactory {
     bool IsMaxLevel() const override { return false; }
     bool IsOneAndPurchased() const override;
     SellableItem* CreateItem(engine::Transform* spawnLocation, const TakenHandler& handler) override;
+    /// Does nothing: a one-time kind has no level.
     void ResetLevel() override {}
     /// Clears the purchased flag.
     void UnsellItem() override;

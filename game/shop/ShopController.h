@@ -65,6 +65,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnEnable() override;
+    /// Does nothing each frame.
     void Update() override {}
     void OnDisable() override;
     void ManageCamerasTransition() override;

@@ -141,6 +141,7 @@ public:
     engine::Transform* LookAtLevel() const override { return lookAtLevel.get(); }
     float InteractionDistance() const override { return interactionDistance; }
     bool IsSitting() const override { return false; }
+    /// Does nothing: the seller never sits.
     void SetIsSitting(bool) override {}
     void Interact(engine::GameObject* interactor) override;
     void ActivateInteraction(engine::GameObject* interactor) override;

@@ -68,7 +68,7 @@ void ShopkeeperManager::Start() {
 }
 
 void ShopkeeperManager::OnDestroy() {
-    if (shopkeeperManagerSocket && shopkeeperManagerSocket->Instance.get() == static_cast<IShopkeeperManager*>(this))
+    if (engine::LiveInstance(shopkeeperManagerSocket) == static_cast<IShopkeeperManager*>(this))
         shopkeeperManagerSocket->Instance.reset();
 }
 

@@ -19,7 +19,7 @@ void ControllerManager::Awake() {
 }
 
 void ControllerManager::OnDestroy() {
-    if (controllerManagerSocket && controllerManagerSocket->Instance.get() == static_cast<IControllerManager*>(this))
+    if (engine::LiveInstance(controllerManagerSocket) == static_cast<IControllerManager*>(this))
         controllerManagerSocket->Instance.reset();
 }
 

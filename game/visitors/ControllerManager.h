@@ -72,6 +72,7 @@ public:
                                         bool incrementStrategy) override;
     void RemoveController() override;
     void ActivateStunnedState() override;
+    /// These four do nothing: the inspector's visit has no HUD of its own.
     void UpdateControllerHealthbar(float) override {}
     void UpdatePassengersToCheck(int) override {}
     void ActivateFollowPlayerUI() override {}

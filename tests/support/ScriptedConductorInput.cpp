@@ -383,7 +383,7 @@ void ScriptedConductor::TalkByInput(Passengers::Passenger& p) {
                 return;
             }
             if (fightable) {
-                Player::IMoneyManager* money = d.moneyManagerSocket ? d.moneyManagerSocket->Instance.get() : nullptr;
+                Player::IMoneyManager* money = engine::LiveInstance(d.moneyManagerSocket);
                 if (!p.CantSkipFight() && money && money->TotalAmount() >= d.skipFightPrice) {
                     pressFight("SkipFightButton", SDL_SCANCODE_G, SDL_CONTROLLER_BUTTON_Y);
                     WaitReal(0.4);
@@ -395,8 +395,8 @@ void ScriptedConductor::TalkByInput(Passengers::Passenger& p) {
             if (!servePaymentsOnly.empty() && !servePaymentsOnly.count(static_cast<int>(p.PaymentType()))) {
                 return LeaveDialogueByInput();
             }
-            if (d.moneyManagerSocket && d.moneyManagerSocket->Instance)
-                bagAtStart_ = d.moneyManagerSocket->Instance->TotalAmount();
+            if (Player::IMoneyManager* money = engine::LiveInstance(d.moneyManagerSocket))
+                bagAtStart_ = money->TotalAmount();
             otherAtStart_ = otherMoneyEvents_;
             Proceed();
             ++tally_.handed;

@@ -24,6 +24,7 @@ public:
     }
     void ReadFields(engine::FieldReader& f) override { Fields(f); }
 
+    /// Nothing to take from the scene.
     void FillSceneFields() override {}
     int GetRuleViolatorsAmount() override { return 0; }
     int GetFineForRuleViolators() override { return 0; }

@@ -29,6 +29,7 @@ public:
     }
     void ReadFields(engine::FieldReader& f) override { Fields(f); }
 
+    /// Nothing to take from the scene.
     void FillSceneFields() override {}
     void Apply() override;
     int GetRuleViolatorsAmount() override;

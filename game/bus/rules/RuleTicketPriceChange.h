@@ -28,6 +28,7 @@ public:
 
     /// Takes the current price as the number, without changing it.
     void ApplyInitial();
+    /// Nothing to take from the scene.
     void FillSceneFields() override {}
     void Apply() override;
     int GetRuleViolatorsAmount() override { return 0; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/StateMachineBehaviour.h"
@@ -130,7 +131,7 @@ engine::GameObject* PadButton(engine::Transform* parent, const char* name, Vecto
 
 void BuildKick(SceneContext& ctx, const PlayerPiece& player) {
     Player::LegAttack* leg = player.legAttack;
-    if (!leg) return;
+    if (!leg) return engine::Debug::LogError("the kick is not built: the player has no leg");
     engine::GameObject& legObject = leg->gameObject();
     // The leg swings out in front of the player; the sphere at its foot is the kick's reach.
     legObject.transform().SetLocalPosition({0.f, 0.f, 0.1f});
@@ -153,7 +154,10 @@ void BuildKick(SceneContext& ctx, const PlayerPiece& player) {
 }
 
 Player::GrabManager* BuildGrab(SceneContext& ctx, const PlayerPiece& player, Bus::BusUnit* bus) {
-    if (!player.player || !player.camera) return nullptr;
+    if (!player.player || !player.camera) {
+        engine::Debug::LogError("the grab is not built: the player or its camera is missing");
+        return nullptr;
+    }
     auto* grab = player.player->AddComponent<Player::GrabManager>();
     grab->grabLocation = Make("GrabLocation", &player.camera->transform()).Local({0.f, -0.35f, 1.1f}).tr();
     grab->busUnit = bus;
@@ -169,7 +173,10 @@ Player::GrabManager* BuildGrab(SceneContext& ctx, const PlayerPiece& player, Bus
 
 FightPiece BuildFight(SceneContext& ctx, const PlayerPiece& player) {
     FightPiece p;
-    if (!player.player || !ctx.hudRoot) return p;
+    if (!player.player || !ctx.hudRoot) {
+        engine::Debug::LogError("the fight is not built: the player or the HUD canvas is missing");
+        return p;
+    }
     for (const SpriteSize& s : kFightSprites) engine::Sprites::Register(s.name, s.size);
     if (!engine::StateMachineBehaviours::Has("PunchBehaviour"))
         engine::StateMachineBehaviours::Register<Player::PunchBehaviour>("PunchBehaviour");

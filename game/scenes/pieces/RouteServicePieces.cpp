@@ -1,5 +1,6 @@
 #include "game/scenes/pieces/RouteServicePieces.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/locale/LocalizedString.h"
 #include "engine/scene/ObjectBuilder.h"
@@ -259,7 +260,10 @@ AssessmentPiece BuildAssessment(SceneContext& ctx, const std::shared_ptr<const R
 }
 
 Routes::Routebar* BuildRoutebar(SceneContext& ctx, engine::GameObject* barObject) {
-    if (!barObject) return nullptr;
+    if (!barObject) {
+        engine::Debug::LogError("the route bar is not built: the player has no bar object for it");
+        return nullptr;
+    }
     auto* rect = barObject->GetOrAddComponent<engine::RectTransform>();
     // Along the bottom of the view, where the stop markers above it cover nothing.
     rect->SetAnchors({0.5f, 0.f}, {0.5f, 0.f});

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Assets.h"
@@ -307,7 +308,10 @@ Routes::RouteLeaderboardRowObject* BuildLeaderboardRow(engine::Transform* parent
 std::vector<Routes::RouteLeaderboard*> BuildRouteLeaderboards(
     Routes::RoutesBook* book, const std::vector<std::shared_ptr<const Routes::Route>>& routes) {
     std::vector<Routes::RouteLeaderboard*> made;
-    if (!book) return made;
+    if (!book) {
+        engine::Debug::LogError("the route leaderboards are not built: there is no routes book");
+        return made;
+    }
     // Drawn over the screen, above the HUD, so the board reads whatever the camera does.
     auto canvasB = Make("Leaderboards", &book->transform())
                        .With<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 10; })

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/core/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
@@ -140,7 +141,8 @@ Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& 
 void BuildHandHeldConsumables(SceneContext& ctx, const SellerInputs& in) {
     Player::HandsAnimations* hands = in.player ? in.player->handsAnimations : nullptr;
     engine::Camera* camera = in.player ? in.player->camera : nullptr;
-    if (!hands || !camera) return;
+    if (!hands || !camera)
+        return engine::Debug::LogError("the hand-held goods are not built: the player's hands or camera are missing");
     Transform* view = &camera->transform();
     auto held = [&](const char* name, const Vector3& at, float radius, int layer) {
         auto b = Make(name, view).Local(at).Layer(layer);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/camera/Camera.h"
@@ -149,7 +150,10 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     Player::DialogueController* d = ctx.dialogueController.get();
     Player::HandController* hand = ctx.handController.get();
     Player::UIManager* hud = ctx.hud.get();
-    if (!d || !hand) return s;
+    if (!d || !hand) {
+        engine::Debug::LogError("the serving is not built: the player's dialogue or hand cursor is missing");
+        return s;
+    }
     auto controls = engine::InputActionAsset::Load("controls");
     const auto action = [&](const char* path) { return engine::InputActionReference::Create(controls, path); };
 
