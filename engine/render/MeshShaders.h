@@ -4,9 +4,11 @@
 // ("_Smoothness" above 0) gets a sharp highlight and a bright rim, so it reads as wet. "Unlit"
 // skips the lighting. Also the flat shader that draws outlines and the particles' soft dots.
 
+#include <string>
+
 namespace engine::shaders {
 
-// Length of the light arrays in kMeshFragment.
+// Most point and spot lights one build of the mesh shader takes.
 inline constexpr int kMaxLocalLights = 8;
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
@@ -31,7 +33,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// The mesh fragment shader without its version line. Each mesh draws with a build made for it,
+// with only the code it needs: TEXTURED, UNLIT, SMOOTH and LOCAL_LIGHTS (the point and spot
+// lights that reach it) are defined before this text. A software rasteriser runs both sides of a
+// branch, so a switch in the text is far cheaper than one in a uniform.
+inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -39,59 +45,68 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform bool uUnlit;
-uniform bool uTextured;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
+#ifndef UNLIT
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLocalCount;
-uniform vec3 uLocalPosition[8];
-uniform vec3 uLocalColor[8];
-uniform float uLocalRange[8];
-uniform vec3 uLocalDirection[8];
-uniform float uLocalCosHalfAngle[8];
-uniform bool uLocalSpot[8];
+#if LOCAL_LIGHTS > 0
+uniform vec3 uLocalPosition[LOCAL_LIGHTS];
+uniform vec3 uLocalColor[LOCAL_LIGHTS];
+uniform float uLocalRange[LOCAL_LIGHTS];
+uniform vec3 uLocalDirection[LOCAL_LIGHTS];
+uniform float uLocalCosHalfAngle[LOCAL_LIGHTS];
+uniform bool uLocalSpot[LOCAL_LIGHTS];
+#endif
+#ifdef SMOOTH
 uniform float uSmoothness;
 uniform vec3 uViewPosition;
+#endif
+#endif
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (!uUnlit) {
-        vec3 light = uAmbient;
-        vec3 gloss = vec3(0.0);
-        float len = length(vNormal);
-        if (len < 1e-4) {
-            // No normals: lit as if facing the sun.
-            light += uSunColor;
-        } else {
-            vec3 n = vNormal / len;
-            if (!gl_FrontFacing) n = -n;
-            light += uSunColor * max(dot(n, -uSunDirection), 0.0);
-            for (int i = 0; i < uLocalCount; ++i) {
-                vec3 d = uLocalPosition[i] - vWorldPos;
-                float dist = length(d);
-                vec3 l = d / max(dist, 1e-4);
-                float fade = clamp(1.0 - dist / uLocalRange[i], 0.0, 1.0);
-                fade *= fade;
-                if (uLocalSpot[i]) {
-                    float c = dot(-l, uLocalDirection[i]);
-                    float inner = mix(uLocalCosHalfAngle[i], 1.0, 0.15);
-                    fade *= smoothstep(uLocalCosHalfAngle[i], inner, c);
-                }
-                light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
+#ifndef UNLIT
+    vec3 light = uAmbient;
+    vec3 gloss = vec3(0.0);
+    float len = length(vNormal);
+    if (len < 1e-4) {
+        // No normals: lit as if facing the sun.
+        light += uSunColor;
+    } else {
+        vec3 n = vNormal / len;
+        if (!gl_FrontFacing) n = -n;
+        light += uSunColor * max(dot(n, -uSunDirection), 0.0);
+#if LOCAL_LIGHTS > 0
+        for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+            vec3 d = uLocalPosition[i] - vWorldPos;
+            float dist = length(d);
+            vec3 l = d / max(dist, 1e-4);
+            float fade = clamp(1.0 - dist / uLocalRange[i], 0.0, 1.0);
+            fade *= fade;
+            if (uLocalSpot[i]) {
+                float c = dot(-l, uLocalDirection[i]);
+                float inner = mix(uLocalCosHalfAngle[i], 1.0, 0.15);
+                fade *= smoothstep(uLocalCosHalfAngle[i], inner, c);
             }
-            if (uSmoothness > 0.0) {
-                vec3 v = normalize(uViewPosition - vWorldPos);
-                vec3 h = normalize(v - uSunDirection);
-                float shine = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness));
-                float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-                gloss = (uSunColor * shine * 1.5 + vec3(0.8, 0.9, 1.0) * rim * 0.7) * uSmoothness;
-            }
+            light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
         }
-        rgb = rgb * light + gloss;
+#endif
+#ifdef SMOOTH
+        vec3 v = normalize(uViewPosition - vWorldPos);
+        vec3 h = normalize(v - uSunDirection);
+        float shine = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness));
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        gloss = (uSunColor * shine * 1.5 + vec3(0.8, 0.9, 1.0) * rim * 0.7) * uSmoothness;
+#endif
     }
+    rgb = rgb * light + gloss;
+#endif
     fragColor = vec4(rgb + uEmission, base.a);
 }
 )";
@@ -160,5 +175,15 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - d * d));
 }
 )";
+
+/// The fragment source of one build of the mesh shader.
+inline std::string MeshFragment(bool textured, bool unlit, bool smooth, int localLights) {
+    std::string s = "#version 330 core\n";
+    if (textured) s += "#define TEXTURED\n";
+    if (unlit) s += "#define UNLIT\n";
+    if (smooth) s += "#define SMOOTH\n";
+    s += "#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n";
+    return s + kMeshFragmentBody;
+}
 
 }  // namespace engine::shaders
