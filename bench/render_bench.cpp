@@ -1,7 +1,10 @@
 // The drawn frame in a 1280 x 720 window: each scene is loaded, played for a while with the
 // fixed frame time, and its frames timed as the window shows them (the world's step, the
 // drawing and the swap), median and 99th percentile, with the draw calls of a frame. A
-// second, shorter run waits for the GPU after each pass to show where a frame goes.
+// second, shorter run waits for the GPU after each pass to show where a frame goes (each wait
+// costs the software rasteriser a pass over its tiles, so those shares run high), and counts the
+// fragments shaded. cpu_median_ms is the CPU time of the whole process per frame, the rasteriser's
+// threads included: the work, which a busy machine inflates less than the frame time.
 // Needs a display; under Xvfb the drawing is Mesa's software rasteriser:
 //
 //     xvfb-run -a -s "-screen 0 1280x720x24" build/ci/render_bench
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +60,14 @@ engine::Window* TheWindow(std::string& error) {
     return window.get();
 }
 
+// CPU time of the whole process (the rasteriser's threads included): the work a frame takes,
+// which a busy machine does not inflate as it does the wall-clock time.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 void Pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -74,10 +86,11 @@ void BM_DrawnFrame(benchmark::State& state) {
     Scenes::RegisterPrefabs();
     const int scene = static_cast<int>(state.range(0));
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
     engine::GLRenderer::Stats last;
     engine::GLRenderer::Stats::Passes passes;
     double simulationMs = 0.0;
+    double opaqueFragments = 0.0, transparentFragments = 0.0;
     for (auto _ : state) {
         engine::ScopedDataFolder data;
         {
@@ -100,8 +113,10 @@ void BM_DrawnFrame(benchmark::State& state) {
             for (int i = 0; i < kTimedFrames; ++i) {
                 Pump();
                 const auto a = Clock::now();
+                const double c = ProcessCpuMs();
                 world.Step(dt);
                 frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count());
+                cpu.push_back(ProcessCpuMs() - c);
             }
             last = renderer.stats();
             // Where a frame goes: each pass waited for; what is left of the frame is the step's own work.
@@ -112,6 +127,8 @@ void BM_DrawnFrame(benchmark::State& state) {
                 const auto a = Clock::now();
                 world.Step(dt);
                 profiled += std::chrono::duration<double, std::milli>(Clock::now() - a).count();
+                opaqueFragments += static_cast<double>(renderer.stats().opaqueFragments);
+                transparentFragments += static_cast<double>(renderer.stats().transparentFragments);
                 const auto& p = renderer.stats().ms;
                 passes.clear += p.clear;
                 passes.opaque += p.opaque;
@@ -136,6 +153,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.counters["frame_median_ms"] = median;
     state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
     state.counters["fps"] = median > 0.0 ? 1000.0 / median : 0.0;
+    state.counters["cpu_median_ms"] = Percentile(cpu, 0.5);
     state.counters["draw_calls"] = last.drawCalls;
     state.counters["ui_draw_calls"] = last.uiDrawCalls;
     state.counters["mesh_draws"] = last.meshDraws + last.transparentDraws;
@@ -143,6 +161,9 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.counters["culled"] = last.culled;
     state.counters["triangles"] = static_cast<double>(last.triangles);
     state.counters["ui_elements"] = last.uiElements;
+    const double pixels = 1280.0 * 720.0 * n;
+    state.counters["overdraw_opaque"] = opaqueFragments / pixels;
+    state.counters["overdraw_transparent"] = transparentFragments / pixels;
     state.counters["ms_clear"] = passes.clear / n;
     state.counters["ms_opaque"] = passes.opaque / n;
     state.counters["ms_transparent"] = passes.transparent / n;

@@ -73,6 +73,24 @@ struct GLRenderer::Impl {
     std::unique_ptr<UiRenderer> ui;
     std::string screenshotPath;
     bool profiling = false;
+    GLuint fragmentQuery = 0;
+    bool counting = false;
+
+    // Profiling: counts the fragments shaded from now until EndCount.
+    void BeginCount() {
+        if (!profiling) return;
+        if (!fragmentQuery) glGenQueries(1, &fragmentQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+        counting = true;
+    }
+    void EndCount(long& into) {
+        if (!counting) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        glGetQueryObjectuiv(fragmentQuery, GL_QUERY_RESULT, &n);
+        into += static_cast<long>(n);
+        counting = false;
+    }
     std::chrono::steady_clock::time_point markAt;
 
     // Profiling: the time since the last mark, once the GPU has finished, goes to `slot`.
@@ -86,6 +104,7 @@ struct GLRenderer::Impl {
 
     ~Impl() {
         ui.reset();
+        if (fragmentQuery) glDeleteQueries(1, &fragmentQuery);
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (particleVbo) glDeleteBuffers(1, &particleVbo);
@@ -122,8 +141,8 @@ struct GLRenderer::Impl {
         if (!slot) {
             slot = std::make_unique<MeshProgram>();
             MeshProgram& p = *slot;
-            const std::string fragment = shaders::MeshFragment(textured, unlit, smooth, lights);
-            if (!p.program.Build("Lit", shaders::kMeshVertex, fragment.c_str())) {
+            const shaders::MeshSources src = shaders::MeshBuild(textured, unlit, smooth, lights);
+            if (!p.program.Build("Lit", src.vertex.c_str(), src.fragment.c_str())) {
                 p.failed = true;
                 return nullptr;
             }
@@ -254,6 +273,7 @@ struct GLRenderer::Impl {
         GLuint boundTexture = 0;
         glBindTexture(GL_TEXTURE_2D, 0);
         boundVao = 0;
+        BeginCount();
         int lights[shaders::kMaxLocalLights];
         for (const DrawItem& item : list.items()) {
             const TextureCache::Texture* tex = item.texture.empty() ? nullptr : &textures.Get(item.texture);
@@ -264,7 +284,9 @@ struct GLRenderer::Impl {
             if (!p) continue;
             if (item.transparent != blending) {
                 blending = item.transparent;
+                EndCount(blending ? stats.opaqueFragments : stats.transparentFragments);
                 Mark(blending ? stats.ms.opaque : stats.ms.transparent);
+                BeginCount();
                 if (blending) {
                     glEnable(GL_BLEND);
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -290,9 +312,11 @@ struct GLRenderer::Impl {
                 }
             }
             UploadLights(*p, lights, lightCount);
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(p->uModel, 1, GL_FALSE, &item.model[0][0]);
-            glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            if (!item.unlit) {
+                const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+                glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            }
             // A mirrored object turns its triangles over.
             const GLenum face = glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW;
             if (face != frontFace) {
@@ -312,6 +336,7 @@ struct GLRenderer::Impl {
             DrawSubMesh(item.mesh, item.subMesh);
             ++(item.transparent ? stats.transparentDraws : stats.meshDraws);
         }
+        EndCount(blending ? stats.transparentFragments : stats.opaqueFragments);
         Mark(blending ? stats.ms.transparent : stats.ms.opaque);
         glBindVertexArray(0);
         boundVao = 0;

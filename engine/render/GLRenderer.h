@@ -41,6 +41,9 @@ public:
         struct Passes {
             double clear = 0, opaque = 0, transparent = 0, particles = 0, outlines = 0, worldUi = 0, overlayUi = 0;
         } ms;
+        /// With profiling on: fragments the opaque and the transparent meshes shaded (those that
+        /// passed the depth test); over the target's pixels, the overdraw.
+        long opaqueFragments = 0, transparentFragments = 0;
     };
 
     GLRenderer();

@@ -11,23 +11,40 @@ namespace engine::shaders {
 // Most point and spot lights one build of the mesh shader takes.
 inline constexpr int kMaxLocalLights = 8;
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// The mesh vertex shader without its version line, built with the same defines as the fragment
+// shader: it passes on only what that build reads (each value passed costs every fragment).
+inline constexpr const char* kMeshVertexBody = R"(
+#if !defined(UNLIT) && (LOCAL_LIGHTS > 0 || defined(SMOOTH))
+#define WORLD_POS
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+#ifndef UNLIT
 uniform mat3 uNormalMatrix;
-out vec3 vWorldPos;
 out vec3 vNormal;
+#endif
+#ifdef WORLD_POS
+out vec3 vWorldPos;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef WORLD_POS
     vWorldPos = world.xyz;
+#endif
+#ifndef UNLIT
     vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
@@ -38,9 +55,18 @@ void main() {
 // lights that reach it) are defined before this text. A software rasteriser runs both sides of a
 // branch, so a switch in the text is far cheaper than one in a uniform.
 inline constexpr const char* kMeshFragmentBody = R"(
-in vec3 vWorldPos;
+#if !defined(UNLIT) && (LOCAL_LIGHTS > 0 || defined(SMOOTH))
+#define WORLD_POS
+#endif
+#ifndef UNLIT
 in vec3 vNormal;
+#endif
+#ifdef WORLD_POS
+in vec3 vWorldPos;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
@@ -85,16 +111,20 @@ void main() {
 #if LOCAL_LIGHTS > 0
         for (int i = 0; i < LOCAL_LIGHTS; ++i) {
             vec3 d = uLocalPosition[i] - vWorldPos;
-            float dist = length(d);
-            vec3 l = d / max(dist, 1e-4);
-            float fade = clamp(1.0 - dist / uLocalRange[i], 0.0, 1.0);
-            fade *= fade;
-            if (uLocalSpot[i]) {
-                float c = dot(-l, uLocalDirection[i]);
-                float inner = mix(uLocalCosHalfAngle[i], 1.0, 0.15);
-                fade *= smoothstep(uLocalCosHalfAngle[i], inner, c);
+            float distSq = dot(d, d);
+            // Past its range a light adds nothing; skipping it there saves the rest.
+            if (distSq < uLocalRange[i] * uLocalRange[i]) {
+                float dist = sqrt(distSq);
+                vec3 l = d / max(dist, 1e-4);
+                float fade = clamp(1.0 - dist / uLocalRange[i], 0.0, 1.0);
+                fade *= fade;
+                if (uLocalSpot[i]) {
+                    float c = dot(-l, uLocalDirection[i]);
+                    float inner = mix(uLocalCosHalfAngle[i], 1.0, 0.15);
+                    fade *= smoothstep(uLocalCosHalfAngle[i], inner, c);
+                }
+                light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
             }
-            light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
         }
 #endif
 #ifdef SMOOTH
@@ -176,14 +206,17 @@ void main() {
 }
 )";
 
-/// The fragment source of one build of the mesh shader.
-inline std::string MeshFragment(bool textured, bool unlit, bool smooth, int localLights) {
-    std::string s = "#version 330 core\n";
-    if (textured) s += "#define TEXTURED\n";
-    if (unlit) s += "#define UNLIT\n";
-    if (smooth) s += "#define SMOOTH\n";
-    s += "#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n";
-    return s + kMeshFragmentBody;
+/// The vertex and fragment sources of one build of the mesh shader.
+struct MeshSources {
+    std::string vertex, fragment;
+};
+inline MeshSources MeshBuild(bool textured, bool unlit, bool smooth, int localLights) {
+    std::string head = "#version 330 core\n";
+    if (textured) head += "#define TEXTURED\n";
+    if (unlit) head += "#define UNLIT\n";
+    if (smooth) head += "#define SMOOTH\n";
+    head += "#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n";
+    return {head + kMeshVertexBody, head + kMeshFragmentBody};
 }
 
 }  // namespace engine::shaders
