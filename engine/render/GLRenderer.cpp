@@ -199,9 +199,29 @@ struct GLRenderer::Impl {
             const auto& L = lighting.locals[static_cast<std::size_t>(i)];
             const Vector3 nearest = glm::clamp(L.position, box.center - box.extents, box.center + box.extents);
             const float reach = L.range * 1.001f + 1e-3f;
-            if (Vec3::SqrMagnitude(nearest - L.position) <= reach * reach) out[n++] = i;
+            if (Vec3::SqrMagnitude(nearest - L.position) > reach * reach) continue;
+            if (L.spot && !ConeMayReach(L, box)) continue;
+            out[n++] = i;
         }
         return n;
+    }
+
+    // A spot adds nothing outside its cone (the shader's fade is 0 at and past the cone's edge):
+    // false when the sphere around `box` lies wholly outside it.
+    static bool ConeMayReach(const SceneLighting::Local& L, const Bounds& box) {
+        const float r = glm::length(box.extents) * 1.001f + 1e-3f;
+        const Vector3 v = box.center - L.position;
+        const float len = glm::length(v);
+        if (len <= r) return true;
+        const float cosA = std::clamp(L.cosHalfAngle, -1.f, 1.f), sinA = std::sqrt(1.f - cosA * cosA);
+        const float along = glm::dot(v, L.direction);
+        const float across = std::sqrt(std::max(len * len - along * along, 0.f));
+        // Inside the cone's angle: reached.
+        if (along >= len * cosA) return true;
+        // Past a right angle from the cone's side the apex is the nearest point of the cone.
+        if (along * cosA + across * sinA < 0.f) return false;  // len > r already
+        // Distance from the centre to the cone's side.
+        return across * cosA - along * sinA <= r;
     }
 
     // Uploads the lights `which` unless the program holds them already.
