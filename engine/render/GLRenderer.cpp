@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -40,7 +41,24 @@ struct GLRenderer::Impl {
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     Vector2Int offscreenSize{0};
 
-    ShaderProgram mesh;
+    // One build of the mesh shader for each mix of texture, lighting, gloss and the number of
+    // point and spot lights that reach a mesh; made when first needed.
+    struct MeshProgram {
+        ShaderProgram program;
+        bool failed = false;
+        int uModel = -1, uViewProjection = -1, uNormalMatrix = -1, uColor = -1, uEmission = -1, uSmoothness = -1;
+        int uTexture = -1, uViewPosition = -1, uSunDirection = -1, uSunColor = -1, uAmbient = -1;
+        int uLocalPosition = -1, uLocalColor = -1, uLocalRange = -1, uLocalDirection = -1, uLocalCos = -1,
+            uLocalSpot = -1;
+        /// The frame whose view and sun it holds, and the lights it holds (indices into the frame's).
+        std::uint64_t frame = 0;
+        int lightCount = -1;
+        int lights[shaders::kMaxLocalLights] = {};
+    };
+    static constexpr int kLightCounts = shaders::kMaxLocalLights + 1;
+    std::unique_ptr<MeshProgram> meshPrograms[2 * 2 * 2 * kLightCounts];
+    std::uint64_t frameNumber = 0;
+    SceneLighting lighting;
     ShaderProgram outline;
     ShaderProgram lines;
     GLuint lineVao = 0, lineVbo = 0;
@@ -54,9 +72,39 @@ struct GLRenderer::Impl {
     Stats stats;
     std::unique_ptr<UiRenderer> ui;
     std::string screenshotPath;
+    bool profiling = false;
+    GLuint fragmentQuery = 0;
+    bool counting = false;
+
+    // Profiling: counts the fragments shaded from now until EndCount.
+    void BeginCount() {
+        if (!profiling) return;
+        if (!fragmentQuery) glGenQueries(1, &fragmentQuery);
+        glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery);
+        counting = true;
+    }
+    void EndCount(long& into) {
+        if (!counting) return;
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint n = 0;
+        glGetQueryObjectuiv(fragmentQuery, GL_QUERY_RESULT, &n);
+        into += static_cast<long>(n);
+        counting = false;
+    }
+    std::chrono::steady_clock::time_point markAt;
+
+    // Profiling: the time since the last mark, once the GPU has finished, goes to `slot`.
+    void Mark(double& slot) {
+        if (!profiling) return;
+        glFinish();
+        const auto now = std::chrono::steady_clock::now();
+        slot += std::chrono::duration<double, std::milli>(now - markAt).count();
+        markAt = now;
+    }
 
     ~Impl() {
         ui.reset();
+        if (fragmentQuery) glDeleteQueries(1, &fragmentQuery);
         if (lineVbo) glDeleteBuffers(1, &lineVbo);
         if (lineVao) glDeleteVertexArrays(1, &lineVao);
         if (particleVbo) glDeleteBuffers(1, &particleVbo);
@@ -67,7 +115,9 @@ struct GLRenderer::Impl {
     }
 
     bool Init() {
-        if (!mesh.Build("Lit", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+        for (auto& p : meshPrograms) p.reset();
+        // The plainest build, to know the shader compiles here at all.
+        if (!MeshVariant(false, false, false, 0)) return false;
         if (!outline.Build("Outline", shaders::kOutlineVertex, shaders::kOutlineFragment)) return false;
         if (!lines.Build("DebugLines", shaders::kLineVertex, shaders::kLineFragment)) return false;
         if (!particleDots.Build("Particles", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
@@ -85,23 +135,119 @@ struct GLRenderer::Impl {
         glViewport(0, 0, s.x, s.y);
     }
 
-    void SetLighting(const SceneLighting& l) {
-        mesh.Use();
-        glUniform3fv(mesh.Uniform("uSunDirection"), 1, &l.sunDirection.x);
-        glUniform3fv(mesh.Uniform("uSunColor"), 1, &l.sunColor.x);
-        glUniform3fv(mesh.Uniform("uAmbient"), 1, &l.ambient.x);
-        const int n = std::min(static_cast<int>(l.locals.size()), shaders::kMaxLocalLights);
-        glUniform1i(mesh.Uniform("uLocalCount"), n);
-        for (int i = 0; i < n; ++i) {
-            const auto& L = l.locals[static_cast<std::size_t>(i)];
-            auto name = [i](const char* field) { return std::string(field) + "[" + std::to_string(i) + "]"; };
-            glUniform3fv(mesh.Uniform(name("uLocalPosition").c_str()), 1, &L.position.x);
-            glUniform3fv(mesh.Uniform(name("uLocalColor").c_str()), 1, &L.color.x);
-            glUniform1f(mesh.Uniform(name("uLocalRange").c_str()), L.range);
-            glUniform3fv(mesh.Uniform(name("uLocalDirection").c_str()), 1, &L.direction.x);
-            glUniform1f(mesh.Uniform(name("uLocalCosHalfAngle").c_str()), L.cosHalfAngle);
-            glUniform1i(mesh.Uniform(name("uLocalSpot").c_str()), L.spot ? 1 : 0);
+    MeshProgram* MeshVariant(bool textured, bool unlit, bool smooth, int lights) {
+        if (unlit) smooth = false, lights = 0;
+        auto& slot = meshPrograms[((textured * 2 + unlit) * 2 + smooth) * kLightCounts + lights];
+        if (!slot) {
+            slot = std::make_unique<MeshProgram>();
+            MeshProgram& p = *slot;
+            const shaders::MeshSources src = shaders::MeshBuild(textured, unlit, smooth, lights);
+            if (!p.program.Build("Lit", src.vertex.c_str(), src.fragment.c_str())) {
+                p.failed = true;
+                return nullptr;
+            }
+            ShaderProgram& g = p.program;
+            p.uModel = g.Uniform("uModel");
+            p.uViewProjection = g.Uniform("uViewProjection");
+            p.uNormalMatrix = g.Uniform("uNormalMatrix");
+            p.uColor = g.Uniform("uColor");
+            p.uEmission = g.Uniform("uEmission");
+            p.uSmoothness = g.Uniform("uSmoothness");
+            p.uTexture = g.Uniform("uTexture");
+            p.uViewPosition = g.Uniform("uViewPosition");
+            p.uSunDirection = g.Uniform("uSunDirection");
+            p.uSunColor = g.Uniform("uSunColor");
+            p.uAmbient = g.Uniform("uAmbient");
+            p.uLocalPosition = g.Uniform("uLocalPosition");
+            p.uLocalColor = g.Uniform("uLocalColor");
+            p.uLocalRange = g.Uniform("uLocalRange");
+            p.uLocalDirection = g.Uniform("uLocalDirection");
+            p.uLocalCos = g.Uniform("uLocalCosHalfAngle");
+            p.uLocalSpot = g.Uniform("uLocalSpot");
         }
+        return slot->failed ? nullptr : slot.get();
+    }
+
+    // The frame's lights, as the shader's arrays take them.
+    struct LightArrays {
+        std::vector<Vector3> position, color, direction;
+        std::vector<float> range, cosHalfAngle;
+        std::vector<int> spot;
+    } lightArrays;
+
+    void SetLighting(const SceneLighting& l) {
+        lighting = l;
+        const int n = std::min(static_cast<int>(l.locals.size()), shaders::kMaxLocalLights);
+        lighting.locals.resize(static_cast<std::size_t>(n));
+        LightArrays& a = lightArrays;
+        a = {};
+        for (const auto& L : lighting.locals) {
+            a.position.push_back(L.position);
+            a.color.push_back(L.color);
+            a.direction.push_back(L.direction);
+            a.range.push_back(L.range);
+            a.cosHalfAngle.push_back(L.cosHalfAngle);
+            a.spot.push_back(L.spot ? 1 : 0);
+        }
+    }
+
+    // The frame's lights that reach into `box`, in the frame's order: a light adds nothing past its
+    // range, so leaving the others out changes no pixel.
+    int LightsReaching(const Bounds& box, int* out) const {
+        int n = 0;
+        for (int i = 0; i < static_cast<int>(lighting.locals.size()); ++i) {
+            const auto& L = lighting.locals[static_cast<std::size_t>(i)];
+            const Vector3 nearest = glm::clamp(L.position, box.center - box.extents, box.center + box.extents);
+            const float reach = L.range * 1.001f + 1e-3f;
+            if (Vec3::SqrMagnitude(nearest - L.position) > reach * reach) continue;
+            if (L.spot && !ConeMayReach(L, box)) continue;
+            out[n++] = i;
+        }
+        return n;
+    }
+
+    // A spot adds nothing outside its cone (the shader's fade is 0 at and past the cone's edge):
+    // false when the sphere around `box` lies wholly outside it.
+    static bool ConeMayReach(const SceneLighting::Local& L, const Bounds& box) {
+        const float r = glm::length(box.extents) * 1.001f + 1e-3f;
+        const Vector3 v = box.center - L.position;
+        const float len = glm::length(v);
+        if (len <= r) return true;
+        const float cosA = std::clamp(L.cosHalfAngle, -1.f, 1.f), sinA = std::sqrt(1.f - cosA * cosA);
+        const float along = glm::dot(v, L.direction);
+        const float across = std::sqrt(std::max(len * len - along * along, 0.f));
+        // Inside the cone's angle: reached.
+        if (along >= len * cosA) return true;
+        // Past a right angle from the cone's side the apex is the nearest point of the cone.
+        if (along * cosA + across * sinA < 0.f) return false;  // len > r already
+        // Distance from the centre to the cone's side.
+        return across * cosA - along * sinA <= r;
+    }
+
+    // Uploads the lights `which` unless the program holds them already.
+    void UploadLights(MeshProgram& p, const int* which, int n) {
+        if (n == 0 || (p.lightCount == n && std::equal(which, which + n, p.lights))) return;
+        p.lightCount = n;
+        std::copy(which, which + n, p.lights);
+        Vector3 pos[shaders::kMaxLocalLights], col[shaders::kMaxLocalLights], dir[shaders::kMaxLocalLights];
+        float range[shaders::kMaxLocalLights], cosHalf[shaders::kMaxLocalLights];
+        int spot[shaders::kMaxLocalLights];
+        const LightArrays& a = lightArrays;
+        for (int k = 0; k < n; ++k) {
+            const auto i = static_cast<std::size_t>(which[k]);
+            pos[k] = a.position[i];
+            col[k] = a.color[i];
+            dir[k] = a.direction[i];
+            range[k] = a.range[i];
+            cosHalf[k] = a.cosHalfAngle[i];
+            spot[k] = a.spot[i];
+        }
+        glUniform3fv(p.uLocalPosition, n, &pos[0].x);
+        glUniform3fv(p.uLocalColor, n, &col[0].x);
+        glUniform3fv(p.uLocalDirection, n, &dir[0].x);
+        glUniform1fv(p.uLocalRange, n, range);
+        glUniform1fv(p.uLocalCos, n, cosHalf);
+        glUniform1iv(p.uLocalSpot, n, spot);
     }
 
     static void SetMatrices(ShaderProgram& p, const Matrix4x4& model, const Matrix4x4& viewProjection) {
@@ -113,10 +259,21 @@ struct GLRenderer::Impl {
         glFrontFace(glm::determinant(glm::mat3(model)) < 0.f ? GL_CCW : GL_CW);
     }
 
+    // The vertex array bound by DrawSubMesh (0: none known), so runs of one mesh bind it once.
+    unsigned boundVao = 0;
+
     void DrawSubMesh(const std::shared_ptr<const Mesh>& m, int subMesh) {
+        const std::size_t uploads = meshes.uploads();
         const GpuMeshCache::Entry& e = meshes.Get(m);
+        // An upload binds and unbinds vertex arrays of its own.
+        if (meshes.uploads() != uploads) boundVao = 0;
         if (subMesh < 0 || subMesh >= static_cast<int>(e.indexCount.size())) return;
-        glBindVertexArray(e.vao);
+        if (e.vao != boundVao) {
+            glBindVertexArray(e.vao);
+            boundVao = e.vao;
+        }
+        ++stats.drawCalls;
+        stats.triangles += e.indexCount[static_cast<std::size_t>(subMesh)] / 3;
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(e.indexCount[static_cast<std::size_t>(subMesh)]),
                        GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(std::size_t(e.firstIndex[static_cast<std::size_t>(subMesh)]) *
@@ -124,17 +281,32 @@ struct GLRenderer::Impl {
     }
 
     void DrawMeshes() {
+        ++frameNumber;
         const Matrix4x4 vp = view.viewProjection();
-        mesh.Use();
-        glUniform1i(mesh.Uniform("uTexture"), 0);
-        glUniform3fv(mesh.Uniform("uViewPosition"), 1, &view.position.x);
         glActiveTexture(GL_TEXTURE0);
         bool blending = false;
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        glFrontFace(GL_CW);
+        GLenum frontFace = GL_CW;
+        MeshProgram* current = nullptr;
+        GLuint boundTexture = 0;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        boundVao = 0;
+        BeginCount();
+        int lights[shaders::kMaxLocalLights];
         for (const DrawItem& item : list.items()) {
+            const TextureCache::Texture* tex = item.texture.empty() ? nullptr : &textures.Get(item.texture);
+            const bool textured = tex && tex->id;
+            const bool smooth = item.smoothness > 0.f;
+            const int lightCount = item.unlit ? 0 : LightsReaching(item.worldBounds, lights);
+            MeshProgram* p = MeshVariant(textured, item.unlit, smooth, lightCount);
+            if (!p) continue;
             if (item.transparent != blending) {
                 blending = item.transparent;
+                EndCount(blending ? stats.opaqueFragments : stats.transparentFragments);
+                Mark(blending ? stats.ms.opaque : stats.ms.transparent);
+                BeginCount();
                 if (blending) {
                     glEnable(GL_BLEND);
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -144,20 +316,51 @@ struct GLRenderer::Impl {
                     glDepthMask(GL_TRUE);
                 }
             }
-            SetMatrices(mesh, item.model, vp);
+            if (p != current) {
+                current = p;
+                p->program.Use();
+                // What holds for the whole frame, once per build.
+                if (p->frame != frameNumber) {
+                    p->frame = frameNumber;
+                    glUniformMatrix4fv(p->uViewProjection, 1, GL_FALSE, &vp[0][0]);
+                    glUniform1i(p->uTexture, 0);
+                    glUniform3fv(p->uViewPosition, 1, &view.position.x);
+                    glUniform3fv(p->uSunDirection, 1, &lighting.sunDirection.x);
+                    glUniform3fv(p->uSunColor, 1, &lighting.sunColor.x);
+                    glUniform3fv(p->uAmbient, 1, &lighting.ambient.x);
+                    p->lightCount = -1;
+                }
+            }
+            UploadLights(*p, lights, lightCount);
+            glUniformMatrix4fv(p->uModel, 1, GL_FALSE, &item.model[0][0]);
+            if (!item.unlit) {
+                const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+                glUniformMatrix3fv(p->uNormalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+            }
+            // A mirrored object turns its triangles over.
+            const GLenum face = glm::determinant(glm::mat3(item.model)) < 0.f ? GL_CCW : GL_CW;
+            if (face != frontFace) {
+                glFrontFace(face);
+                frontFace = face;
+            }
             Color c = item.color;
             if (!item.transparent) c.a = 1.f;
-            glUniform4f(mesh.Uniform("uColor"), c.r, c.g, c.b, c.a);
-            glUniform3f(mesh.Uniform("uEmission"), item.emission.r, item.emission.g, item.emission.b);
-            glUniform1i(mesh.Uniform("uUnlit"), item.unlit ? 1 : 0);
-            glUniform1f(mesh.Uniform("uSmoothness"), item.smoothness);
-            const TextureCache::Texture* tex = item.texture.empty() ? nullptr : &textures.Get(item.texture);
-            glUniform1i(mesh.Uniform("uTextured"), tex && tex->id ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, tex ? tex->id : 0);
+            glUniform4f(p->uColor, c.r, c.g, c.b, c.a);
+            glUniform3f(p->uEmission, item.emission.r, item.emission.g, item.emission.b);
+            if (smooth) glUniform1f(p->uSmoothness, item.smoothness);
+            const GLuint texture = textured ? tex->id : 0;
+            if (texture != boundTexture) {
+                glBindTexture(GL_TEXTURE_2D, texture);
+                boundTexture = texture;
+            }
             DrawSubMesh(item.mesh, item.subMesh);
             ++(item.transparent ? stats.transparentDraws : stats.meshDraws);
         }
+        EndCount(blending ? stats.transparentFragments : stats.opaqueFragments);
+        Mark(blending ? stats.ms.transparent : stats.ms.opaque);
         glBindVertexArray(0);
+        boundVao = 0;
+        glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
@@ -167,6 +370,7 @@ struct GLRenderer::Impl {
     void DrawOutlines(World& world) {
         auto outlines = world.FindObjectsOfType<Outline>();
         if (outlines.empty()) return;
+        boundVao = 0;
         const Matrix4x4 vp = view.viewProjection();
         const Vector2Int size = TargetSize();
         glEnable(GL_STENCIL_TEST);
@@ -225,6 +429,7 @@ struct GLRenderer::Impl {
             glDisable(GL_BLEND);
         }
         glBindVertexArray(0);
+        boundVao = 0;
         glDisable(GL_STENCIL_TEST);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
@@ -266,6 +471,7 @@ struct GLRenderer::Impl {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        ++stats.drawCalls;
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_CULL_FACE);
@@ -307,6 +513,7 @@ struct GLRenderer::Impl {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+        ++stats.drawCalls;
         glDisable(GL_BLEND);
         glEnable(GL_DEPTH_TEST);
         glBindVertexArray(0);
@@ -329,6 +536,7 @@ struct GLRenderer::Impl {
         if (!ready) return;
         World* world = World::TryCurrent();
         stats = {};
+        markAt = std::chrono::steady_clock::now();
         BindTarget();
         const Vector2Int size = TargetSize();
         view = FindView(size);
@@ -338,6 +546,7 @@ struct GLRenderer::Impl {
         glDepthMask(GL_TRUE);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        Mark(stats.ms.clear);
         if (!world) return;
 
         glEnable(GL_DEPTH_TEST);
@@ -346,21 +555,29 @@ struct GLRenderer::Impl {
         glCullFace(GL_BACK);
         glDisable(GL_SCISSOR_TEST);
 
-        list.Build(world->FindSystem<RendererSet>(), view.position, view.cullingMask);
+        const Matrix4x4 viewProjection = view.viewProjection();
+        list.Build(world->FindSystem<RendererSet>(), view.position, view.cullingMask, &viewProjection);
+        stats.culled = list.culled();
         SetLighting(SceneLighting::Gather(world->FindSystem<LightSet>(), view.position));
         DrawMeshes();
         DrawParticles(world->FindSystem<RendererSet>());
+        Mark(stats.ms.particles);
         DrawOutlines(*world);
         const DebugDraw* debug = world->FindSystem<DebugDraw>();
         if (debug && debug->enabled()) DrawDebugLines(*debug);
+        Mark(stats.ms.outlines);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
         ui->Begin(*world, Vector2(size));
         if (debug && debug->enabled()) AddDebugTexts(*debug, size);
         ui->DrawWorldCanvases(view);
+        Mark(stats.ms.worldUi);
         BindTarget();
         ui->End();
+        Mark(stats.ms.overlayUi);
         stats.uiElements = ui->drawn();
+        stats.uiDrawCalls = ui->drawCalls();
+        stats.drawCalls += stats.uiDrawCalls;
         meshes.Sweep();
     }
 
@@ -441,5 +658,6 @@ bool GLRenderer::CaptureNow(const std::string& path) {
 Vector2Int GLRenderer::targetSize() const { return impl_->TargetSize(); }
 const RenderView& GLRenderer::lastView() const { return impl_->view; }
 const GLRenderer::Stats& GLRenderer::stats() const { return impl_->stats; }
+void GLRenderer::SetProfiling(bool on) { impl_->profiling = on; }
 
 }  // namespace engine

@@ -30,6 +30,20 @@ public:
         /// Particles drawn as dots.
         int particles = 0;
         int uiElements = 0;
+        /// Every draw call of the frame (meshes, outlines, particles, lines, UI), and the UI's alone.
+        int drawCalls = 0;
+        int uiDrawCalls = 0;
+        /// Triangles sent by the mesh draws.
+        long triangles = 0;
+        /// Mesh renderers left out because their bounds lie outside the view.
+        int culled = 0;
+        /// With profiling on: milliseconds from the start of each pass until the GPU finished it.
+        struct Passes {
+            double clear = 0, opaque = 0, transparent = 0, particles = 0, outlines = 0, worldUi = 0, overlayUi = 0;
+        } ms;
+        /// With profiling on: fragments the opaque and the transparent meshes shaded (those that
+        /// passed the depth test); over the target's pixels, the overdraw.
+        long opaqueFragments = 0, transparentFragments = 0;
     };
 
     GLRenderer();
@@ -64,6 +78,8 @@ public:
     /// The view of the frame last drawn.
     const RenderView& lastView() const;
     const Stats& stats() const;
+    /// Waits for the GPU after each pass and times it into stats().ms (slower: for measuring).
+    void SetProfiling(bool on);
 
 private:
     struct Impl;

@@ -118,6 +118,53 @@ TEST_F(GLRendererTest, SurfacesAreLitBySunAmbientAndLocalLights) {
     ExpectPixel(Frame(), kW / 2, kH / 2, Color(0.8f, 0.4f, 0.2f) * (0.2f + 0.5625f), 4.f / 255.f);
 }
 
+// Each surface gets the lights that reach it, whichever place they take among the frame's lights:
+// a red lamp before the left quad, a green one before the right, and a blue one nearest the
+// camera that reaches neither.
+TEST_F(GLRendererTest, EachSurfaceIsLitByTheLightsThatReachIt) {
+    Sun({0, 0, 0}, 1.f)->SetEnabled(false);
+    auto white = Mat(Color::white());
+    Quad(0.f, white, Vector3(1.f))->transform().SetPosition({-1.5f, 0, 0});
+    Quad(0.f, white, Vector3(1.f))->transform().SetPosition({1.5f, 0, 0});
+    auto lamp = [](const Vector3& at, const Color& c) {
+        GameObject* go = GameObject::Create("lamp");
+        go->transform().SetPosition(at);
+        auto* l = go->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->color = c;
+        l->range = 1.f;
+        return l;
+    };
+    lamp({0, 0, -4.5f}, Color::blue());
+    lamp({-1.5f, 0, -0.5f}, Color::red());
+    lamp({1.5f, 0, -0.5f}, Color::green());
+    const Bitmap img = Frame();
+    // Half a unit away within a reach of 1: a quarter of the light arrives.
+    const Vector3 left = camera->WorldToScreenPoint({-1.5f, 0, 0}), right = camera->WorldToScreenPoint({1.5f, 0, 0});
+    ExpectPixel(img, static_cast<int>(left.x), kH - 1 - static_cast<int>(left.y), Color(0.45f, 0.2f, 0.2f), 4.f / 255.f);
+    ExpectPixel(img, static_cast<int>(right.x), kH - 1 - static_cast<int>(right.y), Color(0.2f, 0.45f, 0.2f), 4.f / 255.f);
+}
+
+// A spot lights what lies in its cone and nothing beside it, however near.
+TEST_F(GLRendererTest, ASpotLightsOnlyWhatIsInItsCone) {
+    Sun({0, 0, 0}, 1.f)->SetEnabled(false);
+    auto white = Mat(Color::white());
+    Quad(0.f, white, Vector3(1.f))->transform().SetPosition({-1.5f, 0, 0});
+    Quad(0.f, white, Vector3(1.f))->transform().SetPosition({1.5f, 0, 0});
+    GameObject* go = GameObject::Create("spot");
+    go->transform().SetPosition({1.5f, 0, -1.f});  // one unit before the right quad, facing it
+    auto* spot = go->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->range = 4.f;
+    spot->spotAngle = 40.f;
+    const Bitmap img = Frame();
+    const Vector3 left = camera->WorldToScreenPoint({-1.5f, 0, 0}), right = camera->WorldToScreenPoint({1.5f, 0, 0});
+    // On its axis: (1 - 1/4)² of its light; the left quad, 3.2 units off, stays in the ambient light.
+    ExpectPixel(img, static_cast<int>(right.x), kH - 1 - static_cast<int>(right.y), Color(1, 1, 1) * (0.2f + 0.5625f),
+                4.f / 255.f);
+    ExpectPixel(img, static_cast<int>(left.x), kH - 1 - static_cast<int>(left.y), Color(0.2f, 0.2f, 0.2f), 4.f / 255.f);
+}
+
 TEST_F(GLRendererTest, EmissionShowsInTheDarkOnlyWithItsKeyword) {
     Sun({0, 90, 0}, 1.f);
     lights->ambient = Color::black();

@@ -30,6 +30,7 @@ const GpuMeshCache::Entry& GpuMeshCache::Get(const std::shared_ptr<const Mesh>& 
         e.mesh = mesh;
         e.version = mesh->version();
         Upload(*mesh, e);
+        ++uploads_;
     }
     return e;
 }

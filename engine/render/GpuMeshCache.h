@@ -33,11 +33,14 @@ public:
     /// Frees the buffers of meshes that are gone.
     void Sweep();
     std::size_t size() const { return entries_.size(); }
+    /// Uploads made so far (each binds vertex arrays of its own).
+    std::size_t uploads() const { return uploads_; }
 
 private:
     static void Upload(const Mesh& mesh, Entry& e);
     static void Free(Entry& e);
     std::unordered_map<const Mesh*, Entry> entries_;
+    std::size_t uploads_ = 0;
 };
 
 }  // namespace engine

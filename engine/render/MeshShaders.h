@@ -4,74 +4,117 @@
 // ("_Smoothness" above 0) gets a sharp highlight and a bright rim, so it reads as wet. "Unlit"
 // skips the lighting. Also the flat shader that draws outlines and the particles' soft dots.
 
+#include <string>
+
 namespace engine::shaders {
 
-// Length of the light arrays in kMeshFragment.
+// Most point and spot lights one build of the mesh shader takes.
 inline constexpr int kMaxLocalLights = 8;
 
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// The mesh vertex shader without its version line, built with the same defines as the fragment
+// shader: it passes on only what that build reads (each value passed costs every fragment).
+inline constexpr const char* kMeshVertexBody = R"(
+#if !defined(UNLIT) && (LOCAL_LIGHTS > 0 || defined(SMOOTH))
+#define WORLD_POS
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+#ifndef UNLIT
 uniform mat3 uNormalMatrix;
-out vec3 vWorldPos;
 out vec3 vNormal;
+#endif
+#ifdef WORLD_POS
+out vec3 vWorldPos;
+#endif
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef WORLD_POS
     vWorldPos = world.xyz;
+#endif
+#ifndef UNLIT
     vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorldPos;
+// The mesh fragment shader without its version line. Each mesh draws with a build made for it,
+// with only the code it needs: TEXTURED, UNLIT, SMOOTH and LOCAL_LIGHTS (the point and spot
+// lights that reach it) are defined before this text. A software rasteriser runs both sides of a
+// branch, so a switch in the text is far cheaper than one in a uniform.
+inline constexpr const char* kMeshFragmentBody = R"(
+#if !defined(UNLIT) && (LOCAL_LIGHTS > 0 || defined(SMOOTH))
+#define WORLD_POS
+#endif
+#ifndef UNLIT
 in vec3 vNormal;
+#endif
+#ifdef WORLD_POS
+in vec3 vWorldPos;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
 out vec4 fragColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform bool uUnlit;
-uniform bool uTextured;
+#ifdef TEXTURED
 uniform sampler2D uTexture;
+#endif
+#ifndef UNLIT
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLocalCount;
-uniform vec3 uLocalPosition[8];
-uniform vec3 uLocalColor[8];
-uniform float uLocalRange[8];
-uniform vec3 uLocalDirection[8];
-uniform float uLocalCosHalfAngle[8];
-uniform bool uLocalSpot[8];
+#if LOCAL_LIGHTS > 0
+uniform vec3 uLocalPosition[LOCAL_LIGHTS];
+uniform vec3 uLocalColor[LOCAL_LIGHTS];
+uniform float uLocalRange[LOCAL_LIGHTS];
+uniform vec3 uLocalDirection[LOCAL_LIGHTS];
+uniform float uLocalCosHalfAngle[LOCAL_LIGHTS];
+uniform bool uLocalSpot[LOCAL_LIGHTS];
+#endif
+#ifdef SMOOTH
 uniform float uSmoothness;
 uniform vec3 uViewPosition;
+#endif
+#endif
 void main() {
     vec4 base = uColor * vColor;
-    if (uTextured) base *= texture(uTexture, vUv);
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     vec3 rgb = base.rgb;
-    if (!uUnlit) {
-        vec3 light = uAmbient;
-        vec3 gloss = vec3(0.0);
-        float len = length(vNormal);
-        if (len < 1e-4) {
-            // No normals: lit as if facing the sun.
-            light += uSunColor;
-        } else {
-            vec3 n = vNormal / len;
-            if (!gl_FrontFacing) n = -n;
-            light += uSunColor * max(dot(n, -uSunDirection), 0.0);
-            for (int i = 0; i < uLocalCount; ++i) {
-                vec3 d = uLocalPosition[i] - vWorldPos;
-                float dist = length(d);
+#ifndef UNLIT
+    vec3 light = uAmbient;
+    vec3 gloss = vec3(0.0);
+    float len = length(vNormal);
+    if (len < 1e-4) {
+        // No normals: lit as if facing the sun.
+        light += uSunColor;
+    } else {
+        vec3 n = vNormal / len;
+        if (!gl_FrontFacing) n = -n;
+        light += uSunColor * max(dot(n, -uSunDirection), 0.0);
+#if LOCAL_LIGHTS > 0
+        for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+            vec3 d = uLocalPosition[i] - vWorldPos;
+            float distSq = dot(d, d);
+            // Past its range a light adds nothing; skipping it there saves the rest.
+            if (distSq < uLocalRange[i] * uLocalRange[i]) {
+                float dist = sqrt(distSq);
                 vec3 l = d / max(dist, 1e-4);
                 float fade = clamp(1.0 - dist / uLocalRange[i], 0.0, 1.0);
                 fade *= fade;
@@ -82,16 +125,18 @@ void main() {
                 }
                 light += uLocalColor[i] * max(dot(n, l), 0.0) * fade;
             }
-            if (uSmoothness > 0.0) {
-                vec3 v = normalize(uViewPosition - vWorldPos);
-                vec3 h = normalize(v - uSunDirection);
-                float shine = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness));
-                float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-                gloss = (uSunColor * shine * 1.5 + vec3(0.8, 0.9, 1.0) * rim * 0.7) * uSmoothness;
-            }
         }
-        rgb = rgb * light + gloss;
+#endif
+#ifdef SMOOTH
+        vec3 v = normalize(uViewPosition - vWorldPos);
+        vec3 h = normalize(v - uSunDirection);
+        float shine = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uSmoothness));
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+        gloss = (uSunColor * shine * 1.5 + vec3(0.8, 0.9, 1.0) * rim * 0.7) * uSmoothness;
+#endif
     }
+    rgb = rgb * light + gloss;
+#endif
     fragColor = vec4(rgb + uEmission, base.a);
 }
 )";
@@ -160,5 +205,18 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - d * d));
 }
 )";
+
+/// The vertex and fragment sources of one build of the mesh shader.
+struct MeshSources {
+    std::string vertex, fragment;
+};
+inline MeshSources MeshBuild(bool textured, bool unlit, bool smooth, int localLights) {
+    std::string head = "#version 330 core\n";
+    if (textured) head += "#define TEXTURED\n";
+    if (unlit) head += "#define UNLIT\n";
+    if (smooth) head += "#define SMOOTH\n";
+    head += "#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n";
+    return {head + kMeshVertexBody, head + kMeshFragmentBody};
+}
 
 }  // namespace engine::shaders

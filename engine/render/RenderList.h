@@ -2,14 +2,17 @@
 // What one frame draws, in order: every enabled mesh renderer on an active object of a layer the
 // camera draws, one item per sub-mesh, sorted by render queue; opaque items keep their enable
 // order within a queue, the transparent band (queue above AlphaTest) is drawn back to front from
-// the viewer.
+// the viewer. Given the view's matrix, renderers whose box lies wholly outside the view are left
+// out (the box is taken from the mesh's vertices, whatever its stored bounds say).
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/geom/Bounds.h"
 
 namespace engine {
 
@@ -38,19 +41,44 @@ struct DrawItem {
     std::string texture;
     /// Squared distance from the viewer to the centre of the renderer's bounds.
     float viewDistanceSq = 0.f;
+    /// The renderer's box in world space (around every vertex of the mesh).
+    Bounds worldBounds;
+};
+
+/// The six planes of a view's clip volume, for leaving out what it cannot see.
+struct Frustum {
+    /// Planes as (normal, offset), inside where dot(normal, p) + offset >= 0.
+    Vector4 planes[6];
+    static Frustum FromViewProjection(const Matrix4x4& viewProjection);
+    /// False only when the box lies wholly outside one of the planes.
+    bool MayContain(const Bounds& box) const;
 };
 
 class RenderList {
 public:
     /// Fills the list from the world's renderers on the layers of `cullingMask` as seen from `viewer`.
-    void Build(const RendererSet* renderers, const Vector3& viewer, std::uint32_t cullingMask = 0xFFFFFFFFu);
+    /// With `viewProjection`, renderers outside that view are left out.
+    void Build(const RendererSet* renderers, const Vector3& viewer, std::uint32_t cullingMask = 0xFFFFFFFFu,
+               const Matrix4x4* viewProjection = nullptr);
     const std::vector<DrawItem>& items() const { return items_; }
+    /// Renderers the last Build left out as outside the view.
+    int culled() const { return culled_; }
 
     /// The material used for empty slots.
     static std::shared_ptr<const Material> DefaultMaterial();
 
 private:
+    /// The box around a mesh's vertices, worked out again when the mesh changes.
+    const Bounds& LocalBounds(const std::shared_ptr<const Mesh>& mesh);
+    struct CachedBounds {
+        std::weak_ptr<const Mesh> mesh;
+        std::uint64_t version = 0;
+        Bounds bounds;
+    };
+    std::unordered_map<const Mesh*, CachedBounds> bounds_;
     std::vector<DrawItem> items_;
+    int culled_ = 0;
+    int builds_ = 0;
 };
 
 }  // namespace engine

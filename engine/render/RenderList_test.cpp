@@ -7,6 +7,7 @@
 #include "engine/geom/Mesh.h"
 #include "engine/geom/MeshFilter.h"
 #include "engine/geom/MeshRenderer.h"
+#include "engine/render/RenderView.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,35 @@ TEST_F(RenderListTest, OnlyEnabledRenderersOnActiveObjectsWithAMeshAreDrawn) {
     world.DestroyImmediate(doomed);
     Build();
     EXPECT_EQ(Names(), std::vector<std::string>{"shown"});
+}
+
+// From the origin looking along +Z (60 degrees, square): only what the view can show is listed,
+// judged by where the mesh's vertices are, not by the bounds stored with it.
+TEST_F(RenderListTest, RenderersOutsideTheViewAreLeftOut) {
+    Box("ahead", {0, 0, 5}, Mat(Color::red()));
+    Box("behind", {0, 0, -5}, Mat(Color::red()));
+    Box("farLeft", {-100, 0, 5}, Mat(Color::red()));
+    Box("beyondFarClip", {0, 0, 200}, Mat(Color::red()));
+    // Its centre is outside the view, its near corner inside.
+    Box("onTheEdge", {3.3f, 0, 5}, Mat(Color::red()));
+    MeshRenderer* stale = Box("staleBounds", {0, 0, 5}, Mat(Color::red()));
+    auto mesh = Mesh::CreateBox();
+    mesh->SetBounds(Bounds({0, 0, -1000}, Vector3(0.1f)));
+    stale->GetComponent<MeshFilter>()->SetSharedMesh(mesh);
+    Box("glassBehind", {0, 0, -5}, Mat({0, 0, 1, 0.5f}, true));
+
+    const RenderView v = RenderView::Perspective(Vector3(0.f), Quaternion(1, 0, 0, 0), 60.f, 1.f, 0.3f, 100.f);
+    const Matrix4x4 vp = v.viewProjection();
+    meshes.clear();
+    for (auto* r : world.FindObjectsOfType<MeshRenderer>(true))
+        meshes.emplace_back(r->gameObject().name(), r->GetComponent<MeshFilter>()->sharedMesh().get());
+    list.Build(world.FindSystem<RendererSet>(), Vector3(0.f), 0xFFFFFFFFu, &vp);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ahead", "onTheEdge", "staleBounds"}));
+    EXPECT_EQ(list.culled(), 4);
+    // Without the view's matrix everything is listed.
+    Build();
+    EXPECT_EQ(list.items().size(), 7u);
+    EXPECT_EQ(list.culled(), 0);
 }
 
 TEST_F(RenderListTest, TransparentItemsDrawAfterOpaqueOnesFarthestFirst) {

@@ -104,6 +104,7 @@ void UiRenderer::Begin(World& world, Vector2 size) {
     ImGui::SetCurrentContext(context_);
     size_ = size;
     drawn_ = 0;
+    drawCalls_ = 0;
     items_.clear();
     if (UISystem* ui = UISystem::Find()) items_ = ui->BuildDrawList();
     if (fonts_.Note(items_) || fonts_.needsBuild()) {
@@ -227,6 +228,7 @@ void UiRenderer::RenderDrawList(const ImDrawList& list, const Matrix4x4& canvasT
         if (cmd.ElemCount == 0 || cmd.UserCallback) continue;
         glBindTexture(GL_TEXTURE_2D, FromTextureId(cmd.GetTexID()));
         const auto offset = static_cast<std::size_t>(cmd.IdxOffset) * sizeof(ImDrawIdx);
+        ++drawCalls_;
         glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
                                  reinterpret_cast<const void*>(offset), static_cast<GLint>(cmd.VtxOffset));
     }
@@ -251,6 +253,10 @@ void UiRenderer::End() {
                    t.text.c_str());
     overlayTexts_.clear();
     ImGui::Render();
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; data && i < data->CmdListsCount; ++i)
+        for (const ImDrawCmd& cmd : data->CmdLists[i]->CmdBuffer)
+            if (cmd.ElemCount > 0 && !cmd.UserCallback) ++drawCalls_;
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

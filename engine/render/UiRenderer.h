@@ -45,6 +45,8 @@ public:
     void AddOverlayText(Vector2 pixel, std::string text, const Color& color);
     /// Elements drawn this frame.
     int drawn() const { return drawn_; }
+    /// Draw calls made for the UI this frame.
+    int drawCalls() const { return drawCalls_; }
 
 private:
     SpriteTexture Sprite(const std::string& name, bool gray);
@@ -64,6 +66,7 @@ private:
     std::vector<OverlayText> overlayTexts_;
     Vector2 size_{0.f};
     int drawn_ = 0;
+    int drawCalls_ = 0;
     ShaderProgram worldShader_;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
 };
