@@ -11,8 +11,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "game/frame/StateController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/passengers/Passenger.h"
+#include "game/passengers/PassengerAI.h"
+#include "game/passengers/PassengerRagdollController.h"
 #include "game/player/InteractableRaycast.h"
+#include "game/scenes/ShiftLog.h"
 
 namespace busfare {
 
@@ -63,17 +69,56 @@ std::string ControlName(const engine::GameObject& go) {
     return name;
 }
 
+// Where the rider without a ticket nearest the crosshair shows, in window units, when one is in
+// sight within the use button's reach: its face, or its chest, whichever a line from the eye meets first.
+bool RiderInSight(const Player::InteractableRaycast& ray, engine::Vector2Int window, engine::Vector2Int drawable,
+                  int& x, int& y) {
+    engine::Camera* cam = ray.mainCamera.get();
+    if (!cam || drawable.x <= 0 || drawable.y <= 0) return false;
+    const engine::Vector3 eye = cam->transform().position();
+    const float reach = static_cast<float>(ray.maxDistance);
+    const engine::Vector2 middle(static_cast<float>(drawable.x) / 2.f, static_cast<float>(drawable.y) / 2.f);
+    float best = 1e9f;
+    for (Passengers::Passenger* p : engine::FindObjectsOfType<Passengers::Passenger>()) {
+        if (!p->IsInBus() || p->GotTicket()) continue;
+        if (const auto* r = p->ragdollController.get(); r && r->RagdollEnabled()) continue;
+        const bool sitting = p->aiController && p->aiController->IsSitting();
+        for (float height : {sitting ? 1.05f : 1.45f, sitting ? 0.85f : 1.2f}) {
+            const engine::Vector3 point = p->transform().position() + engine::Vector3(0.f, height, 0.f);
+            const engine::Vector3 to = point - eye;
+            const float distance = glm::length(to);
+            if (distance > reach || distance < 0.3f) continue;
+            engine::RaycastHit hit;
+            if (!engine::Physics::Raycast(eye, to / distance, hit, reach, ray.interactableLayer) || !hit.collider ||
+                hit.collider->GetComponentInParent<Passengers::Passenger>() != p)
+                continue;
+            const engine::Vector3 s = cam->WorldToScreenPoint(point);
+            if (s.z <= 0.f) break;
+            const float off = glm::length(engine::Vector2(s.x, s.y) - middle);
+            if (off < best) {
+                best = off;
+                x = static_cast<int>(s.x * static_cast<float>(window.x) / static_cast<float>(drawable.x));
+                y = static_cast<int>((static_cast<float>(drawable.y) - 1.f - s.y) * static_cast<float>(window.y) /
+                                     static_cast<float>(drawable.y));
+            }
+            break;
+        }
+    }
+    return best < 1e9f;
+}
+
 }  // namespace
 
-void ControlLog::Frame(engine::Vector2Int window, engine::Vector2Int drawable) {
+void ControlLog::Frame(engine::Vector2Int window, engine::Vector2Int drawable, const Scenes::ShiftLog* shift) {
     std::map<std::string, std::string> now;
     for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
         if (!b->gameObject().activeInHierarchy() || !b->IsInteractable()) continue;
         int x = 0, y = 0;
         if (!ClickPoint(*b, window, drawable, x, y)) continue;
         const engine::Label* label = b->gameObject().GetComponentInChildren<engine::Label>();
+        // Controls of one name under one parent (the bag's pockets) are told apart by their place.
         std::string key = ControlName(b->gameObject());
-        for (int n = 2; now.count(key); ++n) key = ControlName(b->gameObject()) + "#" + std::to_string(n);
+        if (now.count(key)) key += "@" + std::to_string(b->gameObject().transform().GetSiblingIndex());
         now[key] = "\"" + (label ? label->text() : std::string()) + "\" at " + std::to_string(x) + " " +
                    std::to_string(y);
     }
@@ -92,6 +137,12 @@ void ControlLog::Frame(engine::Vector2Int window, engine::Vector2Int drawable) {
             else if (auto* c = dynamic_cast<engine::Component*>(on)) aim = ControlName(c->gameObject());
             else aim = "something";
         }
+        int x = 0, y = 0;
+        const std::string rider = RiderInSight(*ray, window, drawable, x, y)
+                                      ? std::to_string(x) + " " + std::to_string(y)
+                                      : std::string("none");
+        if (rider != rider_) std::printf("rider %s\n", rider.c_str());
+        rider_ = rider;
         if (const auto* states = ray->GetComponent<Frame::StateController>())
             mode = static_cast<int>(states->CurrentState());
     }
@@ -108,6 +159,8 @@ void ControlLog::Frame(engine::Vector2Int window, engine::Vector2Int drawable) {
             std::printf("served %s\n", ControlName(p->gameObject()).c_str());
         it->second = p->GotTicket();
     }
+    if (shift && shift->StopsReached() != stops_) std::printf("stop %d\n", shift->StopsReached());
+    if (shift) stops_ = shift->StopsReached();
     std::fflush(stdout);
 }
 

@@ -171,7 +171,7 @@ int RunWindowed(const Options& opt) {
             if (opt.logControls) {
                 int w = 0, h = 0;
                 SDL_GetWindowSize(window->handle(), &w, &h);
-                controlLog.Frame({w, h}, window->drawableSize());
+                controlLog.Frame({w, h}, window->drawableSize(), shift.get());
             }
 
             // Wait out the rest of the frame.
