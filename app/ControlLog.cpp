@@ -133,7 +133,7 @@ void ControlLog::Frame(engine::Vector2Int window, engine::Vector2Int drawable, c
     int mode = -1;
     if (auto* ray = engine::FindObjectOfType<Player::InteractableRaycast>()) {
         if (Frame::IInteractable* on = ray->InteractableObject()) {
-            if (dynamic_cast<Passengers::Passenger*>(on)) aim = "passenger";
+            if (auto* p = dynamic_cast<Passengers::Passenger*>(on)) aim = p->GotTicket() ? "passenger-with-ticket" : "passenger";
             else if (auto* c = dynamic_cast<engine::Component*>(on)) aim = ControlName(c->gameObject());
             else aim = "something";
         }

@@ -5,7 +5,8 @@
 //
 //     control GotItButton "Got it" at 640 232      a control shown that takes a click at its middle
 //     control GotItButton gone                      (window pixels, from the top left)
-//     aim passenger | aim <object> | aim nothing    what a press of the use button would use
+//     aim passenger | aim <object> | aim nothing    what a press of the use button would use (a
+//                                                   rider holding a ticket: passenger-with-ticket)
 //     rider 700 380 | rider none                    where the rider without a ticket nearest the
 //                                                   crosshair shows, when one is in sight and reach
 //     mode Dialogue                                 the player's mode

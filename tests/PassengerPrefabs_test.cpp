@@ -162,8 +162,8 @@ TEST_F(PassengerPrefabsTest, TheTravelPassCardShowsItsPassAndTheCardFactoryPutsI
     EXPECT_EQ(view->dateOfBirth->text(), "29.02.1988");
     EXPECT_EQ(view->expireDate->text(), "01.03.2027");
     EXPECT_EQ(view->photo->sprite, "avatar_old_woman");
-    EXPECT_EQ(view->photo->color, Scenes::AvatarColor("avatar_old_woman"));
-    EXPECT_NE(Scenes::AvatarColor("avatar_old_woman"), Scenes::AvatarColor("avatar_man"));
+    // The photo is drawn as its picture, untinted.
+    EXPECT_EQ(view->photo->color, engine::Color::white());
     // A forged photo is drawn from every photo the passengers use.
     for (const Scenes::AvatarPhoto& a : Scenes::AvatarPhotos())
         EXPECT_NE(std::find(Scenes::TravelPassFactoryAsset()->avatars.begin(),

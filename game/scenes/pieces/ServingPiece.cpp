@@ -187,7 +187,6 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->pauseMenu = ctx.pauseMenu;
     d->lookZone = player.lookZone;
     hand->lookZone = player.lookZone;
-    hand->photoColor = [](const std::string& name) { return AvatarColor(name); };
     d->fightAction = action("Player/Fight");
     d->skipFightAction = action("Player/SkipFight");
     d->stopAnnoyanceAction = action("Player/StopAnnoyance");
