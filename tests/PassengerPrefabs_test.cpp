@@ -126,6 +126,7 @@ TEST_F(PassengerPrefabsTest, AKickFliesTheRagdollAndTheStandUpEndsUprightOnTheAn
         EXPECT_GT(b->Body()->velocity().y, 2.f) << b->name() << " does not fly";
     }
 
+    engine::LogCapture log;
     bool stoodUp = false;
     for (int f = 0; f < 60 * 10 && !(stoodUp && !h.ai->IsStandingUp() && !h.ai->IsFlying()); ++f) {
         world.Step(1 / 60.f);
@@ -133,6 +134,8 @@ TEST_F(PassengerPrefabsTest, AKickFliesTheRagdollAndTheStandUpEndsUprightOnTheAn
         ASSERT_TRUE(h.passenger->IsInBus()) << "frame " << f;
     }
     ASSERT_TRUE(stoodUp);
+    // The getting-up clip's sound is heard, not warned about.
+    EXPECT_FALSE(log.Contains("has no receiver")) << "an animation event nobody takes";
     EXPECT_FALSE(h.ai->IsFlying());
     EXPECT_FALSE(h.ragdoll->RagdollEnabled());
     EXPECT_TRUE(h.animator->enabled());
