@@ -151,6 +151,7 @@ serve_rider() {
   while [ $SECONDS -lt $until ]; do
     [ "$(count '^served ')" -gt "$served_before" ] && return 0
     has_control Card/CloseButton && close_rule
+    has_control PausePanel/ResumeButton && press PausePanel/ResumeButton
     mode_is Regular && { sleep 1; break; }
     if mode_is Fight; then key Escape; sleep 1; continue; fi
     if has_control HUD/GiveCashButton; then press HUD/GiveCashButton; idle=0; sleep 1.5; continue; fi
@@ -164,7 +165,10 @@ serve_rider() {
       continue
     fi
     if has_control HUD/TakeCashButton; then press HUD/TakeCashButton; idle=0; sleep 2; continue; fi
-    if has_control HUD/SwipeCardButton; then press HUD/SwipeCardButton; idle=0; sleep 3; key Escape; sleep 1; continue; fi
+    if has_control HUD/SwipeCardButton; then press HUD/SwipeCardButton; idle=0
+      # The terminal reads the card and the talk ends; a refused card leaves it to be left.
+      wait_for 6 mode_is Regular || { mode_is Dialogue && key Escape; }
+      sleep 1; continue; fi
     if has_control HUD/TakeCardButton; then press HUD/TakeCardButton; idle=0; sleep 1.5; continue; fi
     if has_control HUD/AcceptTravelPassButton; then sleep 1.2; press HUD/AcceptTravelPassButton; idle=0; sleep 1.5; continue; fi
     if has_control HUD/CheckTravelPassButton; then press HUD/CheckTravelPassButton; idle=0; sleep 1.5; continue; fi
@@ -213,10 +217,15 @@ say "served $(last served) ($(elapsed) s)"
 sleep 0.5
 shot 5-served
 
-# The game goes on: the bus reaches its next stop.
+# The game goes on: the bus reaches its next stop (what holds the game meanwhile is closed).
 stops=$(last stop)
-wait_for 45 bash -c "[ \"\$(awk '\$1 == \"stop\" { v = \$2 } END { print v }' '$log')\" -gt $stops ]" ||
-  fail "the bus reached no stop after stop $stops"
+until=$((SECONDS + 45))
+while [ "$(last stop)" -le "$stops" ]; do
+  [ $SECONDS -lt $until ] || fail "the bus reached no stop after stop $stops"
+  has_control Card/CloseButton && close_rule
+  has_control PausePanel/ResumeButton && press PausePanel/ResumeButton
+  sleep 0.3
+done
 say "the bus reached stop $(last stop) ($(elapsed) s)"
 shot 6-next-stop
 stop_game

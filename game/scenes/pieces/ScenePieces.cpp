@@ -49,6 +49,7 @@
 #include "game/player/NPCInteractionView.h"
 #include "game/player/PlayerController.h"
 #include "game/player/StartShiftPanel.h"
+#include "game/player/TouchOnlyControls.h"
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "game/player/TicketRoll.h"
@@ -270,6 +271,9 @@ HudPiece BuildHud(SceneContext& ctx) {
     stick->controlPath = "<Gamepad>/leftStick";
     hud->joystick = stick;
     p.joystick = stick;
+    // The joystick and the use button are for fingers: out of sight until the screen is touched.
+    hud->gameObject().AddComponent<Player::TouchOnlyControls>()->controls = {engine::Ref<GameObject>(stickB.go()),
+                                                                             engine::Ref<GameObject>(&interact->gameObject())};
 
     auto moveHint = MakeUi("MoveHint", ctx.hudRoot);
     moveHint.Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {170, 320}, {260, 60}).Active(false);
