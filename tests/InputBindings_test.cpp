@@ -12,6 +12,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/OnScreenStick.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/SuddenRulesManager.h"
@@ -310,6 +312,23 @@ TEST_P(InputBindings, AQuickClickOnGotItClosesOnlyThePanel) {
     EXPECT_FALSE(Menus::PauseMenu::IsPaused);
     h->StepFrames(10);
     EXPECT_EQ(State(), States::RegularState) << "the click on the panel is not a talk";
+}
+
+// The joystick and the use button are drawn for fingers only: a desktop or pad player never sees
+// them; the first touch brings them up.
+TEST_P(InputBindings, TheTouchControlsShowOnceTheScreenIsTouched) {
+    const auto seen = [&](const auto* c) {
+        return engine::CanvasGroup::GroupAlpha(c->gameObject()) > 0.5f;
+    };
+    ASSERT_TRUE(hud->joystick && hud->interactButton);
+    EXPECT_FALSE(seen(hud->joystick.get()));
+    EXPECT_FALSE(seen(hud->interactButton.get()));
+    input->Walk({0.f, 1.f}, 0.3f);
+    ASSERT_TRUE(Play());
+    h->StepFrames(2);
+    const bool touch = device() == PlayDevice::Touch;
+    EXPECT_EQ(seen(hud->joystick.get()), touch);
+    EXPECT_EQ(seen(hud->interactButton.get()), touch);
 }
 
 TEST_P(InputBindings, EnterOrTheSouthButtonPressesThePanelButtonTheSelectionIsOn) {
