@@ -56,7 +56,8 @@ TEST_F(StartShiftBanner, ClosesByItselfAfterAFewSeconds) {
     engine::Time::timeScale = 0.f;
     for (int i = 0; i < 6 * 60 && banner->gameObject().activeSelf(); ++i) h.Step();
     EXPECT_FALSE(banner->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(engine::Time::timeScale, 1.f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.f) << "the clock stopped elsewhere stays stopped";
+    engine::Time::timeScale = 1.f;
     // The next shift's banner shows and goes again.
     banner->Open();
     h.StepFrames(2);

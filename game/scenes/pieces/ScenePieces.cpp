@@ -296,7 +296,11 @@ HudPiece BuildHud(SceneContext& ctx) {
     banner->animator = bannerAnimator;
     auto& bannerEvents = engine::AnimationEventReceiver::Of(*bannerB.go());
     bannerEvents.Register("ShowClose", banner, &Player::StartShiftPanel::ShowClose);
-    bannerEvents.Register("Close", banner, &Player::StartShiftPanel::Close);
+    // The banner holds no time while it shows, so its timed end only hides it and leaves the
+    // time scale as whatever else set it (a rule's announcement, a test's stopped clock).
+    bannerEvents.Register("Close", banner, [b = engine::Ref<Player::StartShiftPanel>(banner)](const engine::AnimationEvent&) {
+        if (auto* p = b.get()) p->gameObject().SetActive(false);
+    });
     banner->startShiftText =
         MakeUi("Text", &bannerB.transform()).Fill(8.f).AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
     banner->gameObject().SetActive(false);
