@@ -18,7 +18,7 @@ bool ParseNumber(std::string_view s, T& out) {
 
 const char* UsageText() {
     return "usage: busfare [--headless] [--frames N] [--seconds S] [--scene N] [--data-dir DIR]\n"
-           "               [--seed N] [--screenshot FILE] [--debug-draw]\n"
+           "               [--seed N] [--screenshot FILE] [--debug-draw] [--log-controls]\n"
            "  --headless        no window, no sound; steps the game with a fixed frame time\n"
            "  --frames N        stop after N frames\n"
            "  --seconds S       stop after S seconds of run time, paused or not\n"
@@ -26,7 +26,9 @@ const char* UsageText() {
            "  --data-dir DIR    where the save file and preferences live\n"
            "  --seed N          seed the random numbers, for a repeatable run\n"
            "  --screenshot FILE write a PNG of the last frame (windowed runs)\n"
-           "  --debug-draw      draw colliders, triggers and navigation over the scene (windowed runs)\n";
+           "  --debug-draw      draw colliders, triggers and navigation over the scene (windowed runs)\n"
+           "  --log-controls    print each control shown, where it is drawn, and what the crosshair is on\n"
+           "                    (windowed runs; for scripts that play the window)\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
@@ -68,6 +70,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.screenshot = std::string(v);
         } else if (a == "--debug-draw") {
             out.debugDraw = true;
+        } else if (a == "--log-controls") {
+            out.logControls = true;
         } else {
             error = "unknown option " + std::string(a);
             return false;

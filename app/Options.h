@@ -16,6 +16,8 @@ struct Options {
     std::optional<unsigned long long> seed;
     std::string screenshot;
     bool debugDraw = false;
+    /// Windowed: print the controls a player could press, where they are drawn, as they change.
+    bool logControls = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/ControlLog.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/input/SdlInput.h"
@@ -21,6 +22,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Window.h"
 #include "game/scenes/LaunchObjects.h"
+#include "game/scenes/ShiftLog.h"
 
 namespace busfare {
 
@@ -109,6 +111,8 @@ int RunWindowed(const Options& opt) {
             return 2;
         }
 
+        engine::Ref<Scenes::ShiftLog> shift = world.FindObjectOfType<Scenes::ShiftLog>();
+        ControlLog controlLog;
         Pace pace = ChoosePace(*window);
         window->SetVsync(pace.vsync);
         Clock::time_point last = Clock::now();
@@ -164,6 +168,11 @@ int RunWindowed(const Options& opt) {
             if (frames == 0 || dt <= 0.f) dt = 1.f / static_cast<float>(pace.fps);
             world.Step(std::min(dt, 0.25f));
             ++frames;
+            if (opt.logControls) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window->handle(), &w, &h);
+                controlLog.Frame({w, h}, window->drawableSize(), shift.get());
+            }
 
             // Wait out the rest of the frame.
             Pace wanted = ChoosePace(*window);
@@ -186,8 +195,12 @@ int RunWindowed(const Options& opt) {
         engine::BackgroundWriter::Drain();
         engine::Screen::changed.Remove(screenToken);
         exitCode = engine::Application::exitCode();
-        std::printf("busfare: %ld frames, %.2f s run time, %.2f s game time, scene %d\n", frames,
+        std::printf("busfare: %ld frames, %.2f s run time, %.2f s game time, scene %d", frames,
                     engine::Time::unscaledTime, engine::Time::time, engine::SceneManager::GetActiveScene().buildIndex);
+        if (shift)
+            std::printf(", shift %s, %d stops reached, %d passengers carried", Scenes::ToString(shift->Result()),
+                        shift->StopsReached(), shift->PassengersCarried());
+        std::printf("\n");
     }
     return exitCode;
 }

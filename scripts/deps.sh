@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth xdotool imagemagick libgl1-mesa-dri fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()

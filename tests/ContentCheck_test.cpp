@@ -15,6 +15,10 @@
 #include "engine/geom/Renderer.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
 #include "game/frame/DataPersistanceManager.h"
 #include "game/frame/IDataPersistance.h"
 #include "game/frame/Layers.h"
@@ -228,6 +232,39 @@ TEST(ContentCheck, FadeMaterialsHaveLowerColor) {
     ASSERT_FALSE(h.material->meshRenderers.empty());
     for (const auto& r : h.material->meshRenderers)
         EXPECT_NEAR(r->material()->color().a, 0.2f, 1e-4f) << r->gameObject().name();
+}
+
+// A picture asked for and missing is drawn as a plain square: every one is reported, whether an
+// image shows it (hidden or not), the sprite table holds it for later or a material draws it.
+TEST(ContentCheck, ReportsEveryPictureAskedForThatAssetsDoNotHold) {
+    engine::ScopedDataFolder data;
+    auto scene = [] {
+        engine::BuildScope scope;
+        auto canvas = engine::Make("Canvas").With<engine::Canvas>();
+        engine::MakeUi("Shown", canvas.tr()).AddImage()->sprite = "NoSuchBadge";
+        auto hidden = engine::MakeUi("Hidden", canvas.tr());
+        hidden.AddImage()->sprite = "NoSuchPhoto";
+        hidden.go()->SetActive(false);
+        engine::MakeUi("Drawn", canvas.tr()).AddImage()->sprite = "GrabIcon";
+        engine::Sprites::Register("NoSuchIcon", {32.f, 32.f});
+        auto m = std::make_shared<engine::Material>("Poster");
+        m->DefineTexture("_BaseMap", "textures/no_such_poster");
+        engine::Make("Wall").Mesh(engine::PrimitiveType::Cube).Material(m);
+    };
+    Scenes::ContentCheckInput input;
+    input.everyRegisteredScene = false;
+    input.checkPrefabs = false;
+    input.checkAssets = false;
+    input.compositions = {{"Pictures", scene}, {"Again", scene}};
+    const auto report = Scenes::RunContentCheck(input, {});
+    EXPECT_TRUE(AnyLineHas(report, "scene Pictures: Shown / Image.sprite asks for sprites/NoSuchBadge.png")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Pictures: Hidden / Image.sprite asks for sprites/NoSuchPhoto.png")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Pictures: the sprite table asks for sprites/NoSuchIcon.png")) << Lines(report);
+    EXPECT_TRUE(AnyLineHas(report, "scene Pictures: Wall / ", "\"Poster\" _BaseMap asks for textures/no_such_poster.png"))
+        << Lines(report);
+    EXPECT_FALSE(AnyLineHas(report, "GrabIcon")) << "a picture that is there";
+    // Each missing picture once, where it is first asked for.
+    EXPECT_FALSE(AnyLineHas(report, "scene Again:", "asks for")) << Lines(report);
 }
 
 // The inspector's data: hit ranges, levels, leave points and the caught view's priority.

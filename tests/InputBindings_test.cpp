@@ -12,6 +12,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/OnScreenStick.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/SuddenRulesManager.h"
@@ -278,6 +280,55 @@ TEST_P(InputBindings, ANewRuleIsClosedWithGotIt) {
     h->Step();
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(Menus::PauseMenu::IsPaused);
+}
+
+// On a slow window a quick click's press and release come between two frames: the click closes
+// the panel, and it is not also a talk to the rider the crosshair is on once the panel is gone.
+TEST_P(InputBindings, AQuickClickOnGotItClosesOnlyThePanel) {
+    if (device() != PlayDevice::KeyboardMouse) GTEST_SKIP() << "a mouse click";
+    Passengers::Passenger* rider = h->SpawnAboard(Passengers::PaymentTypes::Cash, {0.f, 0.05f, -0.8f});
+    ASSERT_NE(rider, nullptr);
+    input->Aim(rider->transform().position() + engine::Vector3(0.f, 1.2f, 0.f));
+    ASSERT_TRUE(Play());
+    h->StepFrames(3);
+    ASSERT_EQ(dynamic_cast<Passengers::Passenger*>(ray->InteractableObject()), rider);
+    auto* rules = world.FindObjectOfType<SuddenRules::SuddenRulesManager>(true);
+    ASSERT_NE(rules, nullptr);
+    rules->PrepareApplyRandomRule();
+    engine::GameObject* panel = rules->applySuddenRulePanel.get();
+    h->StepFrames(5);
+    ASSERT_TRUE(panel && panel->activeSelf());
+    for (int i = 0; i < 120 && !rules->CanClosePanel(); ++i) h->Step();
+    engine::Transform* close = panel->transform().Find("Card/CloseButton");
+    ASSERT_NE(close, nullptr);
+    const auto at = InputPlayer::DrawnCentre(close->gameObject());
+    ASSERT_TRUE(at);
+    input->platform().MouseTo(testing_support::PlatformInput::ToWindow(*at));
+    h->Step();
+    input->platform().MouseButton(SDL_BUTTON_LEFT, true);
+    input->platform().MouseButton(SDL_BUTTON_LEFT, false);
+    h->StepFrames(3);
+    EXPECT_FALSE(panel->activeSelf()) << "the click closed the panel";
+    EXPECT_FALSE(Menus::PauseMenu::IsPaused);
+    h->StepFrames(10);
+    EXPECT_EQ(State(), States::RegularState) << "the click on the panel is not a talk";
+}
+
+// The joystick and the use button are drawn for fingers only: a desktop or pad player never sees
+// them; the first touch brings them up.
+TEST_P(InputBindings, TheTouchControlsShowOnceTheScreenIsTouched) {
+    const auto seen = [&](const auto* c) {
+        return engine::CanvasGroup::GroupAlpha(c->gameObject()) > 0.5f;
+    };
+    ASSERT_TRUE(hud->joystick && hud->interactButton);
+    EXPECT_FALSE(seen(hud->joystick.get()));
+    EXPECT_FALSE(seen(hud->interactButton.get()));
+    input->Walk({0.f, 1.f}, 0.3f);
+    ASSERT_TRUE(Play());
+    h->StepFrames(2);
+    const bool touch = device() == PlayDevice::Touch;
+    EXPECT_EQ(seen(hud->joystick.get()), touch);
+    EXPECT_EQ(seen(hud->interactButton.get()), touch);
 }
 
 TEST_P(InputBindings, EnterOrTheSouthButtonPressesThePanelButtonTheSelectionIsOn) {

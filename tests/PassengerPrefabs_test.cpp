@@ -126,6 +126,7 @@ TEST_F(PassengerPrefabsTest, AKickFliesTheRagdollAndTheStandUpEndsUprightOnTheAn
         EXPECT_GT(b->Body()->velocity().y, 2.f) << b->name() << " does not fly";
     }
 
+    engine::LogCapture log;
     bool stoodUp = false;
     for (int f = 0; f < 60 * 10 && !(stoodUp && !h.ai->IsStandingUp() && !h.ai->IsFlying()); ++f) {
         world.Step(1 / 60.f);
@@ -133,6 +134,8 @@ TEST_F(PassengerPrefabsTest, AKickFliesTheRagdollAndTheStandUpEndsUprightOnTheAn
         ASSERT_TRUE(h.passenger->IsInBus()) << "frame " << f;
     }
     ASSERT_TRUE(stoodUp);
+    // The getting-up clip's sound is heard, not warned about.
+    EXPECT_FALSE(log.Contains("has no receiver")) << "an animation event nobody takes";
     EXPECT_FALSE(h.ai->IsFlying());
     EXPECT_FALSE(h.ragdoll->RagdollEnabled());
     EXPECT_TRUE(h.animator->enabled());
@@ -162,8 +165,8 @@ TEST_F(PassengerPrefabsTest, TheTravelPassCardShowsItsPassAndTheCardFactoryPutsI
     EXPECT_EQ(view->dateOfBirth->text(), "29.02.1988");
     EXPECT_EQ(view->expireDate->text(), "01.03.2027");
     EXPECT_EQ(view->photo->sprite, "avatar_old_woman");
-    EXPECT_EQ(view->photo->color, Scenes::AvatarColor("avatar_old_woman"));
-    EXPECT_NE(Scenes::AvatarColor("avatar_old_woman"), Scenes::AvatarColor("avatar_man"));
+    // The photo is drawn as its picture, untinted.
+    EXPECT_EQ(view->photo->color, engine::Color::white());
     // A forged photo is drawn from every photo the passengers use.
     for (const Scenes::AvatarPhoto& a : Scenes::AvatarPhotos())
         EXPECT_NE(std::find(Scenes::TravelPassFactoryAsset()->avatars.begin(),

@@ -41,3 +41,29 @@ TEST_F(StartShiftBanner, OpensAtTheStartOfTheShiftAndClosesOnATap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left alone, the banner goes after a few seconds of real time, also with the game's time
+// standing still: it does not stay over the HUD for the rest of the shift.
+TEST_F(StartShiftBanner, ClosesByItselfAfterAFewSeconds) {
+    testing_support::RouteHarness h(world, Scenes::kSuburbsDayScene);
+    h.StepFrames(2);
+    Player::StartShiftPanel* banner = Player::UIManager::instance->startShiftPanel.get();
+    ASSERT_TRUE(banner && banner->gameObject().activeSelf());
+    h.StepFrames(60);
+    EXPECT_TRUE(banner->gameObject().activeSelf()) << "shown long enough to be read";
+    engine::Time::timeScale = 0.f;
+    for (int i = 0; i < 6 * 60 && banner->gameObject().activeSelf(); ++i) h.Step();
+    EXPECT_FALSE(banner->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale, 0.f) << "the clock stopped elsewhere stays stopped";
+    engine::Time::timeScale = 1.f;
+    // The next shift's banner shows and goes again.
+    banner->Open();
+    h.StepFrames(2);
+    EXPECT_TRUE(banner->gameObject().activeSelf());
+    for (int i = 0; i < 6 * 60 && banner->gameObject().activeSelf(); ++i) h.Step();
+    EXPECT_FALSE(banner->gameObject().activeSelf());
+}
+
+}  // namespace

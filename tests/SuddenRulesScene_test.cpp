@@ -165,9 +165,15 @@ TEST_P(SuddenRuleKind, AppliedInRouteSceneSaysCountsAndFines) {
 
     // Two entries of the same rule: the random draw can only bring this one.
     rules->suddenRulesOptions = {rule, rule};
+    engine::LogCapture log;
     rules->PrepareApplyRandomRule();
     h.StepFrames(3);
     ASSERT_EQ(rules->LastAppliedRule(), rule);
+    // The log names the rule as the player reads it, not by its text key.
+    const std::string name = engine::LocalizedString{"SuddenRules", rule->NameKey()}.GetLocalizedString();
+    EXPECT_FALSE(name.empty()) << rule->NameKey();
+    EXPECT_TRUE(log.Contains("\"" + name + "\" applied")) << rule->NameKey();
+    EXPECT_FALSE(log.Contains(rule->NameKey())) << "the text key in the log";
 
     // The announcement tells the rule in the player's language and holds the game.
     ASSERT_TRUE(rules->applySuddenRulePanel->activeSelf());

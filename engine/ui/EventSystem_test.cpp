@@ -88,6 +88,26 @@ TEST_F(EventSystemTest, TheMouseDeviceClicksTheTopMostButton) {
     EXPECT_FALSE(events->IsPointerOverGameObject());
 }
 
+// A window at a low frame rate gets a quick click's press and release between two frames.
+TEST_F(EventSystemTest, APressAndReleaseWithinOneFrameIsOneClick) {
+    int clicks = 0;
+    MakeButton("button", {0, 0})->onClick.Add([&] { ++clicks; });
+    InputFeed::SetMousePosition(Screen({0, 0}));
+    world.Step(1 / 60.f);
+    InputFeed::ClickMouse(MouseButton::Left);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(clicks, 1);
+    world.StepFrames(2);
+    EXPECT_EQ(clicks, 1);
+    // Moved onto it and clicked, all since the last frame.
+    InputFeed::SetMousePosition(Screen({0, 300}));
+    world.Step(1 / 60.f);
+    InputFeed::SetMousePosition(Screen({0, 0}));
+    InputFeed::ClickMouse(MouseButton::Left);
+    world.Step(1 / 60.f);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(EventSystemTest, WhatCoversAButtonDecidesWhetherItIsClicked) {
     struct Case {
         const char* name;

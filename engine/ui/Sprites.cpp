@@ -1,5 +1,6 @@
 #include "engine/ui/Sprites.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -23,6 +24,13 @@ std::optional<Vector2> Sprites::Size(std::string_view name) {
     auto it = t.sizes.find(std::string(name));
     if (it == t.sizes.end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<std::string> Sprites::Names() {
+    std::vector<std::string> names;
+    for (const auto& [name, size] : Table().sizes) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 namespace {

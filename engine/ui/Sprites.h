@@ -18,6 +18,8 @@ public:
     static void Register(const std::string& name, const Vector2& size);
     /// The size of `name`, when known.
     static std::optional<Vector2> Size(std::string_view name);
+    /// Every name the table holds, sorted.
+    static std::vector<std::string> Names();
     /// Reads a table {"name": [w, h], ...} from assets/<path>; returns how many were read.
     static int LoadTable(std::string_view path);
     /// The `index`-th name of an inline sprite sheet (for "<sprite=N>"), set by the game.

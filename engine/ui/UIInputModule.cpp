@@ -32,11 +32,16 @@ void UIInputModule::OnInput() {
     // A captured mouse only turns the view: it points where the view does, at the middle.
     if (Cursor::locked()) pos = UISystem::Get().screenSize() * 0.5f;
     if (mouseSeen_) {
+        // A click whose press and release both came since the last frame (a quick click on a
+        // slow frame) is a press and a release here too, not nothing.
+        const auto tapped = [](const InputControl& b) { return !b.isPressed() && b.wasPressedThisFrame(); };
+        if (tapped(*buttons[0])) es->ProcessPointer(pos, true, kMousePointerId, PointerButton::Left);
         es->ProcessPointer(pos, buttons[0]->isPressed(), kMousePointerId, PointerButton::Left);
         for (int b = 1; b < 3; ++b) {
+            const PointerButton which = b == 1 ? PointerButton::Right : PointerButton::Middle;
             bool down = buttons[b]->isPressed();
-            if (down || mouseButtonDown_[b])
-                es->ProcessPointer(pos, down, kMousePointerId, b == 1 ? PointerButton::Right : PointerButton::Middle);
+            if (tapped(*buttons[b])) es->ProcessPointer(pos, true, kMousePointerId, which);
+            if (down || mouseButtonDown_[b] || tapped(*buttons[b])) es->ProcessPointer(pos, down, kMousePointerId, which);
             mouseButtonDown_[b] = down;
         }
         if (scroll != Vector2(0.f)) es->ProcessScroll(pos, scroll);

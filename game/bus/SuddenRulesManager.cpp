@@ -92,7 +92,7 @@ engine::Routine SuddenRulesManager::ApplyRandomRule(bool withDelay) {
         BringIntoForce(rule, number);
         if (rule->IsBanningRule())
             if (engine::GameObject* label = totalRulesViolatorsLabel.get()) label->SetActive(true);
-        engine::Debug::Log(rule->NameKey() + " applied");
+        engine::Debug::Log(RuleName(*rule) + " applied");
         if (_lastAppliedRule && _lastAppliedRule->IsBanningRule()) ShowBanningRulesTutorial();
         onSuddenRuleApplied.Raise();
         co_return;
@@ -114,7 +114,7 @@ engine::Routine SuddenRulesManager::ApplyRandomRule(bool withDelay) {
     ++numOfRule;
     if (rule->IsBanningRule())
         if (engine::GameObject* label = totalRulesViolatorsLabel.get()) label->SetActive(true);
-    engine::Debug::Log(rule->NameKey() + " applied");
+    engine::Debug::Log(RuleName(*rule) + " applied");
     onSuddenRuleApplied.Raise();
 }
 
@@ -139,6 +139,12 @@ void SuddenRulesManager::ShowRuleIconInBus(SuddenRule& rule, const std::string& 
             label->SetText(ruleNumberString + "$");
         }
     if (!isPrice) ++_lastRuleIconIndex;
+}
+
+// A rule as the log names it: its name in the player's language (its key when the table has none).
+std::string SuddenRulesManager::RuleName(const SuddenRule& rule) const {
+    const std::string name = engine::LocalizedString{descriptionTable, rule.NameKey()}.GetLocalizedString();
+    return name.empty() ? rule.NameKey() : "\"" + name + "\"";
 }
 
 void SuddenRulesManager::ShowApplyRulePanel(SuddenRule& rule, const std::string&) {

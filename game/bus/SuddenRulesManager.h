@@ -48,7 +48,7 @@ public:
     std::vector<std::shared_ptr<SuddenRule>> suddenRulesOptions;
     engine::Ref<engine::GameObject> applySuddenRulePanel;
     engine::Ref<engine::Label> suddenRuleDescriptionTMP;
-    /// The string table of the rules' descriptions.
+    /// The string table of the rules' names and descriptions.
     std::string descriptionTable = "SuddenRules";
     engine::Ref<engine::Image> suddenRuleImage;
     engine::Ref<Menus::PauseMenu> pauseMenu;
@@ -94,6 +94,7 @@ public:
     bool CanClosePanel() const { return _canClosePanel; }
 
 private:
+    std::string RuleName(const SuddenRule& rule) const;
     void BringIntoForce(const std::shared_ptr<SuddenRule>& rule, const std::string& numberString);
     engine::Routine UnlockPanelAfter(float seconds);
     bool InRegularState() const;

@@ -22,9 +22,12 @@ void PlaySource(AudioSource* source) {
 
 }  // namespace
 
-// The walking clip's step events come to the object that carries the animator and this part.
+// The walking clip's step events and the getting-up clips' sound come to the object that carries
+// the animator and this part.
 void PassengerSounds::Awake() {
-    engine::AnimationEventReceiver::Of(gameObject()).Register("PlayStepSound", this, &PassengerSounds::PlayStepSound);
+    auto& receiver = engine::AnimationEventReceiver::Of(gameObject());
+    receiver.Register("PlayStepSound", this, &PassengerSounds::PlayStepSound);
+    receiver.Register("PlayStandUpSound", this, &PassengerSounds::PlayStandUpSound);
 }
 
 void PassengerSounds::Start() {

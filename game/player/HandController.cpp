@@ -45,13 +45,12 @@ void Write(const engine::Ref<engine::Label>& l, const std::string& text) {
     if (auto* label = l.get()) label->SetText(text);
 }
 
-void SetPhoto(const engine::Ref<engine::Image>& i, const std::string& sprite,
-              const std::function<engine::Color(const std::string&)>& color) {
+// No photo at all leaves a blank frame.
+void SetPhoto(const engine::Ref<engine::Image>& i, const std::string& sprite) {
     auto* image = i.get();
     if (!image) return;
     image->sprite = sprite;
-    // No photo at all leaves a blank frame.
-    image->color = sprite.empty() || !color ? engine::Color::white() : color(sprite);
+    image->color = engine::Color::white();
 }
 
 void ShowImage(const engine::Ref<engine::Image>& i, bool on) {
@@ -213,13 +212,13 @@ void HandController::AddTravelPassToHand(const std::string& fullName, const std:
         case TravelPassLayout::Regular:
             Write(travelPassNameTMP, fullName);
             Write(travelPassDobTMP, dateOfBirth);
-            SetPhoto(travelPassPhotoImage, photo, photoColor);
+            SetPhoto(travelPassPhotoImage, photo);
             Write(travelPassExpTMP, expireDate);
             break;
         case TravelPassLayout::Extended:
             Write(travelPassExtendedNameTMP, fullName);
             Write(travelPassExtendedDobTMP, dateOfBirth);
-            SetPhoto(travelPassExtendedPhotoImage, photo, photoColor);
+            SetPhoto(travelPassExtendedPhotoImage, photo);
             Write(travelPassExtendedExpTMP, expireDate);
             Write(travelPassExtendedSexLocalizeEvent, sex.GetLocalizedString());
             Write(travelPassExtendedAgeGroupLocalizeEvent, ageGroup.GetLocalizedString());
@@ -227,7 +226,7 @@ void HandController::AddTravelPassToHand(const std::string& fullName, const std:
         case TravelPassLayout::Space:
             Write(travelPassSpaceNameTMP, fullName);
             Write(travelPassSpaceDobTMP, dateOfBirth);
-            SetPhoto(travelPassSpacePhotoImage, photo, photoColor);
+            SetPhoto(travelPassSpacePhotoImage, photo);
             Write(travelPassSpaceExpTMP, expireDate);
             Write(travelPassSpacePassengerTyoeLocalizeEvent, passengerType.GetLocalizedString());
             break;

@@ -91,7 +91,6 @@ public:
 
     /// The colour a photo's picture is drawn in (photos are coloured placeholders); none draws
     /// it white.
-    std::function<engine::Color(const std::string&)> photoColor;
 
     /// The release of what the hand holds: the main interaction's canceled phase.
     engine::InputActionReference mainInteraction;

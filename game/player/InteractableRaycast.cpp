@@ -112,7 +112,14 @@ bool InteractableRaycast::ClickOnHudControl() const {
     if (!engine::Input::GetMouseButtonDown(0)) return false;
     const engine::EventSystem* events = engine::EventSystem::current();
     const engine::PointerEventData* mouse = events ? events->pointer(engine::kMousePointerId) : nullptr;
-    return mouse && OnHudControl(mouse->position);
+    if (!mouse) return false;
+    // A quick click may have closed the panel whose button it pressed before this runs (its press
+    // and release came in one frame): what this frame's press met says so.
+    const engine::GameObject* pressed = mouse->pointerPressRaycast.gameObject.get();
+    if (mouse->clickTime == engine::Time::unscaledTime && pressed && !mouse->pointerPressRaycast.isPhysics &&
+        pressed->GetComponentInParent<engine::Selectable>())
+        return true;
+    return OnHudControl(mouse->position);
 }
 
 bool InteractableRaycast::DoorsBlocked() const {

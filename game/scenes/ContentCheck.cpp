@@ -16,6 +16,8 @@
 #include "engine/scene/ReferenceCheck.h"
 #include "engine/geom/Material.h"
 #include "engine/geom/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprites.h"
 #include "game/frame/DataPersistanceManager.h"
 #include "engine/camera/VirtualCamera.h"
 #include "game/passengers/PassengerMaterial.h"
@@ -246,6 +248,28 @@ void CheckStartingLevels(engine::World& world, const std::string& where, Report&
         }
 }
 
+// Every picture the scene asks for and assets/ does not hold: its images' sprites (hidden ones
+// too), the sprites its pieces entered in the sprite table (photos, icons, marks shown later) and
+// its materials' textures. A picture missing is drawn as a plain square, so each is reported,
+// once, where it is first asked for.
+void CheckTextures(engine::World& world, const std::string& where, Report& out) {
+    const fs::path root = engine::Assets::root();
+    const auto need = [&](const std::string& path, const std::string& who) {
+        if (fs::is_regular_file(root / (path + ".png"))) return;
+        const std::string what = " asks for " + path + ".png, which is not under assets/";
+        if (std::none_of(out.begin(), out.end(), [&](const std::string& l) { return l.ends_with(what); }))
+            out.push_back(who + what);
+    };
+    for (engine::Image* image : world.FindObjectsOfType<engine::Image>(true))
+        if (!image->sprite.empty()) need("sprites/" + image->sprite, Owner(where, *image) + "sprite");
+    for (const std::string& name : engine::Sprites::Names()) need("sprites/" + name, where + ": the sprite table");
+    for (engine::Renderer* r : world.FindObjectsOfType<engine::Renderer>(true))
+        for (const auto& m : r->sharedMaterials())
+            if (m)
+                for (const auto& [property, texture] : m->textures())
+                    if (!texture.empty()) need(texture, Owner(where, *r) + "material \"" + m->name + "\" " + property);
+}
+
 // Builds one scene in a world of its own, runs it a few frames and reports what it logged and
 // left unset.
 void CheckScene(const std::string& where, const std::function<void(engine::World&)>& build, int frames, Report& out,
@@ -264,6 +288,7 @@ void CheckScene(const std::string& where, const std::function<void(engine::World
     CheckSaveAware(world, where, out);
     CheckTriggerLayers(world, where, out);
     CheckStartingLevels(world, where, out);
+    CheckTextures(world, where, out);
     for (auto* dpm : world.FindObjectsOfType<DataPersistance::DataPersistanceManager>(true))
         saves.push_back({where, dpm->fileName, dpm->useEncryption});
     AddErrors(log, where, out);
@@ -279,6 +304,7 @@ void CheckPrefab(const std::string& name, int frames, Report& out) {
     CheckFadeMaterials(world, where, out);
     CheckInspectors(world, where, out);
     CheckTriggerLayers(world, where, out);
+    CheckTextures(world, where, out);
     AddErrors(log, where, out);
 }
 

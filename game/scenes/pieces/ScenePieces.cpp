@@ -49,6 +49,9 @@
 #include "game/player/NPCInteractionView.h"
 #include "game/player/PlayerController.h"
 #include "game/player/StartShiftPanel.h"
+#include "game/player/TouchOnlyControls.h"
+#include "engine/anim/AnimationEventReceiver.h"
+#include "engine/anim/Animator.h"
 #include "game/player/TicketRoll.h"
 #include "game/player/UIManager.h"
 #include "game/scenes/pieces/HudLayout.h"
@@ -74,6 +77,33 @@ std::shared_ptr<const engine::AnimatorController> TriggerController(const char* 
     engine::AnimatorStateData idle;
     idle.name = "Idle";
     c->states.push_back(idle);
+    return c;
+}
+
+// The start-shift banner shows for a few seconds and closes by itself: its opening state ends in
+// ShowClose, whose closing state ends in Close. Real time, so a pause does not hold it open.
+constexpr float kBannerShown = 3.5f;
+constexpr float kBannerClosing = 0.3f;
+constexpr int kBannerSortingOrder = 5;
+std::shared_ptr<const engine::AnimatorController> BannerController() {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->name = "StartShiftPanel";
+    const auto state = [&](const char* name, float length, const char* event) {
+        engine::AnimationClip clip;
+        clip.name = name;
+        clip.length = length;
+        if (event) clip.AddEvent(length, event);
+        c->clips.push_back(clip);
+        engine::AnimatorStateData s;
+        s.name = name;
+        s.clip = name;
+        c->states.push_back(s);
+    };
+    state("Idle", 1.f, nullptr);
+    c->clips.back().loop = true;
+    state("StartShiftPanel", kBannerShown, "ShowClose");
+    state("EndShiftPanel", kBannerClosing, "Close");
+    c->defaultState = "Idle";
     return c;
 }
 
@@ -241,6 +271,9 @@ HudPiece BuildHud(SceneContext& ctx) {
     stick->controlPath = "<Gamepad>/leftStick";
     hud->joystick = stick;
     p.joystick = stick;
+    // The joystick and the use button are for fingers: out of sight until the screen is touched.
+    hud->gameObject().AddComponent<Player::TouchOnlyControls>()->controls = {engine::Ref<GameObject>(stickB.go()),
+                                                                             engine::Ref<GameObject>(&interact->gameObject())};
 
     auto moveHint = MakeUi("MoveHint", ctx.hudRoot);
     moveHint.Rect({0, 0}, {0, 0}, {0.5f, 0.5f}, {170, 320}, {260, 60}).Active(false);
@@ -249,9 +282,25 @@ HudPiece BuildHud(SceneContext& ctx) {
     auto bannerB = MakeUi("StartShiftPanel", ctx.hudRoot);
     bannerB.Rect({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {640, 90});
     bannerB.AddImage(engine::Color(0.05f, 0.07f, 0.12f, 0.8f));
+    // Over the talk panel and the HUD's other top marks for the moment it shows.
+    bannerB.object().Add<engine::Canvas>([](engine::Canvas& c) {
+        c.overrideSorting = true;
+        c.sortingOrder = kBannerSortingOrder;
+    });
     auto* banner = bannerB.Add<Player::StartShiftPanel>();
-    // A tap on the banner closes it, as the scene's close button does.
+    // A tap on the banner closes it at once, as the scene's close button does.
     bannerB.AddButton()->onClick.Add(banner, &Player::StartShiftPanel::Close);
+    auto* bannerAnimator = bannerB.Add<engine::Animator>();
+    bannerAnimator->SetController(BannerController());
+    bannerAnimator->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
+    banner->animator = bannerAnimator;
+    auto& bannerEvents = engine::AnimationEventReceiver::Of(*bannerB.go());
+    bannerEvents.Register("ShowClose", banner, &Player::StartShiftPanel::ShowClose);
+    // The banner holds no time while it shows, so its timed end only hides it and leaves the
+    // time scale as whatever else set it (a rule's announcement, a test's stopped clock).
+    bannerEvents.Register("Close", banner, [b = engine::Ref<Player::StartShiftPanel>(banner)](const engine::AnimationEvent&) {
+        if (auto* p = b.get()) p->gameObject().SetActive(false);
+    });
     banner->startShiftText =
         MakeUi("Text", &bannerB.transform()).Fill(8.f).AddLabel("", 44.f, engine::TextAnchor::MiddleCenter);
     banner->gameObject().SetActive(false);

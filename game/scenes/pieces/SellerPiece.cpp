@@ -239,17 +239,24 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
         factories.push_back(loaded);
     }
 
-    // HUD: the seller's panel and remaining time top middle, the edge arrow at mid height.
+    // HUD: the seller's badge and remaining time at the top, left of the discontent bar, clear of
+    // the start-shift banner and the talk panel below it; the edge arrow at mid height, with the
+    // seller's face in it (the arrow is mirrored at the right edge, the face turned back).
     // The seller's marks only show where it is: they take no clicks from the buttons below.
-    auto panel = MakeUi("ShopkeeperUI", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {96.f, 96.f});
-    panel.AddImage(Color(0.85f, 0.15f, 0.15f, 0.85f))->raycastTarget = false;
-    auto timeLabel = MakeUi("ShopkeeperTime", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -116.f}, {140.f, 44.f});
-    Label* timeTMP = MakeUi("Time", timeLabel.go()).Fill().AddLabel("", 36.f, TextAnchor::MiddleCenter);
+    auto panel = MakeUi("ShopkeeperUI", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f}, {-300.f, -6.f}, {64.f, 64.f});
+    Image* badge = panel.AddImage(Color(1.f, 1.f, 1.f, 1.f));
+    badge->sprite = "shopkeeperHead";
+    badge->raycastTarget = false;
+    auto timeLabel = MakeUi("ShopkeeperTime", ctx.hudRoot).Rect({0.5f, 1.f}, {0.5f, 1.f}, {0.f, 1.f}, {-262.f, -14.f}, {70.f, 48.f});
+    Label* timeTMP = MakeUi("Time", timeLabel.go()).Fill().AddLabel("", 32.f, TextAnchor::MiddleLeft);
     timeTMP->raycastTarget = false;
     auto arrow = MakeUi("ShopkeeperArrow", ctx.hudRoot).Rect({0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.5f}, {0.f, 0.f}, {80.f, 80.f});
-    auto head = MakeUi("Head", arrow.go()).Fill();
+    Image* arrowImage = arrow.AddImage(Color(1.f, 1.f, 1.f, 1.f));
+    arrowImage->sprite = "shopkeeperArrow";
+    arrowImage->raycastTarget = false;
+    auto head = MakeUi("Head", arrow.go()).Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10.f, 0.f}, {44.f, 44.f});
     auto* headImage = head.AddImage(Color(1.f, 1.f, 1.f, 1.f));
-    headImage->sprite = "shopkeeperArrow";
+    headImage->sprite = "shopkeeperHead";
     headImage->raycastTarget = false;
     panel.go()->SetActive(false);
     timeLabel.go()->SetActive(false);

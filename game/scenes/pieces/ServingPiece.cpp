@@ -167,7 +167,6 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
     d->pauseMenu = ctx.pauseMenu;
     d->lookZone = player.lookZone;
     hand->lookZone = player.lookZone;
-    hand->photoColor = [](const std::string& name) { return AvatarColor(name); };
     d->fightAction = action("Player/Fight");
     d->skipFightAction = action("Player/SkipFight");
     d->stopAnnoyanceAction = action("Player/StopAnnoyance");
@@ -257,9 +256,10 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
         if (auto* b = hud->deniedTravelPass.get()) b->onClick.Add(d, &Player::DialogueController::DeniedTravellPass);
     }
 
-    // The change display, right of the middle.
+    // The change display, right of the middle, left of the column of rule and ticket icons at
+    // the right edge (which it covered) and below the money earned.
     auto change = MakeUi("ChangeDisplay", ctx.hudRoot);
-    change.Rect({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 90}, {330, 200}).AddImage(kPanel);
+    change.Rect({1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-164, 78}, {330, 200}).AddImage(kPanel);
     float y = -14.f;
     auto changeRow = [&](const char* key, engine::Ref<engine::Label>& value) {
         auto k = MakeUi(key, change.go());

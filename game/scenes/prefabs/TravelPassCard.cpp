@@ -13,7 +13,7 @@ void TravelPassCard::Start() {
     if (engine::Image* i = photo.get()) {
         // No photo at all leaves a blank frame.
         i->sprite = p->AvatarPhoto();
-        i->color = p->AvatarPhoto().empty() ? engine::Color::white() : AvatarColor(p->AvatarPhoto());
+        i->color = engine::Color::white();
     }
     if (engine::Label* l = fullName.get()) l->SetText(p->FullName());
     if (engine::Label* l = dateOfBirth.get()) l->SetText(p->DateOfBirth());

@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# Plays the Suburbs day shift (scene 4) in its real window, as a player does, with xdotool's
+# mouse and keys under Xvfb: waits for the first "New rule!" panel and closes it with "Got it",
+# turns the view until the crosshair is on a rider, talks to it and serves it (cash with its
+# change, card, travel pass), and checks that the game goes on to the next stop. Controls are
+# pressed where the game draws them: it prints each control shown, with where, under
+# --log-controls. Exits 0 when the whole play went through; otherwise prints the step that
+# failed and the end of the game's output.
+#
+#     scripts/windowed_play.sh [BUSFARE] [--shots DIR]    # DIR: a PNG of the screen at each step
+set -euo pipefail
+
+bin=build/ci/busfare
+shots=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --shots) shots="$2"; shift 2 ;;
+    *) bin="$1"; shift ;;
+  esac
+done
+[ -x "$bin" ] || { echo "windowed_play: no game at $bin" >&2; exit 2; }
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$bin" ${shots:+--shots "$shots"}
+fi
+[ -n "$shots" ] && mkdir -p "$shots"
+
+work="$(mktemp -d)"
+log="$work/game.log"
+game=""
+finish() {
+  [ -z "$shots" ] || cp "$log" "$shots/game.log" 2>/dev/null || true
+  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then kill "$game" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# Ends the game (SDL turns SIGTERM into a quit, so the run prints its summary line).
+stop_game() {
+  kill -TERM "$game" 2>/dev/null || true
+  for _ in $(seq 1 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
+  wait "$game" 2>/dev/null || true
+  game=""
+}
+
+fail() {
+  echo "windowed_play: FAILED: $*" >&2
+  [ -n "$shots" ] && import -window root "$shots/failed.png" 2>/dev/null || true
+  [ -n "$game" ] && stop_game
+  echo "--- the game's output (last 40 lines):" >&2
+  tail -n 40 "$log" >&2
+  exit 1
+}
+
+shot() { [ -z "$shots" ] || import -window root "$shots/$1.png" 2>/dev/null || true; }
+say() { echo "windowed_play: $*"; }
+elapsed() { echo $((SECONDS - start)); }
+
+# --- What the game says it shows, from its output ---------------------------------------------
+# "x y" of a control shown now (its name as the game prints it), nothing when it is not.
+at() {
+  awk -v n="$1" '$1 == "control" && $2 == n { p = ($3 == "gone") ? "" : $(NF - 1) " " $NF } END { if (p != "") print p }' "$log"
+}
+# Every control shown now whose name starts with $1: "name label x y" a line.
+shown_under() {
+  awk -v pre="$1" '$1 == "control" { if ($3 == "gone") delete m[$2]; else m[$2] = $2 " " $3 " " $(NF - 1) " " $NF }
+    END { for (k in m) if (index(k, pre) == 1) print m[k] }' "$log"
+}
+last() { awk -v k="$1" '$1 == k { v = $2 } END { print v }' "$log"; }
+count() { grep -c "$1" "$log" || true; }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local until=$((SECONDS + $1)); shift
+  while [ $SECONDS -lt $until ]; do
+    if "$@"; then return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+has_control() { [ -n "$(at "$1")" ]; }
+mode_is() { [ "$(last mode)" = "$1" ]; }
+
+# --- The player's hands -----------------------------------------------------------------------
+# A press held a moment, as a finger does, at window pixels.
+press_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+}
+# Presses a control where it is drawn; with the view's mouse captured (walking), Ctrl lets go of it.
+press() {
+  local where; where="$(at "$1")"
+  [ -n "$where" ] || return 1
+  if mode_is Regular; then
+    xdotool keydown ctrl; sleep 0.25
+    # shellcheck disable=SC2086
+    press_at $where
+    sleep 0.1; xdotool keyup ctrl
+  else
+    # shellcheck disable=SC2086
+    press_at $where
+  fi
+}
+key() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; }
+
+# The first rule panel of the shift, and any later one, closes with "Got it".
+close_rule() {
+  has_control Card/CloseButton || return 1
+  # The button takes no press for its first moment.
+  sleep 1
+  press Card/CloseButton || return 1
+  local tries=0
+  while has_control Card/CloseButton && [ $tries -lt 10 ]; do sleep 0.3; tries=$((tries + 1)); done
+  ! has_control Card/CloseButton
+}
+
+# Turns the view (the captured mouse's motion) towards the nearest rider in sight without a
+# ticket, as the game says where it shows, and presses the use button once the crosshair is on
+# a rider; true once the talk panel is open. With nobody in sight the view sweeps round.
+talk_to_rider() {
+  local until=$((SECONDS + 40)) rider dx dy
+  while [ $SECONDS -lt $until ]; do
+    has_control Card/CloseButton && return 1
+    mode_is Regular || { sleep 0.3; continue; }
+    if [ "$(last aim)" = "passenger" ]; then
+      xdotool mousedown 1; sleep 0.12; xdotool mouseup 1
+      if wait_for 3 mode_is Dialogue; then return 0; fi
+      continue
+    fi
+    rider="$(awk '$1 == "rider" { v = $2 " " $3 } END { print v }' "$log")"
+    if [ -z "$rider" ] || [ "${rider% *}" = "none" ]; then
+      xdotool mousemove_relative -- 40 0
+    else
+      # A small part of the way each time: the view turns about a fifth of a count a pixel.
+      read -r dx dy <<<"$(echo "$rider" | awk '{ printf "%d %d", ($1 - 640) * 0.12, ($2 - 360) * 0.12 }')"
+      [ "$dx" -eq 0 ] && [ "$dy" -eq 0 ] && dx=1
+      xdotool mousemove_relative -- "$dx" "$dy"
+    fi
+    sleep 0.35
+  done
+  return 1
+}
+
+# With the talk panel open: Serve, then whatever the rider pays with. True once it is served.
+serve_rider() {
+  local served_before; served_before=$(count '^served ')
+  key space
+  local until=$((SECONDS + 25)) idle=0
+  while [ $SECONDS -lt $until ]; do
+    [ "$(count '^served ')" -gt "$served_before" ] && return 0
+    has_control Card/CloseButton && close_rule
+    has_control PausePanel/ResumeButton && press PausePanel/ResumeButton
+    mode_is Regular && { sleep 1; break; }
+    if mode_is Fight; then key Escape; sleep 1; continue; fi
+    if has_control HUD/GiveCashButton; then press HUD/GiveCashButton; idle=0; sleep 1.5; continue; fi
+    local bill; bill="$(shown_under BillsUI/ | tr -d '"' | sort -k2,2nr | head -n 1)"
+    # The change: the largest bill the pockets still give (a bill over what is owed takes no press).
+    if [ -n "$bill" ]; then
+      # shellcheck disable=SC2086
+      press_at $(echo "$bill" | awk '{ print $3, $4 }')
+      idle=0
+      sleep 0.6
+      continue
+    fi
+    if has_control HUD/TakeCashButton; then press HUD/TakeCashButton; idle=0; sleep 2; continue; fi
+    if has_control HUD/SwipeCardButton; then press HUD/SwipeCardButton; idle=0
+      # The terminal reads the card and the talk ends; a refused card leaves it to be left.
+      wait_for 6 mode_is Regular || { mode_is Dialogue && key Escape; }
+      sleep 1; continue; fi
+    if has_control HUD/TakeCardButton; then press HUD/TakeCardButton; idle=0; sleep 1.5; continue; fi
+    if has_control HUD/AcceptTravelPassButton; then sleep 1.2; press HUD/AcceptTravelPassButton; idle=0; sleep 1.5; continue; fi
+    if has_control HUD/CheckTravelPassButton; then press HUD/CheckTravelPassButton; idle=0; sleep 1.5; continue; fi
+    # Nothing to press for a while: the talk goes on with Serve once more.
+    idle=$((idle + 1))
+    if [ $idle -ge 10 ]; then key space; idle=0; fi
+    sleep 0.3
+    continue
+  done
+  [ "$(count '^served ')" -gt "$served_before" ]
+}
+
+# --- The play ---------------------------------------------------------------------------------
+start=$SECONDS
+"$bin" --scene 4 --seconds 150 --log-controls --data-dir "$work/data" >"$log" 2>&1 &
+game=$!
+wait_for 20 has_control HUD/OptionButton || fail "the HUD's Pause never showed"
+say "the shift started ($(elapsed) s)"
+shot 1-start
+
+wait_for 80 has_control Card/CloseButton || fail "no rule panel came"
+say "a rule panel opened ($(elapsed) s)"
+shot 2-rule-panel
+close_rule || fail "\"Got it\" did not close the rule panel"
+sleep 0.5
+mode_is Regular || wait_for 3 mode_is Regular || fail "the game did not go back to walking after the rule panel"
+say "\"Got it\" closed it ($(elapsed) s)"
+shot 3-rule-closed
+
+served=0
+for attempt in 1 2 3 4 5; do
+  has_control Card/CloseButton && { close_rule || fail "\"Got it\" did not close a later rule panel"; }
+  if ! talk_to_rider; then
+    has_control Card/CloseButton && continue
+    fail "no rider came under the crosshair"
+  fi
+  say "talking to a rider ($(elapsed) s)"
+  shot "4-talk-$attempt"
+  if serve_rider; then served=1; break; fi
+  say "that rider was not served; the next one"
+  mode_is Dialogue && key Escape
+  sleep 1
+done
+[ $served -eq 1 ] || fail "no rider was served"
+say "served $(last served) ($(elapsed) s)"
+sleep 0.5
+shot 5-served
+
+# The game goes on: the bus reaches its next stop (what holds the game meanwhile is closed).
+stops=$(last stop)
+until=$((SECONDS + 45))
+while [ "$(last stop)" -le "$stops" ]; do
+  [ $SECONDS -lt $until ] || fail "the bus reached no stop after stop $stops"
+  has_control Card/CloseButton && close_rule
+  has_control PausePanel/ResumeButton && press PausePanel/ResumeButton
+  sleep 0.3
+done
+say "the bus reached stop $(last stop) ($(elapsed) s)"
+shot 6-next-stop
+stop_game
+summary="$(grep '^busfare: ' "$log" | tail -n 1)"
+echo "$summary"
+case "$summary" in
+  *"shift still going"* | *"shift won"*) ;;
+  *) fail "the run did not end with the shift going on" ;;
+esac
+say "passed in $(elapsed) s"
