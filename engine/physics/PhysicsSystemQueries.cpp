@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/DebugDraw.h"
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -88,7 +89,10 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     float d = std::min(maxDistance, kMaxRayLength);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * d);
     RayCallback cb(*this, layerMask, ResolveTriggers(q), nullptr, d);
-    world_->rayTest(from, to, cb);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        world_->rayTest(from, to, cb);
+    }
     if (!cb.best) return false;
     if (hit) {
         FillHit(*hit, cb.best);
@@ -108,7 +112,10 @@ int PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction, f
     Vector3 dir = direction / len;
     float d = std::min(maxDistance, kMaxRayLength);
     RayCallback cb(*this, layerMask, ResolveTriggers(q), &out, d);
-    world_->rayTest(ToBt(origin), ToBt(origin + dir * d), cb);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        world_->rayTest(ToBt(origin), ToBt(origin + dir * d), cb);
+    }
     for (RaycastHit& h : out) {
         Collider* c = h.collider;
         FillHit(h, c);
@@ -195,7 +202,10 @@ bool PhysicsSystem::SphereCast(const Vector3& origin, float radius, const Vector
     btSphereShape sphere(radius);
     btTransform from = ToBt(origin, Quat::identity), to = ToBt(origin + dir * d, Quat::identity);
     CastCallback cb(*this, layerMask, ResolveTriggers(q));
-    world_->convexSweepTest(&sphere, from, to, cb, 0.f);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        world_->convexSweepTest(&sphere, from, to, cb, 0.f);
+    }
     if (!cb.best) return false;
     if (hit) {
         FillHit(*hit, cb.best);
@@ -216,7 +226,10 @@ int PhysicsSystem::OverlapSphere(const Vector3& center, float radius, int layerM
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, Quat::identity));
     OverlapCallback cb(*this, &probe, layerMask, ResolveTriggers(q), out);
-    world_->contactTest(&probe, cb);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        world_->contactTest(&probe, cb);
+    }
     if (out) return static_cast<int>(out->size());
     return cb.found ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -191,7 +192,10 @@ void PhysicsSystem::OnFixedStep(float dt) {
         rb->preStepVelocity_ = FromBt(rb->body_->getLinearVelocity());
         rb->wasActive_ = rb->body_->isActive();
     }
-    world_->stepSimulation(dt, 0, dt);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        world_->stepSimulation(dt, 0, dt);
+    }
     WriteBack();
     syncedClock_ = Transform::changeClock();
     GatherPairs();
@@ -228,8 +232,11 @@ void PhysicsSystem::RunSweeps() {
         if (!m.inWorld_ || !m.object_ || !m.shape_ || !m.shape_->isConvex()) continue;
         std::size_t before = swept_.size();
         SweepCallback cb(*this, m, m.object_.get(), swept_);
-        world_->convexSweepTest(static_cast<const btConvexShape*>(m.shape_.get()), ToBt(r.fromPos, r.fromRot),
-                                ToBt(r.toPos, r.toRot), cb, 0.f);
+        {
+            LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+            world_->convexSweepTest(static_cast<const btConvexShape*>(m.shape_.get()), ToBt(r.fromPos, r.fromRot),
+                                    ToBt(r.toPos, r.toRot), cb, 0.f);
+        }
         // Only pairs that involve a trigger and that the rules allow count.
         auto keep = std::remove_if(swept_.begin() + static_cast<std::ptrdiff_t>(before), swept_.end(),
                                    [&](const std::pair<Collider*, Collider*>& p) {
