@@ -144,14 +144,16 @@ void BM_SceneLoads(benchmark::State& state) {
             GameEnd::GameEndManager::IsGameEnd = false;
         }
     }
+    // The first load of a scene in a process bakes its navigation; later ones find it kept.
     double worst = 0.0;
-    std::printf("\nScene load with its first frame, milliseconds (median of %zu)\n", ms.begin()->second.size());
+    std::printf("\nScene load with its first frame, milliseconds: the first in the process, then the median of %zu\n",
+                ms.begin()->second.size());
     for (const auto& [index, v] : ms) {
-        std::printf("scene %2d %8.1f\n", index, Percentile(v, 0.5));
-        worst = std::max(worst, Percentile(v, 0.5));
+        std::printf("scene %2d %8.1f %8.1f\n", index, v.front(), Percentile(v, 0.5));
+        worst = std::max(worst, v.front());
     }
     std::printf("\n");
-    state.counters["slowest_load_ms"] = worst;
+    state.counters["slowest_first_load_ms"] = worst;
 }
 BENCHMARK(BM_SceneLoads)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -25,8 +25,15 @@ using namespace physics_internal;
 struct PhysicsSystem::Filter final : btOverlapFilterCallback {
     explicit Filter(PhysicsSystem& s) : sys(s) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        return sys.PairAllowed(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                               static_cast<const btCollisionObject*>(p1->m_clientObject));
+        // The layers from the group and mask bits on the proxies, then the kinds of the two
+        // sides from the bits on the objects: most pairs end here, before the full rules.
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (!KindsMayPair(o0->getUserIndex2(), o1->getUserIndex2())) return false;
+        return sys.PairAllowed(o0, o1);
     }
     PhysicsSystem& sys;
 };
@@ -136,7 +143,7 @@ Side SideOfCollider(const Collider& c, const std::uint32_t* layerCollide, Rigidb
     s.body = body;
     s.trigger = trigger;
     s.isStatic = !body && !controller;
-    s.dynamic = body && !kinematic && !trigger;
+    s.dynamic = body && !kinematic && !trigger && !FullyFrozen(*body);
     s.bits = 1u << layer;
     s.collide = layerCollide[layer];
     return s;
@@ -175,7 +182,7 @@ bool PhysicsSystem::PairAllowed(const btCollisionObject* oa, const btCollisionOb
             auto* rb = static_cast<Rigidbody*>(o->getUserPointer());
             if (rb->children_.empty()) return false;
             s[i].body = rb;
-            s[i].dynamic = !rb->isKinematic_;
+            s[i].dynamic = !rb->isKinematic_ && !FullyFrozen(*rb);
             s[i].bits = rb->layerBits_;
             s[i].collide = rb->collideMask_;
         } else {
@@ -353,8 +360,53 @@ void PhysicsSystem::MarkDirty(Joint& j) {
     dirtyJoints_.push_back(&j);
 }
 
+int PhysicsSystem::KindBits(const btCollisionObject& obj) const {
+    if (obj.getUserIndex() == kOwnObject) {
+        const auto* c = static_cast<const Collider*>(obj.getUserPointer());
+        Rigidbody* body = c->body_;
+        int bits = 0;
+        if (!body && !c->controller_) bits |= kKindStatic;
+        if (c->isTrigger_) bits |= kKindTrigger;
+        else if (body && !body->isKinematic_ && !FullyFrozen(*body)) bits |= kKindDynamic;
+        return bits;
+    }
+    if (obj.getUserIndex() == kBodyObject) {
+        const auto* rb = static_cast<const Rigidbody*>(obj.getUserPointer());
+        if (rb->children_.empty()) return kKindNone;
+        return !rb->isKinematic_ && !FullyFrozen(*rb) ? kKindDynamic : 0;
+    }
+    return kKindNone;
+}
+
+void PhysicsSystem::SetFilterBits(btCollisionObject& obj) const {
+    obj.setUserIndex2(KindBits(obj));
+    btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    if (!proxy) return;
+    int group = 0, mask = 0;
+    FilterBits(obj, group, mask);
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+}
+
+void PhysicsSystem::FilterBits(const btCollisionObject& obj, int& group, int& mask) const {
+    if (obj.getUserIndex() == kOwnObject) {
+        const int layer = static_cast<const Collider*>(obj.getUserPointer())->layer_;
+        const bool known = layer >= 0 && layer < kLayerCount;
+        group = known ? static_cast<int>(1u << layer) : 0;
+        mask = known ? static_cast<int>(layerCollide_[layer]) : 0;
+    } else if (obj.getUserIndex() == kBodyObject) {
+        const auto* rb = static_cast<const Rigidbody*>(obj.getUserPointer());
+        group = static_cast<int>(rb->layerBits_);
+        mask = static_cast<int>(rb->collideMask_);
+    } else {
+        group = mask = 0;
+    }
+}
+
 void PhysicsSystem::RefreshObject(btCollisionObject* obj) {
-    if (obj && obj->getBroadphaseHandle()) world_->refreshBroadphaseProxy(obj);
+    if (!obj || !obj->getBroadphaseHandle()) return;
+    SetFilterBits(*obj);
+    world_->refreshBroadphaseProxy(obj);
 }
 
 void PhysicsSystem::RefilterBody(Rigidbody& rb) {

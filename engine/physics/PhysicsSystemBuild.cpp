@@ -150,12 +150,15 @@ void PhysicsSystem::BuildCollider(Collider& c) {
         btTransform t = ToBt(pos, rot);
         o.setWorldTransform(t);
         o.setInterpolationWorldTransform(t);
+        o.setUserIndex2(KindBits(o));
+        int group = 0, mask = 0;
+        FilterBits(o, group, mask);
         if (auto* body = btRigidBody::upcast(&o)) {
             body->setLinearVelocity(btVector3(0, 0, 0));
             body->setAngularVelocity(btVector3(0, 0, 0));
-            world_->addRigidBody(body, -1, -1);
+            world_->addRigidBody(body, group, mask);
         } else {
-            world_->addCollisionObject(&o, -1, -1);
+            world_->addCollisionObject(&o, group, mask);
         }
         o.forceActivationState(c.isTrigger_ ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     }
@@ -255,7 +258,8 @@ void PhysicsSystem::BuildBody(Rigidbody& rb) {
     rb.body_->setWorldTransform(t);
     rb.body_->setInterpolationWorldTransform(t);
     rb.ApplyFlags();
-    world_->addRigidBody(rb.body_.get(), -1, -1);
+    rb.body_->setUserIndex2(KindBits(*rb.body_));
+    world_->addRigidBody(rb.body_.get(), static_cast<int>(rb.layerBits_), static_cast<int>(rb.collideMask_));
     rb.ApplyFlags();  // adding resets the gravity of bodies that use the world's
     rb.syncedVersion_ = tr.version();
     for (Collider* c : kids) c->syncedVersion_ = c->transform().version();

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine::physics_internal {
 
@@ -25,6 +26,20 @@ constexpr float kMaxRayLength = 1e5f;
 constexpr float kFriction = 0.7746f;
 // A little resistance to rolling and spinning, so that balls and capsule ragdolls come to rest.
 constexpr float kRollingFriction = 0.01f;
+
+// What kind of side a Bullet object is, in its second user index, for the quick pair test.
+constexpr int kKindStatic = 1;   // a collider with no body and no controller
+constexpr int kKindDynamic = 2;  // moved by the solver
+constexpr int kKindTrigger = 4;
+constexpr int kKindNone = 8;  // pairs with nothing (a body without solids)
+
+/// The two rules of the pair filter that the kinds decide alone: not two static sides, and
+/// a trigger or a dynamic side in every pair.
+inline bool KindsMayPair(int a, int b) {
+    if ((a | b) & kKindNone) return false;
+    if (a & b & kKindStatic) return false;
+    return ((a | b) & (kKindDynamic | kKindTrigger)) != 0;
+}
 
 inline std::uint64_t Mix(std::uint64_t h, const void* p) {
     auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
@@ -55,5 +70,9 @@ inline float ShapeVolume(const btCollisionShape& s) {
     btVector3 d = mx - mn;
     return std::max(d.x(), 0.f) * std::max(d.y(), 0.f) * std::max(d.z(), 0.f);
 }
+
+/// A body with every axis frozen is never moved by the solver: it pairs as a kinematic one
+/// (only with dynamic bodies and triggers), so a seated rider costs no contacts with its seat.
+inline bool FullyFrozen(const Rigidbody& rb) { return rb.constraints() == RigidbodyConstraints::FreezeAll; }
 
 }  // namespace engine::physics_internal
