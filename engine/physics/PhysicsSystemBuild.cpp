@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
@@ -71,7 +72,10 @@ void PhysicsSystem::PoseOwnObject(Collider& c, const Vector3& pos, const Quatern
     c.object_->setWorldTransform(t);
     // A move keeps the last pose, from which Bullet derives the speed; a teleport has none.
     if (!move) c.object_->setInterpolationWorldTransform(t);
-    if (c.object_->getBroadphaseHandle()) world_->updateSingleAabb(c.object_.get());
+    if (c.object_->getBroadphaseHandle()) {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        world_->updateSingleAabb(c.object_.get());
+    }
 }
 
 void PhysicsSystem::BuildCollider(Collider& c) {

@@ -67,7 +67,10 @@ void PhysicsSystem::SyncPoses(bool step) {
             rb->body_->setWorldTransform(t);
             // A kinematic move keeps the previous pose, so Bullet derives the body's speed from it.
             if (!(target && rb->isKinematic_)) rb->body_->setInterpolationWorldTransform(t);
-            if (!rb->children_.empty()) world_->updateSingleAabb(rb->body_.get());
+            if (!rb->children_.empty()) {
+                LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+                world_->updateSingleAabb(rb->body_.get());
+            }
         }
         rb->syncedVersion_ = v;
     }
@@ -139,6 +142,7 @@ void PhysicsSystem::SyncPoses(bool step) {
             btTransform local = ToBt(invR * (pos - bt.position()) - rb->com_, glm::normalize(invR * rot));
             if (!SamePose(local, rb->compound_->getChildTransform(c->childIndex_))) {
                 rb->compound_->updateChildTransform(c->childIndex_, local, true);
+                LibraryTime::Scope lib(LibraryTime::Library::Bullet);
                 world_->updateSingleAabb(rb->body_.get());
             }
             c->syncedVersion_ = v;
