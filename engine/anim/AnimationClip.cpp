@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -37,9 +38,41 @@ void AnimationClip::SampleAnimation(GameObject& root, float time) const {
     pose.Apply();
 }
 
+const std::vector<Transform*>& AnimationPose::Bind(const AnimationClip& clip, Transform& root) {
+    // The curves' transforms are looked up by path once, and again only when some hierarchy
+    // changed (or a bound object was renamed): the path walk was a cost of every frame.
+    const unsigned long clock = Transform::hierarchyClock();
+    for (Binding& b : bindings_) {
+        if (b.clip != &clip || b.root != &root) continue;
+        bool valid = b.clock == clock && b.targets.size() == clip.curves.size();
+        for (std::size_t i = 0; valid && i < b.targets.size(); ++i) {
+            const std::string& path = clip.curves[i].path;
+            if (!b.targets[i] || path.empty()) continue;
+            const auto slash = path.rfind('/');
+            const std::string_view leaf = slash == std::string::npos ? std::string_view(path)
+                                                                     : std::string_view(path).substr(slash + 1);
+            valid = b.targets[i]->gameObject().name() == leaf;
+        }
+        if (!valid) {
+            b.targets.clear();
+            for (const ClipCurve& c : clip.curves) b.targets.push_back(c.path.empty() ? &root : root.Find(c.path));
+            b.clock = clock;
+        }
+        return b.targets;
+    }
+    Binding b{&clip, &root, clock, {}};
+    for (const ClipCurve& c : clip.curves) b.targets.push_back(c.path.empty() ? &root : root.Find(c.path));
+    // A few clips per animator: the oldest binding makes room past that.
+    if (bindings_.size() >= kMaxBindings) bindings_.erase(bindings_.begin());
+    bindings_.push_back(std::move(b));
+    return bindings_.back().targets;
+}
+
 void AnimationPose::Sample(const AnimationClip& clip, Transform& root, float clipTime, float weight) {
-    for (const ClipCurve& c : clip.curves) {
-        Transform* tr = c.path.empty() ? &root : root.Find(c.path);
+    const std::vector<Transform*>& targets = Bind(clip, root);
+    for (std::size_t i = 0; i < clip.curves.size(); ++i) {
+        const ClipCurve& c = clip.curves[i];
+        Transform* tr = targets[i];
         if (!tr) continue;
         float v = c.curve.Evaluate(clipTime);
         auto it = std::find_if(channels_.begin(), channels_.end(), [&](const Channel& ch) {

@@ -115,6 +115,16 @@ public:
     bool empty() const { return channels_.empty(); }
 
 private:
+    // The transform of each curve of a clip under one root (null where the path finds none).
+    struct Binding {
+        const AnimationClip* clip;
+        Transform* root;
+        unsigned long clock;
+        std::vector<Transform*> targets;
+    };
+    static constexpr std::size_t kMaxBindings = 16;
+    const std::vector<Transform*>& Bind(const AnimationClip& clip, Transform& root);
+    std::vector<Binding> bindings_;
     struct Channel {
         Transform* target;
         ClipProperty property;

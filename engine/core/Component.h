@@ -85,6 +85,8 @@ public:
 
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
+    /// Identifies the exact type of the component (set when it is added; look-ups compare it).
+    const void* typeKey() const { return typeKey_; }
 
 private:
     friend class GameObject;
@@ -92,6 +94,7 @@ private:
     Routine InvokeRoutine(std::function<void()> fn, float delay, float repeat);
 
     GameObject* gameObject_ = nullptr;
+    const void* typeKey_ = nullptr;
     std::size_t worldSlot_ = 0;  // index in the world's component list, for removal in constant time
     bool enabled_ = true;
     bool awoken_ = false;

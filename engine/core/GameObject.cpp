@@ -9,6 +9,7 @@ GameObject::GameObject(World& world, Scene& scene, std::string name)
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
+    t->typeKey_ = detail::TypeKey<Transform>();
     t->awoken_ = true;
     components_.push_back(std::move(t));
 }
@@ -18,10 +19,12 @@ GameObject::~GameObject() {
     while (!components_.empty()) components_.pop_back();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks) {
+void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks, const void* typeKey) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->typeKey_ = typeKey;
     components_.push_back(std::move(c));
+    Transform::AdvanceHierarchyClock();
     world_->Register(raw, frameHooks);
 }
 
@@ -30,6 +33,7 @@ bool GameObject::IsDestroyedComponent(const Component* c) { return c->destroyed_
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    Transform::AdvanceHierarchyClock();
     Transform* p = transform_->parent();
     bool parentActive = !p || p->gameObject().activeInHierarchy_;
     bool before = activeInHierarchy_;

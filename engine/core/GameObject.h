@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -58,21 +59,21 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c), detail::FrameHooksOf<T>());
+        Attach(std::move(c), detail::FrameHooksOf<T>(), detail::TypeKey<T>());
         return raw;
     }
 
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyedComponent(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !IsDestroyedComponent(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyedComponent(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get()); t && !IsDestroyedComponent(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -98,7 +99,7 @@ private:
     friend class Transform;
     friend class Component;
     GameObject(World& world, Scene& scene, std::string name);
-    void Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks);
+    void Attach(std::unique_ptr<Component> c, std::uint8_t frameHooks, const void* typeKey);
     static bool IsDestroyedComponent(const Component* c);
     void OnParentChanged();
     void RefreshActive(bool parentActive);

@@ -138,6 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         }
     }
     Touch();
+    AdvanceHierarchyClock();
     gameObject().OnParentChanged();
 }
 
@@ -171,6 +172,7 @@ void Transform::SetSiblingIndex(int i) {
     std::erase(c, this);
     i = std::clamp(i, 0, static_cast<int>(c.size()));
     c.insert(c.begin() + i, this);
+    AdvanceHierarchyClock();  // sibling order is draw and hit order
 }
 
 void Transform::SetAsLastSibling() {

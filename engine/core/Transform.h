@@ -76,13 +76,28 @@ public:
     unsigned long version() const;
     /// Advances on every change of any transform (a cheap "did anything move" test).
     static unsigned long changeClock() { return s_changeClock; }
+    /// Advances on every change of a hierarchy's shape: a re-parenting, an object shown or
+    /// hidden, a component added, enabled, disabled or destroyed (for caches of what lies where).
+    static unsigned long hierarchyClock() { return s_hierarchyClock; }
+    static void AdvanceHierarchyClock() { ++s_hierarchyClock; }
+    /// Advances on every change of a transform marked as part of a UI, and on every UI change
+    /// reported with NoteUIChange (a rectangle or a text changed): what the UI's caches compare.
+    static unsigned long uiClock() { return s_uiClock; }
+    static void NoteUIChange() { ++s_uiClock; }
+    /// Marks this transform as part of a UI (its changes advance uiClock).
+    void MarkUI() { ui_ = true; }
 
 private:
     friend class GameObject;
     friend class World;
     // Stamps come from one clock, so the newest stamp in a parent chain identifies its state.
-    void Touch() { version_ = ++s_changeClock; }
+    void Touch() {
+        version_ = ++s_changeClock;
+        if (ui_) ++s_uiClock;
+    }
     inline static unsigned long s_changeClock = 0;
+    inline static unsigned long s_hierarchyClock = 0;
+    inline static unsigned long s_uiClock = 0;
 
     Vector3 localPosition_{0.f};
     Quaternion localRotation_{1.f, 0.f, 0.f, 0.f};
@@ -90,6 +105,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long version_ = 0;
+    bool ui_ = false;
 };
 
 template <class T>

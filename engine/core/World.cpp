@@ -126,6 +126,7 @@ void World::CallDisable(Component* c) {
 void World::SetComponentEnabled(Component* c, bool on) {
     if (c->enabled_ == on) return;
     c->enabled_ = on;
+    Transform::AdvanceHierarchyClock();
     if (!c->awoken_ || !c->gameObject().activeInHierarchy()) return;
     if (on) CallEnable(c);
     else CallDisable(c);
@@ -356,6 +357,7 @@ void World::Destroy(Component* c, float delay) {
         return;
     }
     c->destroyRequested_ = true;
+    Transform::AdvanceHierarchyClock();
     destroyComponents_.emplace_back(c);
 }
 
@@ -392,6 +394,7 @@ void World::RunDestroyQueue() {
 void World::DisableForDestroy(Component* c) {
     if (c->destroyed_) return;
     c->destroyed_ = true;
+    Transform::AdvanceHierarchyClock();
     routines_.StopAll(c);
     CallDisable(c);
     if (c->awoken_) c->OnDestroy();
@@ -399,6 +402,7 @@ void World::DisableForDestroy(Component* c) {
 }
 
 void World::DestroyComponentNow(Component* c) {
+    Transform::AdvanceHierarchyClock();
     DisableForDestroy(c);
     GameObject& go = c->gameObject();
     ForgetComponent(c);
@@ -422,6 +426,7 @@ void World::ForgetComponent(Component* c) {
 
 void World::DestroyNow(GameObject* go) {
     go->destroyRequested_ = true;  // also for immediate and unload paths, so OnDisable can tell
+    Transform::AdvanceHierarchyClock();
     // Children first, so a parent's OnDestroy still finds a consistent tree above it.
     Transform& tr = go->transform();
     if (!tr.children_.empty()) {

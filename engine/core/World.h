@@ -220,7 +220,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
         Component* c = s.c;
         if (!c || c->destroyRequested()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (T* t = detail::ComponentAs<T>(c)) out.push_back(t);
     }
     return out;
 }
@@ -231,7 +231,7 @@ T* World::FindObjectOfType(bool includeInactive) const {
         Component* c = s.c;
         if (!c || c->destroyRequested()) continue;
         if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-        if (T* t = dynamic_cast<T*>(c)) return t;
+        if (T* t = detail::ComponentAs<T>(c)) return t;
     }
     return nullptr;
 }

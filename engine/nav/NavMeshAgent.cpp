@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -253,11 +254,13 @@ float NavMeshAgent::remainingDistance() const {
     static constexpr int kMax = 256;
     float straight[kMax * 3];
     int n = 0;
-    if (dtStatusFailed(data_->query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                                                        ag->corridor.getPathCount(), straight, nullptr, nullptr, &n,
-                                                        kMax, 0)) ||
-        n == 0)
-        return d;
+    dtStatus st;
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Detour);
+        st = data_->query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                              ag->corridor.getPathCount(), straight, nullptr, nullptr, &n, kMax, 0);
+    }
+    if (dtStatusFailed(st) || n == 0) return d;
     float total = dtVdist(ag->npos, straight);
     for (int i = 1; i < n; ++i) total += dtVdist(&straight[(i - 1) * 3], &straight[i * 3]);
     return total;
@@ -345,6 +348,7 @@ void NavMeshAgent::MoveSimulationTo(const Vector3& p) {
     if (ag->state == DT_CROWDAGENT_STATE_WALKING && d.x * d.x + d.z * d.z <= kShortMove * kShortMove) {
         dtCrowdAgent* edit = data_->crowd()->getEditableAgent(idx_);
         const float target[3] = {p.x, p.y, p.z};
+        LibraryTime::Scope lib(LibraryTime::Library::Detour);
         edit->corridor.movePosition(target, data_->query(), data_->crowd()->getFilter(edit->params.queryFilterType));
         dtVcopy(edit->npos, edit->corridor.getPos());
         return;
@@ -380,7 +384,10 @@ bool NavMeshAgent::IssueQueuedRequest() {
     brakeSpeed_ = -1.f;
     ApplyParams();
     const float pos[3] = {target_.x, target_.y, target_.z};
-    data_->crowd()->requestMoveTarget(idx_, targetRef_, pos);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Detour);
+        data_->crowd()->requestMoveTarget(idx_, targetRef_, pos);
+    }
     stuckAnchor_ = nextPosition();
     stuckTime_ = 0.f;
     return true;
@@ -432,7 +439,10 @@ void NavMeshAgent::Arrive(float remaining) {
     if (remaining <= kSnapDistance && stoppingDistance_ < kSnapDistance) {
         dtCrowdAgent* edit = data_->crowd()->getEditableAgent(idx_);
         const float end[3] = {pathEnd_.x, pathEnd_.y, pathEnd_.z};
-        edit->corridor.movePosition(end, data_->query(), data_->crowd()->getFilter(edit->params.queryFilterType));
+        {
+            LibraryTime::Scope lib(LibraryTime::Library::Detour);
+            edit->corridor.movePosition(end, data_->query(), data_->crowd()->getFilter(edit->params.queryFilterType));
+        }
         dtVcopy(edit->npos, edit->corridor.getPos());
         dtVset(edit->vel, 0, 0, 0);
         remaining_ = 0.f;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "engine/nav/NavTypes.h"
@@ -199,8 +201,8 @@ bool BuildTile(const TileConfig& cfg, const float* tbmin, const float* tbmax, co
 
 }  // namespace
 
-bool BuildNavTiles(const NavBuildGeometry& geometry, const NavBuildSettings& settings, NavTiledMesh& out,
-                   std::string& error) {
+static bool BakeNavTiles(const NavBuildGeometry& geometry, const NavBuildSettings& settings, NavTiledMesh& out,
+                  std::string& error) {
     out = NavTiledMesh{};
     const int ntris = geometry.triangleCount();
     if (ntris == 0 || geometry.vertices.empty()) {
@@ -312,6 +314,54 @@ bool BuildNavTiles(const NavBuildGeometry& geometry, const NavBuildSettings& set
     out.walkableRadius = radius;
     out.walkableClimb = climb;
     return true;
+}
+
+namespace {
+
+// The bakes of this process, by their inputs: a scene loaded again (the next shift, the
+// night after the day) takes its navigation from here instead of voxelising it anew.
+struct BakeEntry {
+    NavBuildGeometry geometry;
+    NavBuildSettings settings;
+    bool ok = false;
+    NavTiledMesh mesh;
+    std::string error;
+};
+constexpr std::size_t kKeptBakes = 16;
+
+bool SameInputs(const BakeEntry& e, const NavBuildGeometry& g, const NavBuildSettings& s) {
+    const NavBuildSettings& k = e.settings;
+    return k.agentRadius == s.agentRadius && k.agentHeight == s.agentHeight && k.agentClimb == s.agentClimb &&
+           k.agentSlope == s.agentSlope && k.voxelSize == s.voxelSize && k.minRegionArea == s.minRegionArea &&
+           k.tileSize == s.tileSize && e.geometry.solidCount == g.solidCount && e.geometry.vertices == g.vertices &&
+           e.geometry.indices == g.indices && e.geometry.areas == g.areas && e.geometry.solids == g.solids;
+}
+
+}  // namespace
+
+bool BuildNavTiles(const NavBuildGeometry& geometry, const NavBuildSettings& settings, NavTiledMesh& out,
+                   std::string& error) {
+    static std::mutex mutex;
+    static std::list<BakeEntry> kept;  // most recent first
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            if (SameInputs(*it, geometry, settings)) {
+                kept.splice(kept.begin(), kept, it);
+                out = kept.front().mesh;
+                if (!kept.front().ok) error = kept.front().error;
+                return kept.front().ok;
+            }
+    }
+    BakeEntry e{geometry, settings, false, {}, {}};
+    e.ok = BakeNavTiles(geometry, settings, e.mesh, e.error);
+    out = e.mesh;
+    if (!e.ok) error = e.error;
+    const bool ok = e.ok;
+    std::lock_guard lock(mutex);
+    kept.push_front(std::move(e));
+    if (kept.size() > kKeptBakes) kept.pop_back();
+    return ok;
 }
 
 }  // namespace engine

@@ -83,7 +83,8 @@ struct NavTiledMesh {
     int maxTilePolys = 0;
 };
 
-/// Builds every tile; false (with `error` set) when nothing walkable comes out.
+/// Builds every tile; false (with `error` set) when nothing walkable comes out. The last few
+/// results are kept by their inputs, so the same geometry and settings bake once a process.
 bool BuildNavTiles(const NavBuildGeometry& geometry, const NavBuildSettings& settings, NavTiledMesh& out,
                    std::string& error);
 

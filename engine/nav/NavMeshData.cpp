@@ -12,6 +12,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Log.h"
 
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "poly refs are carried as 32-bit values");
@@ -357,7 +358,10 @@ bool NavMeshData::Nearest(const Vector3& p, const Vector3& halfExtents, std::uin
         boxExt[k] = 0.5f * (hi[k] - lo[k]);
     }
     NearestQuery q(*query_, center);
-    query_->queryPolygons(boxCenter, boxExt, &filter, &q);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Detour);
+        query_->queryPolygons(boxCenter, boxExt, &filter, &q);
+    }
     if (!q.best) return false;
     ref = q.best;
     point = Vector3(q.point[0], q.point[1], q.point[2]);

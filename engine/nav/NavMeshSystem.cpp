@@ -9,6 +9,7 @@
 #include <map>
 
 #include "engine/core/DebugDraw.h"
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -262,7 +263,10 @@ void NavMeshSystem::OnAfterUpdate() {
     if (dt > 0.f)
         for (SurfaceEntry& s : surfaces_)
             if (NavMeshData* d = s.surface ? s.surface->data() : nullptr) {
-                d->crowd()->update(dt, nullptr);
+                {
+                    LibraryTime::Scope lib(LibraryTime::Library::Detour);
+                    d->crowd()->update(dt, nullptr);
+                }
                 d->RemoveFinishedCrossings();
             }
 
@@ -351,7 +355,11 @@ bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, 
     float epos[3] = {end.point.x, end.point.y, end.point.z};
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    const dtStatus st = d.query()->findPath(start.ref, end.ref, spos, epos, &filter, polys, &npolys, kMaxPathPolys);
+    dtStatus st;
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Detour);
+        st = d.query()->findPath(start.ref, end.ref, spos, epos, &filter, polys, &npolys, kMaxPathPolys);
+    }
     if (dtStatusFailed(st) || npolys == 0) return false;
     if (polys[npolys - 1] != end.ref) {
         reachable = false;
@@ -363,9 +371,13 @@ bool NavMeshSystem::CalculatePath(const Vector3& source, const Vector3& target, 
 
     float straight[kMaxPathPolys * 3];
     int nstraight = 0;
-    if (dtStatusFailed(d.query()->findStraightPath(spos, epos, polys, npolys, straight, nullptr, nullptr, &nstraight,
-                                                   kMaxPathPolys, 0)))
-        return false;
+    dtStatus straightSt;
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Detour);
+        straightSt = d.query()->findStraightPath(spos, epos, polys, npolys, straight, nullptr, nullptr, &nstraight,
+                                                 kMaxPathPolys, 0);
+    }
+    if (dtStatusFailed(straightSt)) return false;
     for (int i = 0; i < nstraight; ++i)
         path.corners_.emplace_back(straight[3 * i], straight[3 * i + 1], straight[3 * i + 2]);
     path.status_ = reachable ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;

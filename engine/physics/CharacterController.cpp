@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LibraryTime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -169,7 +170,10 @@ bool CharacterController::Cast(const Vector3& from, const Vector3& motion, Sweep
     btCapsuleShape shape(worldRadius() + skinWidth_, worldHalfSegment() * 2.f);
     btTransform a = ToBt(from, Quat::identity), b = ToBt(from + motion, Quat::identity);
     CapsuleCast cb(sys, *this, object_.get(), ToBt(motion / len));
-    sys.world().convexSweepTest(&shape, a, b, cb, 0.f);
+    {
+        LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+        sys.world().convexSweepTest(&shape, a, b, cb, 0.f);
+    }
     if (!cb.hit.collider) return false;
     out.collider = cb.hit.collider;
     out.fraction = cb.hit.fraction;
@@ -186,7 +190,10 @@ void CharacterController::Depenetrate(Vector3& pos) {
     for (int i = 0; i < 4; ++i) {
         probe.setWorldTransform(ToBt(pos, Quat::identity));
         CapsuleOverlap cb(sys, *this, &probe, object_.get());
-        sys.world().contactTest(&probe, cb);
+        {
+            LibraryTime::Scope lib(LibraryTime::Library::Bullet);
+            sys.world().contactTest(&probe, cb);
+        }
         if (cb.deepest <= 1e-4f) break;
         pos += cb.push;
     }

@@ -167,6 +167,10 @@ private:
     void DetachFromBody(Collider& c);
     void RemoveConstraint(Joint& j);
     void RefreshObject(btCollisionObject* obj);
+    /// The kind bits (second user index) and the layer group and mask of a Bullet object.
+    int KindBits(const btCollisionObject& obj) const;
+    void FilterBits(const btCollisionObject& obj, int& group, int& mask) const;
+    void SetFilterBits(btCollisionObject& obj) const;
     Rigidbody* FindBody(const Transform& t, std::uint64_t* chainKey) const;
     Rigidbody* BodyOf(const Collider& c, std::uint64_t* chainKey) const;
     void PoseOwnObject(Collider& c, const Vector3& pos, const Quaternion& rot, bool move);

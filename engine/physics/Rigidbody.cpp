@@ -113,8 +113,11 @@ void Rigidbody::SetDetectCollisions(bool on) {
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
+    const bool wasFrozen = constraints_ == RigidbodyConstraints::FreezeAll;
     constraints_ = c & RigidbodyConstraints::FreezeAll;
     ApplyFlags();
+    // A body frozen on every axis pairs as a kinematic one: its pairs are found again.
+    if (wasFrozen != (constraints_ == RigidbodyConstraints::FreezeAll) && registered_) PhysicsOf()->RefilterBody(*this);
 }
 
 Vector3 Rigidbody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : velocity_; }

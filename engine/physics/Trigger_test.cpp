@@ -328,3 +328,34 @@ TEST_F(TriggerTest, ColliderShrunkAwayAndGrownBackEntersAgain) {
                                              "zone TriggerEnter ball"}));
 }
 }  // namespace
+
+namespace {
+
+// A body frozen on every axis is moved by nothing the solver does: it pairs as a kinematic
+// one, so it meets falling bodies and triggers but no longer the floor it stands on; freed,
+// it meets the floor again.
+TEST_F(TriggerTest, ABodyFrozenOnEveryAxisMeetsWhatMovesButNotItsFloor) {
+    GameObject* floor = Floor();
+    Listen(floor);
+    GameObject* crate = Box("crate", Vector3(0, 0.5f, 0), Vector3(1, 1, 1));
+    auto* body = crate->AddComponent<Rigidbody>();
+    Listen(crate);
+    world.StepSeconds(0.5f);
+    EXPECT_EQ(Count(log, "crate CollisionEnter floor"), 1);
+    body->SetConstraints(RigidbodyConstraints::FreezeAll);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(Count(log, "crate CollisionExit floor ColliderDisabled"), 1) << "the pair with its floor ends";
+    Listen(Trigger("zone", Vector3(0, 1.5f, 0), Vector3(2, 2, 2)));
+    GameObject* ball = Ball("ball", Vector3(0, 3, 0), 0.25f);
+    ball->AddComponent<Rigidbody>();
+    Listen(ball);
+    world.StepSeconds(1.5f);
+    EXPECT_EQ(Count(log, "zone TriggerEnter crate"), 1);
+    EXPECT_EQ(Count(log, "ball CollisionEnter crate"), 1);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f) << "the ball does not push it";
+    body->SetConstraints(RigidbodyConstraints::None);
+    world.StepSeconds(0.2f);
+    EXPECT_EQ(Count(log, "crate CollisionEnter floor"), 2);
+}
+
+}  // namespace

@@ -14,16 +14,17 @@ void Canvas::OnDisable() {
     if (auto* s = UISystem::Find()) s->Unregister(this);
 }
 
-bool Canvas::isRootCanvas() const {
-    for (Transform* t = transform().parent(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) return false;
-    return true;
-}
+bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 
 Canvas* Canvas::rootCanvas() const {
+    // Kept until the shape of some hierarchy changes: it was a walk up the tree on every look.
+    const unsigned long clock = Transform::hierarchyClock();
+    if (rootClock_ == clock && root_) return root_;
     Canvas* root = const_cast<Canvas*>(this);
     for (Transform* t = transform().parent(); t; t = t->parent())
         if (Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) root = c;
+    root_ = root;
+    rootClock_ = clock;
     return root;
 }
 
@@ -32,6 +33,12 @@ float Canvas::scaleFactor() const {
     if (auto* scaler = gameObject().GetComponent<CanvasScaler>(); scaler && scaler->enabled())
         return scaler->ComputeScaleFactor(screenSize());
     return scaleFactor_;
+}
+
+void Canvas::SetScaleFactor(float s) {
+    const float next = s > 0.f ? s : 1.f;
+    if (next != scaleFactor_) Transform::NoteUIChange();
+    scaleFactor_ = next;
 }
 
 Camera* Canvas::eventCamera() const {

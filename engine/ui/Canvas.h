@@ -36,7 +36,7 @@ public:
     bool isSortingRoot() const { return isRootCanvas() || overrideSorting; }
     /// UI units to screen pixels: a CanvasScaler on this object decides, otherwise the value set here.
     float scaleFactor() const;
-    void SetScaleFactor(float s) { scaleFactor_ = s > 0.f ? s : 1.f; }
+    void SetScaleFactor(float s);
     /// The camera pointer events on this canvas are computed with: none for overlays.
     Camera* eventCamera() const;
     /// The screen size in pixels that overlay canvases cover.
@@ -49,6 +49,8 @@ private:
     /// Places an overlay root over the screen; returns its size in UI units.
     Vector2 SyncOverlayRoot() const;
     float scaleFactor_ = 1.f;
+    mutable Canvas* root_ = nullptr;
+    mutable unsigned long rootClock_ = ~0ul;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ std::vector<Ref<Component>> Handlers(const GameObject& go) {
     std::vector<Ref<Component>> out;
     if (!go.activeInHierarchy()) return out;
     for (auto& c : go.components())
-        if (c && !c->destroyRequested() && c->enabled() && dynamic_cast<H*>(c.get())) out.emplace_back(c.get());
+        if (c && !c->destroyRequested() && c->enabled() && detail::ComponentAs<H>(c.get())) out.emplace_back(c.get());
     return out;
 }
 
@@ -24,7 +24,7 @@ template <class H>
 bool CanHandle(const GameObject& go) {
     if (!go.activeInHierarchy()) return false;
     for (auto& c : go.components())
-        if (c && !c->destroyRequested() && c->enabled() && dynamic_cast<H*>(c.get())) return true;
+        if (c && !c->destroyRequested() && c->enabled() && detail::ComponentAs<H>(c.get())) return true;
     return false;
 }
 
@@ -37,7 +37,7 @@ bool Execute(GameObject* go, D& data, Fn fn) {
     for (auto& ref : Handlers<H>(*go)) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        (dynamic_cast<H*>(c)->*fn)(data);
+        (detail::ComponentAs<H>(c)->*fn)(data);
         any = true;
     }
     return any;

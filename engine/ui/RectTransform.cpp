@@ -23,22 +23,43 @@ void RectTransform::MarkPending() {
     referenceLocal_ = Vector2(transform().localPosition());
 }
 
+// Runs a change of the rectangle's fields; a change that alters one tells the UI's caches.
+template <class F>
+void RectTransform::Edit(F change) {
+    const Vector2 before[5] = {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
+    change();
+    const Vector2 after[5] = {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_};
+    for (int i = 0; i < 5; ++i)
+        if (before[i] != after[i]) {
+            Transform::NoteUIChange();
+            return;
+        }
+}
+
 void RectTransform::SetAnchorMin(const Vector2& v) {
-    MarkPending();
-    anchorMin_ = v;
+    Edit([&] {
+        MarkPending();
+        anchorMin_ = v;
+    });
 }
 void RectTransform::SetAnchorMax(const Vector2& v) {
-    MarkPending();
-    anchorMax_ = v;
+    Edit([&] {
+        MarkPending();
+        anchorMax_ = v;
+    });
 }
 void RectTransform::SetAnchors(const Vector2& min, const Vector2& max) {
-    MarkPending();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    Edit([&] {
+        MarkPending();
+        anchorMin_ = min;
+        anchorMax_ = max;
+    });
 }
 void RectTransform::SetPivot(const Vector2& v) {
-    MarkPending();
-    pivot_ = v;
+    Edit([&] {
+        MarkPending();
+        pivot_ = v;
+    });
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -46,18 +67,22 @@ Vector2 RectTransform::anchoredPosition() const {
     return anchoredPosition_;
 }
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
-    MarkPending();
-    anchoredPosition_ = v;
-    Sync();
+    Edit([&] {
+        MarkPending();
+        anchoredPosition_ = v;
+        Sync();
+    });
 }
 Vector2 RectTransform::sizeDelta() const {
     Sync();
     return sizeDelta_;
 }
 void RectTransform::SetSizeDelta(const Vector2& v) {
-    MarkPending();
-    sizeDelta_ = v;
-    Sync();
+    Edit([&] {
+        MarkPending();
+        sizeDelta_ = v;
+        Sync();
+    });
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -65,22 +90,26 @@ Vector2 RectTransform::offsetMin() const {
     return anchoredPosition_ - sizeDelta_ * pivot_;
 }
 void RectTransform::SetOffsetMin(const Vector2& v) {
-    Vector2 offset = v - offsetMin();
-    MarkPending();
-    sizeDelta_ -= offset;
-    anchoredPosition_ += offset * (Vector2(1.f) - pivot_);
-    Sync();
+    Edit([&] {
+        Vector2 offset = v - offsetMin();
+        MarkPending();
+        sizeDelta_ -= offset;
+        anchoredPosition_ += offset * (Vector2(1.f) - pivot_);
+        Sync();
+    });
 }
 Vector2 RectTransform::offsetMax() const {
     Sync();
     return anchoredPosition_ + sizeDelta_ * (Vector2(1.f) - pivot_);
 }
 void RectTransform::SetOffsetMax(const Vector2& v) {
-    Vector2 offset = v - offsetMax();
-    MarkPending();
-    sizeDelta_ += offset;
-    anchoredPosition_ += offset * pivot_;
-    Sync();
+    Edit([&] {
+        Vector2 offset = v - offsetMax();
+        MarkPending();
+        sizeDelta_ += offset;
+        anchoredPosition_ += offset * pivot_;
+        Sync();
+    });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -113,8 +142,11 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 
 Vector3 RectTransform::worldCenter() const { return transform().TransformPoint(Vector3(rect().center(), 0.f)); }
 
+void RectTransform::Awake() { transform().MarkUI(); }
+
 void RectTransform::Sync() const {
     Transform& t = transform();
+    t.MarkUI();
     Canvas* own = gameObject().GetComponent<Canvas>();
     if (own && own->isRootCanvas() && own->renderMode != RenderMode::WorldSpace) {
         // The root of an overlay canvas covers the screen; its own fields only report that.

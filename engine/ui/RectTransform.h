@@ -21,6 +21,9 @@ class RectTransform final : public Component {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
+    /// Marks its Transform as part of the UI.
+    void Awake() override;
+
     /// Lower-left anchor, as a fraction of the parent rectangle.
     Vector2 anchorMin() const { return anchorMin_; }
     void SetAnchorMin(const Vector2& v);
@@ -68,6 +71,8 @@ private:
     friend class Canvas;
     void Sync() const;
     void MarkPending();
+    template <class F>
+    void Edit(F change);
 
     mutable Vector2 anchorMin_{0.5f, 0.5f};
     mutable Vector2 anchorMax_{0.5f, 0.5f};

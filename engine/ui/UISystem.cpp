@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -142,9 +145,53 @@ void UISystem::OnSceneUnloaded() {
     std::erase_if(contacts_, [](const Contact& c) { return !c.a || !c.b; });
 }
 
+void UISystem::CollectLayoutNodes() {
+    layoutTrees_.clear();
+    struct Walker {
+        LayoutTree& tree;
+        void Visit(Transform& t) {
+            GameObject& g = t.gameObject();
+            if (!g.activeInHierarchy()) return;
+            auto* f = g.GetComponent<ContentSizeFitter>();
+            auto* l = g.GetComponent<LayoutGroup>();
+            const std::size_t index = tree.preorder.size();
+            if (f || l) tree.preorder.push_back({f, l});
+            for (Transform* c : t.children()) Visit(*c);
+            if (f || l) tree.postorder.push_back(index);
+        }
+    };
+    for (Canvas* c : SortingRoots()) {
+        if (!c->isRootCanvas()) continue;
+        LayoutTree tree;
+        Walker{tree}.Visit(c->transform());
+        if (!tree.preorder.empty()) layoutTrees_.push_back(std::move(tree));
+    }
+    layoutNodesClock_ = Transform::hierarchyClock();
+}
+
 void UISystem::RebuildLayouts() {
-    for (Canvas* c : SortingRoots())
-        if (c->isRootCanvas()) LayoutRebuilder::RebuildTree(c->transform());
+    // Nothing in any UI changed since a layout that changed nothing: the same layout again.
+    const Vector2 screen = screenSize();
+    if (layoutSettled_ && layoutHierarchyClock_ == Transform::hierarchyClock() &&
+        layoutUiClock_ == Transform::uiClock() && layoutScreen_ == screen)
+        return;
+    if (layoutNodesClock_ != Transform::hierarchyClock()) CollectLayoutNodes();
+    const unsigned long hierarchyBefore = Transform::hierarchyClock(), uiBefore = Transform::uiClock();
+    // As LayoutRebuilder::RebuildTree, over the objects that lay out only: sizes bottom-up,
+    // then placements top-down.
+    for (const LayoutTree& tree : layoutTrees_) {
+        for (std::size_t i : tree.postorder) {
+            const LayoutNode& n = tree.preorder[i];
+            if (n.fitter && n.fitter->enabled()) n.fitter->SetLayout();
+            if (n.group && n.group->enabled()) n.group->SetLayout();
+        }
+        for (const LayoutNode& n : tree.preorder)
+            if (n.group && n.group->enabled()) n.group->SetLayout();
+    }
+    layoutSettled_ = Transform::hierarchyClock() == hierarchyBefore && Transform::uiClock() == uiBefore;
+    layoutHierarchyClock_ = Transform::hierarchyClock();
+    layoutUiClock_ = Transform::uiClock();
+    layoutScreen_ = screen;
 }
 
 void UISystem::UpdateTransitions() {
@@ -270,6 +317,34 @@ std::vector<UIDrawItem> UISystem::BuildDrawList() const {
 }
 
 std::vector<RaycastResult> UISystem::RaycastAll(const Vector2& screenPoint) const {
+    // One walk a frame for a point while no UI changed: the input module, the hand and the
+    // game's own checks ask the same question. World-space canvases also move with the world.
+    // The canvases' order and modes are fields set directly: they go into the key as they are.
+    bool worldSpace = false;
+    std::uint64_t canvases = 0xcbf29ce484222325ull;
+    for (Canvas* c : canvases_) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->rootCanvas()->renderMode == RenderMode::WorldSpace) worldSpace = true;
+        const auto mix = [&](std::uint64_t v) { canvases = (canvases ^ v) * 0x100000001b3ull; };
+        mix(reinterpret_cast<std::uintptr_t>(c));
+        mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c->sortingOrder)));
+        mix(static_cast<std::uint64_t>(c->renderMode) << 1 | (c->overrideSorting ? 1u : 0u));
+        mix(reinterpret_cast<std::uintptr_t>(c->worldCamera.get()));
+    }
+    const HitKey key{screenPoint,          Time::frameCount, Transform::hierarchyClock(), Transform::uiClock(),
+                     worldSpace ? Transform::changeClock() : 0ul, screenSize(), canvases};
+    if (hitsValid_ && key == hitKey_) {
+        // A hit whose object went meanwhile is no hit.
+        bool live = std::all_of(hits_.begin(), hits_.end(), [](const RaycastResult& r) { return r.gameObject && r.graphic; });
+        if (live) return hits_;
+    }
+    hits_ = WalkHits(screenPoint);
+    hitKey_ = key;
+    hitsValid_ = true;
+    return hits_;
+}
+
+std::vector<RaycastResult> UISystem::WalkHits(const Vector2& screenPoint) const {
     std::vector<RaycastResult> overlay, world;
     int depth = -1;
     Walk([&](const Visit& v) {

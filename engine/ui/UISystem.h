@@ -3,6 +3,7 @@
 // layout groups before drawing, reports overlaps between UI triggers, and gives the renderer
 // and the event system a walk over the tree in draw order.
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class ContentSizeFitter;
 class EventSystem;
+class LayoutGroup;
 class Graphic;
 class Selectable;
 class UITrigger;
@@ -59,7 +62,8 @@ public:
     /// canvases by order, then world-space canvases by distance.
     std::vector<RaycastResult> RaycastAll(const Vector2& screenPoint) const;
 
-    /// Lays out every layout group and content size fitter now.
+    /// Lays out every layout group and content size fitter now (unless nothing in any UI
+    /// changed since a layout that itself changed nothing).
     void RebuildLayouts();
     /// Brings every control's tint up to date with its state.
     void UpdateTransitions();
@@ -97,6 +101,35 @@ private:
         std::uint64_t ida = 0, idb = 0;
     };
     std::vector<Contact> contacts_;
+
+    // The objects of each root canvas's tree that lay out, kept while no hierarchy changes.
+    struct LayoutNode {
+        ContentSizeFitter* fitter;
+        LayoutGroup* group;
+    };
+    struct LayoutTree {
+        std::vector<LayoutNode> preorder;
+        std::vector<std::size_t> postorder;  // indices into preorder, children first
+    };
+    void CollectLayoutNodes();
+
+    std::vector<RaycastResult> WalkHits(const Vector2& screenPoint) const;
+    struct HitKey {
+        Vector2 point;
+        long frame;
+        unsigned long hierarchy, ui, moves;
+        Vector2 screen;
+        std::uint64_t canvases;
+        bool operator==(const HitKey&) const = default;
+    };
+    mutable HitKey hitKey_{};
+    mutable bool hitsValid_ = false;
+    mutable std::vector<RaycastResult> hits_;
+    std::vector<LayoutTree> layoutTrees_;
+    unsigned long layoutNodesClock_ = ~0ul;
+    bool layoutSettled_ = false;
+    unsigned long layoutHierarchyClock_ = 0, layoutUiClock_ = 0;
+    Vector2 layoutScreen_{0.f};
 };
 
 }  // namespace engine

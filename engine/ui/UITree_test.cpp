@@ -188,3 +188,47 @@ TEST_F(UITreeTest, UITriggersReportEnterAndExitOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a layout that changed nothing the tree is left alone; a row that grows or comes into
+// view later is still laid out before the next draw.
+TEST_F(UITreeTest, ASettledListIsLaidOutAgainWhenARowChanges) {
+    RectTransform* list = Element("list", {0, 0}, {300, 0});
+    list->SetAnchors({0.5f, 1}, {0.5f, 1});
+    list->SetPivot({0.5f, 1});
+    auto* v = list->gameObject().AddComponent<VerticalLayoutGroup>();
+    v->childForceExpandHeight = false;
+    auto* fit = list->gameObject().AddComponent<ContentSizeFitter>();
+    fit->verticalFit = FitMode::PreferredSize;
+    RectTransform* rows[2] = {Element("row0", {0, 0}, {50, 40}, &list->transform()),
+                              Element("row1", {0, 0}, {50, 40}, &list->transform())};
+    for (int i = 0; i < 3; ++i) world.Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(list->rect().height, 80.f);
+    rows[1]->SetSizeDelta({50, 70});
+    world.Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(list->rect().height, 110.f) << "a resized row";
+    rows[0]->gameObject().SetActive(false);
+    world.Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(list->rect().height, 70.f) << "a hidden row";
+    rows[0]->gameObject().SetActive(true);
+    world.Step(1 / 60.f);
+    EXPECT_FLOAT_EQ(list->rect().height, 110.f) << "the row shown again";
+}
+
+// The root canvas is kept between looks; it follows a canvas moved under another and one
+// above it switched off.
+TEST_F(UITreeTest, TheRootCanvasFollowsReparentingAndSwitches) {
+    auto* outer = GameObject::Create("Outer")->AddComponent<Canvas>();
+    auto* inner = GameObject::Create("Inner")->AddComponent<Canvas>();
+    EXPECT_EQ(inner->rootCanvas(), inner);
+    inner->transform().SetParent(&outer->transform(), false);
+    EXPECT_EQ(inner->rootCanvas(), outer);
+    EXPECT_FALSE(inner->isRootCanvas());
+    outer->SetEnabled(false);
+    EXPECT_EQ(inner->rootCanvas(), inner);
+    outer->SetEnabled(true);
+    EXPECT_EQ(inner->rootCanvas(), outer);
+}
+
+}  // namespace

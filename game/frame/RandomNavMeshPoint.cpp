@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,59 @@ std::function<float(float, float)>& Source() {
 std::uint64_t& BuiltVersion() {
     static std::uint64_t version = 0;
     return version;
+}
+
+// The triangles' areas and, per area type, its triangles with their areas: computed once per
+// mesh (every draw recomputed them all).
+struct AreaCache {
+    struct OfType {
+        std::vector<int> candidates;
+        std::vector<float> areas;
+        float total = 0.f;
+    };
+    std::uint64_t meshVersion = ~0ull;
+    const int* areasData = nullptr;
+    std::size_t areasSize = 0;
+    std::vector<float> area;
+    std::map<int, OfType> byType;
+};
+
+AreaCache& Areas() {
+    static AreaCache cache;
+    const auto& nav = RandomNavMeshPoint::nav;
+    if (cache.meshVersion != RandomNavMeshPoint::mesh.version() || cache.areasData != nav.areas.data() ||
+        cache.areasSize != nav.areas.size()) {
+        cache.meshVersion = RandomNavMeshPoint::mesh.version();
+        cache.areasData = nav.areas.data();
+        cache.areasSize = nav.areas.size();
+        cache.byType.clear();
+        const int n = static_cast<int>(RandomNavMeshPoint::mesh.GetTriangles(0).size() / 3);
+        cache.area.resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) cache.area[static_cast<std::size_t>(i)] = RandomNavMeshPoint::GetTriangleArea(i);
+    }
+    return cache;
+}
+
+float CachedArea(int idx) {
+    const AreaCache& c = Areas();
+    return idx >= 0 && static_cast<std::size_t>(idx) < c.area.size() ? c.area[static_cast<std::size_t>(idx)] : 0.f;
+}
+
+const AreaCache::OfType& OfType(int areaType) {
+    AreaCache& c = Areas();
+    auto it = c.byType.find(areaType);
+    if (it != c.byType.end()) return it->second;
+    AreaCache::OfType t;
+    const auto& nav = RandomNavMeshPoint::nav;
+    const int n = static_cast<int>(nav.areas.size());
+    for (int i = 0; i < n; ++i) {
+        if (nav.areas[static_cast<std::size_t>(i)] != areaType) continue;
+        const float a = CachedArea(i);
+        t.candidates.push_back(i);
+        t.areas.push_back(a);
+        t.total += a;
+    }
+    return c.byType.emplace(areaType, std::move(t)).first->second;
 }
 
 bool ValidTriangle(int idx) {
@@ -98,18 +152,10 @@ Vector3 RandomNavMeshPoint::GetRandomPointOnTriangle(int idx) {
 
 Vector3 RandomNavMeshPoint::GetRandomPointOnNavMesh(int areaType) {
     Rebuild();
-    std::vector<int> candidates;
-    std::vector<float> areas;
-    float total = 0.f;
-    const int n = static_cast<int>(nav.areas.size());
-    for (int i = 0; i < n; ++i) {
-        if (nav.areas[static_cast<std::size_t>(i)] != areaType) continue;
-        const float a = GetTriangleArea(i);
-        candidates.push_back(i);
-        areas.push_back(a);
-        total += a;
-    }
-    const float r = Range(0.f, total);
+    const AreaCache::OfType& of = OfType(areaType);
+    const std::vector<int>& candidates = of.candidates;
+    const std::vector<float>& areas = of.areas;
+    const float r = Range(0.f, of.total);
     float partial = 0.f;
     for (std::size_t k = 0; k < candidates.size(); ++k) {
         partial += areas[k];
@@ -126,7 +172,7 @@ int RandomNavMeshPoint::GetRandomTriangleOnNavMesh() {
     float r = Range(0.f, totalArea);
     const int n = static_cast<int>(tris.size() / 3);
     for (int i = 0; i < n; ++i) {
-        r -= GetTriangleArea(i);
+        r -= CachedArea(i);
         if (r <= 0.f) return i;
     }
     return 0;
@@ -145,12 +191,12 @@ int RandomNavMeshPoint::GetRandomConnectedTriangleOnNavMesh(const Vector3& p) {
         if (NavMesh::CalculatePath(p, A, NavMesh::AllAreas, path) &&
             path.status() == NavMeshPathStatus::PathComplete) {
             candidates.push_back(i);
-            sum += GetTriangleArea(i);
+            sum += CachedArea(i);
         }
     }
     float r = Range(0.f, sum);
     for (int i : candidates) {
-        r -= GetTriangleArea(i);
+        r -= CachedArea(i);
         if (r <= 0.f) return i;
     }
     return 0;

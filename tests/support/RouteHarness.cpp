@@ -1,8 +1,10 @@
 #include "tests/support/RouteHarness.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Engine.h"
+#include "engine/core/LibraryTime.h"
 #include "game/bus/BusDoor.h"
 #include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
@@ -90,9 +92,19 @@ Passengers::Passenger* RouteHarness::SpawnAboard(Passengers::PaymentTypes paymen
     return rider && rider->IsInBus() ? rider.get() : nullptr;
 }
 
-Bus::RouteController* RouteHarness::driver() const { return world_.FindObjectOfType<Bus::RouteController>(); }
-Bus::BusUnit* RouteHarness::bus() const { return world_.FindObjectOfType<Bus::BusUnit>(); }
-Scenes::ShiftLog* RouteHarness::shiftLog() const { return world_.FindObjectOfType<Scenes::ShiftLog>(); }
+template <class T>
+T* RouteHarness::Cached(engine::Ref<T>& slot) const {
+    T* t = slot.get();
+    if (t && !t->destroyRequested() && t->gameObject().activeInHierarchy()) return t;
+    t = world_.FindObjectOfType<T>();
+    slot = engine::Ref<T>(t);
+    return t;
+}
+
+// Looked up once and kept: a scan of the scene every frame was a third of a benchmark's frame.
+Bus::RouteController* RouteHarness::driver() const { return Cached(driver_); }
+Bus::BusUnit* RouteHarness::bus() const { return Cached(bus_); }
+Scenes::ShiftLog* RouteHarness::shiftLog() const { return Cached(shiftLog_); }
 
 Passengers::IPassengersManager* RouteHarness::crowd() const {
     auto* d = driver();
@@ -115,7 +127,13 @@ void RouteHarness::Step() {
     // Every stop reached fines the rule breakers still aboard.
     const int fine = rules ? rules->GetTotalFineForRuleViolators() : 0;
     const std::size_t stops = report_.stops.size();
+    const double bullet = engine::LibraryTime::Seconds(engine::LibraryTime::Library::Bullet);
+    const double detour = engine::LibraryTime::Seconds(engine::LibraryTime::Library::Detour);
+    const auto start = std::chrono::steady_clock::now();
     world_.Step(dt_);
+    lastFrame_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    lastFrame_.bullet = engine::LibraryTime::Seconds(engine::LibraryTime::Library::Bullet) - bullet;
+    lastFrame_.detour = engine::LibraryTime::Seconds(engine::LibraryTime::Library::Detour) - detour;
     Observe();
     if (report_.stops.size() > stops) report_.ruleFines += fine;
 }

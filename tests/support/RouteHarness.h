@@ -98,9 +98,20 @@ public:
     engine::World& world() const { return world_; }
     float frameTime() const { return dt_; }
 
+    /// Real time of the last Step's world step alone (the conductor, the input player and the
+    /// report left out), and the parts of it spent inside Bullet and Detour (those only while
+    /// engine::LibraryTime is on).
+    struct FrameTime {
+        double seconds = 0.0, bullet = 0.0, detour = 0.0;
+    };
+    const FrameTime& lastFrame() const { return lastFrame_; }
+
 private:
     struct EndRecorder;
     void Observe();
+    /// The live object of `slot` (found again once it is gone or hidden: as FindObjectOfType).
+    template <class T>
+    T* Cached(engine::Ref<T>& slot) const;
 
     engine::World& world_;
     float dt_;
@@ -113,6 +124,10 @@ private:
     std::vector<engine::GameObject*> lastInBus_;
     engine::Ref<engine::Component> recorder_;
     engine::Ref<engine::Component> rules_;
+    mutable engine::Ref<Bus::RouteController> driver_;
+    mutable engine::Ref<Bus::BusUnit> bus_;
+    mutable engine::Ref<Scenes::ShiftLog> shiftLog_;
+    FrameTime lastFrame_;
 };
 
 }  // namespace testing_support
