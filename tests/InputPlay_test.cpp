@@ -70,9 +70,11 @@ TEST_F(InputPlay, AWholeDayShiftIsPlayedWithKeyboardAndMouse) {
     auto* roll = world.FindObjectOfType<Player::TicketRoll>();
     ASSERT_NE(roll, nullptr);
     // A rider of each way to pay aboard at the start, whatever the crowd brings, riding to the
-    // last stop so that none walks out before the conductor comes to it.
+    // last stop so that none walks out before the conductor comes to it; two pay cash, so that
+    // change is counted out both by dragging and by the bills' buttons.
     for (auto [payment, z] : {std::pair{Passengers::PaymentTypes::Cash, -1.f}, std::pair{Passengers::PaymentTypes::Card, -2.f},
-                              std::pair{Passengers::PaymentTypes::TravelPassCorrect, -3.f}}) {
+                              std::pair{Passengers::PaymentTypes::TravelPassCorrect, -3.f},
+                              std::pair{Passengers::PaymentTypes::Cash, -4.f}}) {
         Passengers::Passenger* rider = h.SpawnAboard(payment, {0.3f, 0.05f, z});
         ASSERT_NE(rider, nullptr);
         rider->SetDestinationBusStopIndex(0);
