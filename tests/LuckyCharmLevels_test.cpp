@@ -2,6 +2,7 @@
 // file and the field, and the good ones still load.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,8 +15,11 @@ namespace {
 class LuckyCharmLevels : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("busfare-lucky-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        // A folder of its own: tests of this suite run side by side in separate processes,
+        // where one address can name two fixtures.
+        std::string pattern = (std::filesystem::temp_directory_path() / "busfare-lucky-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
         std::filesystem::create_directories(root_ / "data/goods");
         engine::Assets::SetRoot(root_);
         Write("goods/level_1", R"({"price": 10, "levelNumber": 1, "valuablePickupableChanceIncrease": 0.1,
