@@ -2,11 +2,15 @@
 
 #include <cfloat>
 #include <climits>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/frame/GameManager.h"
+#include "game/services/FirebaseAnalyticsControl.h"
 #include "game/services/RemoteConfigController.h"
 
 namespace Services {
@@ -26,6 +30,16 @@ StructInfoAds ReadRule(const engine::Json& j) {
         if (v == std::trunc(v) && v >= INT_MIN && v <= INT_MAX) r.LevelUnlock = static_cast<int>(v);
     }
     return r;
+}
+
+double NowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void LogAds(ads_Type type, std::string_view position, bool shown) {
+    if (auto* analytics = FirebaseAnalyticsControl::Instance.get())
+        analytics->LogEventAds(type, std::string(position), shown);
 }
 }  // namespace
 
@@ -76,6 +90,39 @@ void AdsManager::ShowBanner() {
 void AdsManager::HiddenBanner() {
     engine::Debug::LogError("Gọi hide banner");
     if (auto* ads = adsControl.get()) ads->HiddenBanner();
+}
+
+bool AdsManager::CheckShowAds() const { return NowSeconds() >= TimeEndNoAds; }
+
+void AdsManager::SetTimeNoAds(int minutes) { TimeEndNoAds = NowSeconds() + minutes * 60.0; }
+
+void AdsManager::ShowForceAds(AddButton placement, std::function<void()> continuation) {
+    const std::string_view name = Name(placement);
+    const auto* gm = Frame::GameManager::instance.get();
+    const int day = gm ? gm->currentDay : 0;
+    bool pass = CheckShowAds();
+    if (pass) {
+        auto it = structAds.StructAds.find(std::string(name));
+        pass = it != structAds.StructAds.end() && it->second.IsShow &&
+               engine::Time::time >= lasttime + it->second.TimeShow && day >= it->second.LevelUnlock;
+    }
+    LogAds(ads_Type::ads_type_inter, name, pass);
+    auto* ads = adsControl.get();
+    if (!pass || !ads) {
+        if (continuation) continuation();
+        return;
+    }
+    ads->ShowFAAds(std::move(continuation));
+    lasttime = engine::Time::time;
+    ++num_show_ads;
+}
+
+void AdsManager::ShowReward(const std::string& position, std::function<void()> onRewarded) {
+    auto* ads = adsControl.get();
+    const bool ready = ads && ads->CheckRW();
+    LogAds(ads_Type::ads_type_rew, position, ready);
+    // Not ready: the player is told nothing and no reward comes.
+    if (ready) ads->ShowReward(std::move(onRewarded));
 }
 
 }  // namespace Services

@@ -5,6 +5,7 @@
 // for the whole run and is reached through its static instance; a scene without one skips every
 // ad call.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -62,6 +63,22 @@ public:
     void ShowBanner() override;
     /// Hides the banner.
     void HiddenBanner();
+    /// An interstitial at `placement` when the ad-free window is over and the placement's rule
+    /// passes (shown at all, its cooldown since the last interstitial, its first day).
+    void ShowForceAds(AddButton placement, std::function<void()> continuation) override;
+    /// A rewarded ad at `position` when the mediation has one ready.
+    void ShowReward(const std::string& position, std::function<void()> onRewarded) override;
+    /// The ad-free window is over.
+    bool CheckShowAds() const;
+    /// Ads stay off for `minutes` from now (local clock).
+    void SetTimeNoAds(int minutes);
+
+    /// Game time of the last interstitial that passed; one cooldown for every placement.
+    double lasttime = 0.0;
+    /// Interstitials handed to the mediation this run.
+    int num_show_ads = 0;
+    /// End of the ad-free window, seconds of the local clock since the epoch.
+    double TimeEndNoAds = 0.0;
 };
 
 }  // namespace Services

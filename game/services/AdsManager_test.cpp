@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "game/frame/GameManager.h"
 #include "game/services/RemoteConfigController.h"
 #include "tests/support/FakeAds.h"
 
@@ -133,6 +135,78 @@ TEST_F(AdFacade, TheAppOpenAdAndTheBannerAreAskedForOnlyAsTheTableSays) {
         EXPECT_EQ(calls.Count(c.banner), 1);
         EXPECT_EQ(calls.calls.size(), c.openAd ? 2u : 1u);
     }
+}
+
+// The interstitial rules: the one cooldown shared by every placement, the first day, the switch;
+// a refused request still runs its continuation at once.
+TEST_F(AdFacade, AnInterstitialPassesOnlyAsItsRuleAndTheSharedCooldownSay) {
+    Frame::GameManager* gm = nullptr;
+    {
+        engine::BuildScope scope;
+        gm = engine::GameObject::Create("GameManager")->AddComponent<Frame::GameManager>();
+    }
+    ASSERT_EQ(Frame::GameManager::instance.get(), gm);
+    remote->dataAdsConfig = R"({"StructAds":{
+        "changeShift":{"IsShow":true,"TimeShow":60},
+        "endDay":{"IsShow":true,"TimeShow":60},
+        "afterShop":{"IsShow":true,"TimeShow":0,"LevelUnlock":3},
+        "closePopup":{"IsShow":false}}})";
+    ads->Init();
+    struct Step {
+        const char* name;
+        double time;
+        int day;
+        AddButton placement;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"before the first cooldown", 59, 1, AddButton::changeShift, false},
+        {"the first cooldown reached", 100, 1, AddButton::changeShift, true},
+        {"another placement within the shared cooldown", 159, 1, AddButton::endDay, false},
+        {"its cooldown over", 160, 1, AddButton::endDay, true},
+        {"before its first day", 500, 2, AddButton::afterShop, false},
+        {"on its first day", 500, 3, AddButton::afterShop, true},
+        {"switched off", 900, 9, AddButton::closePopup, false},
+        {"without a rule", 900, 9, AddButton::openAds, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        calls.calls.clear();
+        engine::Time::time = s.time;
+        gm->currentDay = s.day;
+        int continued = 0;
+        ads->ShowForceAds(s.placement, [&] { ++continued; });
+        EXPECT_EQ(continued, 1);
+        EXPECT_EQ(calls.Count("AdsControl.ShowFAAds"), s.shown ? 1 : 0);
+    }
+    EXPECT_EQ(ads->num_show_ads, 3);
+    EXPECT_EQ(ads->lasttime, 500);
+
+    ads->SetTimeNoAds(10);
+    calls.calls.clear();
+    engine::Time::time = 5000;
+    ads->ShowForceAds(AddButton::changeShift, {});
+    EXPECT_EQ(calls.Count("AdsControl.ShowFAAds"), 0) << "within the ad-free window";
+    engine::Time::time = 0;
+}
+
+TEST_F(AdFacade, ARewardIsGrantedOnlyWhenTheMediationHasOneReady) {
+    auto* control = static_cast<testing_support::FakeAdsControl*>(ads->adsControl.get());
+    for (bool ready : {false, true}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        control->rewardReady = ready;
+        int granted = 0;
+        ads->ShowReward("revive", [&] { ++granted; });
+        EXPECT_EQ(granted, ready ? 1 : 0);
+    }
+    // Without the service at all the free helper grants nothing.
+    Services::IAdsManager::instance.reset();
+    int granted = 0;
+    Services::ShowReward("revive", [&] { ++granted; });
+    EXPECT_EQ(granted, 0);
+    int continued = 0;
+    Services::ShowForceAds(AddButton::endDay, [&] { ++continued; });
+    EXPECT_EQ(continued, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // banner, set it up again after a new fetch, mend a failed network start when the app comes
 // back, and show or hide the banner and the app-open ad.
 
+#include <functional>
 #include <string>
 
 namespace Services {
@@ -25,6 +26,13 @@ public:
     virtual void ShowOpenAds() = 0;
     virtual void ShowBanner() = 0;
     virtual void HiddenBanner() = 0;
+    /// Shows an interstitial when one is ready; the continuation (may be empty) runs when it
+    /// closes or fails, or at once when none is ready.
+    virtual void ShowFAAds(std::function<void()> continuation) = 0;
+    /// A rewarded ad can be shown now.
+    virtual bool CheckRW() = 0;
+    /// Shows the rewarded ad; `onRewarded` runs on the main thread after the reward is granted.
+    virtual void ShowReward(std::function<void()> onRewarded) = 0;
 };
 
 }  // namespace Services

@@ -28,4 +28,13 @@ void NoAdNetwork::ShowBanner() { engine::Debug::LogWarning("No ad network is set
 
 void NoAdNetwork::HiddenBanner() {}
 
+void NoAdNetwork::ShowFAAds(std::function<void()> continuation) {
+    engine::Debug::LogWarning("No ad network is set up: no interstitial is shown");
+    if (continuation) continuation();
+}
+
+void NoAdNetwork::ShowReward(std::function<void()>) {
+    engine::Debug::LogWarning("No ad network is set up: no rewarded ad is shown");
+}
+
 }  // namespace Services

@@ -25,6 +25,10 @@ public:
     void ShowOpenAds() override;
     void ShowBanner() override;
     void HiddenBanner() override;
+    /// No interstitial can come: the continuation runs at once.
+    void ShowFAAds(std::function<void()> continuation) override;
+    bool CheckRW() override { return false; }
+    void ShowReward(std::function<void()> onRewarded) override;
 };
 
 }  // namespace Services

@@ -37,6 +37,17 @@ struct FakeAdsControl : engine::Component, Services::IAdsControl {
     void ShowOpenAds() override { log->calls.push_back("AdsControl.ShowOpenAds"); }
     void ShowBanner() override { log->calls.push_back("AdsControl.ShowBanner"); }
     void HiddenBanner() override { log->calls.push_back("AdsControl.HiddenBanner"); }
+    // An interstitial closes at once; a rewarded ad is ready and granted when `rewardReady`.
+    bool rewardReady = false;
+    void ShowFAAds(std::function<void()> continuation) override {
+        log->calls.push_back("AdsControl.ShowFAAds");
+        if (continuation) continuation();
+    }
+    bool CheckRW() override { return rewardReady; }
+    void ShowReward(std::function<void()> onRewarded) override {
+        log->calls.push_back("AdsControl.ShowReward");
+        if (onRewarded) onRewarded();
+    }
 };
 
 struct FakeAdsManager : engine::Component, Services::IAdsPlacements {
