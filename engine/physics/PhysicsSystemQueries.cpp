@@ -25,20 +25,33 @@ using namespace physics_internal;
 
 namespace {
 
-struct RayCallback final : btCollisionWorld::RayResultCallback {
-    RayCallback(const PhysicsSystem& s, int mask, bool triggers, std::vector<RaycastHit>* all, float length)
-        : sys(s), layerMask(mask), hitTriggers(triggers), out(all), rayLength(length) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+// What every query keeps: its layers and whether triggers count. Bullet's proxies are first
+// sorted by it, then each reported shape is mapped back to its collider and checked again (a
+// compound body's child has a collider of its own).
+struct QueryFilter {
+    const PhysicsSystem& sys;
+    int layerMask;
+    bool hitTriggers;
+    bool Admits(const btBroadphaseProxy* proxy) const {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj->getUserIndex() == kOwnObject)
             return sys.QueryAccepts(*sys.ColliderOf(obj, -1), layerMask, hitTriggers);
         return obj->getUserIndex() == kBodyObject;
     }
+    Collider* Accepted(const btCollisionObject* obj, int child) const {
+        Collider* c = sys.ColliderOf(obj, obj->getUserIndex() == kBodyObject ? child : -1);
+        return c && sys.QueryAccepts(*c, layerMask, hitTriggers) ? c : nullptr;
+    }
+};
+
+struct RayCallback final : btCollisionWorld::RayResultCallback {
+    RayCallback(const PhysicsSystem& s, int mask, bool triggers, std::vector<RaycastHit>* all, float length)
+        : filter{s, mask, triggers}, out(all), rayLength(length) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Admits(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c =
-            sys.ColliderOf(r.m_collisionObject, r.m_collisionObject->getUserIndex() == kBodyObject ? child : -1);
-        if (!c || !sys.QueryAccepts(*c, layerMask, hitTriggers)) return m_closestHitFraction;
+            filter.Accepted(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c) return m_closestHitFraction;
         btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (out) {
@@ -63,9 +76,7 @@ struct RayCallback final : btCollisionWorld::RayResultCallback {
         }
         return m_closestHitFraction;
     }
-    const PhysicsSystem& sys;
-    int layerMask;
-    bool hitTriggers;
+    QueryFilter filter;
     std::vector<RaycastHit>* out;
     float rayLength;
     Collider* best = nullptr;
@@ -131,18 +142,12 @@ int PhysicsSystem::RaycastAll(const Vector3& origin, const Vector3& direction, f
 namespace {
 
 struct CastCallback final : btCollisionWorld::ConvexResultCallback {
-    CastCallback(const PhysicsSystem& s, int mask, bool triggers) : sys(s), layerMask(mask), hitTriggers(triggers) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj->getUserIndex() == kOwnObject)
-            return sys.QueryAccepts(*sys.ColliderOf(obj, -1), layerMask, hitTriggers);
-        return obj->getUserIndex() == kBodyObject;
-    }
+    CastCallback(const PhysicsSystem& s, int mask, bool triggers) : filter{s, mask, triggers} {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Admits(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         Collider* c =
-            sys.ColliderOf(r.m_hitCollisionObject, r.m_hitCollisionObject->getUserIndex() == kBodyObject ? child : -1);
-        if (!c || !sys.QueryAccepts(*c, layerMask, hitTriggers)) return m_closestHitFraction;
+            filter.Accepted(r.m_hitCollisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
+        if (!c) return m_closestHitFraction;
         if (r.m_hitFraction <= 1e-6f) return m_closestHitFraction;  // overlapping at the start
         if (r.m_hitFraction < m_closestHitFraction) {
             m_closestHitFraction = r.m_hitFraction;
@@ -153,9 +158,7 @@ struct CastCallback final : btCollisionWorld::ConvexResultCallback {
         }
         return m_closestHitFraction;
     }
-    const PhysicsSystem& sys;
-    int layerMask;
-    bool hitTriggers;
+    QueryFilter filter;
     Collider* best = nullptr;
     btVector3 point{0, 0, 0}, normal{0, 0, 0};
 };
@@ -163,29 +166,24 @@ struct CastCallback final : btCollisionWorld::ConvexResultCallback {
 struct OverlapCallback final : btCollisionWorld::ContactResultCallback {
     OverlapCallback(const PhysicsSystem& s, const btCollisionObject* probe, int mask, bool triggers,
                     std::vector<Collider*>* all)
-        : sys(s), self(probe), layerMask(mask), hitTriggers(triggers), out(all) {}
+        : filter{s, mask, triggers}, self(probe), out(all) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (found && !out) return false;
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj->getUserIndex() == kOwnObject)
-            return sys.QueryAccepts(*sys.ColliderOf(obj, -1), layerMask, hitTriggers);
-        return obj->getUserIndex() == kBodyObject;
+        return filter.Admits(proxy);
     }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
         bool selfIs0 = w0->getCollisionObject() == self;
         const btCollisionObject* other = selfIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
         int index = selfIs0 ? index1 : index0;
-        Collider* c = sys.ColliderOf(other, other->getUserIndex() == kBodyObject ? index : -1);
-        if (!c || !sys.QueryAccepts(*c, layerMask, hitTriggers)) return 0;
+        Collider* c = filter.Accepted(other, index);
+        if (!c) return 0;
         found = true;
         if (out && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
         return 0;
     }
-    const PhysicsSystem& sys;
+    QueryFilter filter;
     const btCollisionObject* self;
-    int layerMask;
-    bool hitTriggers;
     std::vector<Collider*>* out;
     bool found = false;
 };
