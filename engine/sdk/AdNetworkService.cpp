@@ -98,6 +98,7 @@ public:
     Ref<Label> countdown;
     Ref<GameObject> closeButton;
     Ref<Label> closeLabel;
+    Ref<GameObject> skipButton;
 
     void Update() override {
         elapsed += Time::unscaledDeltaTime;
@@ -111,6 +112,7 @@ public:
             granted = true;
             countdown->SetText("Reward granted");
             countdown->color = Color(0.25f, 0.8f, 0.35f, 1.f);
+            if (auto* skip = skipButton.get()) skip->SetActive(false);
             if (events.rewarded) World::Current().PostToMainThread(events.rewarded);
         } else if (!rewardedAd) {
             countdown->SetText("");
@@ -184,6 +186,7 @@ void ShowOverlay(AdFormat format, const std::string& network, double seconds, Ad
         skip.Rect({0.f, 0.f}, {0.f, 0.f}, {0.f, 0.f}, {14.f, 14.f}, {150.f, 40.f})
             .AddImage(Color(0.8f, 0.8f, 0.83f, 1.f));
         skip.AddButton()->onClick.Add(overlay, &AdOverlay::Skip);
+        overlay->skipButton = skip.go();
         Text(skip.transform(), "SkipText", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, "Skip (no reward)", 18.f,
              Color(0.2f, 0.2f, 0.25f, 1.f), TextAnchor::MiddleCenter);
     }
@@ -203,7 +206,7 @@ GameObject* BuildBannerView(const std::string& network, bool top) {
     Text(tag.transform(), "TagText", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, "Ad", 17.f,
          Color(0.1f, 0.08f, 0.05f, 1.f), TextAnchor::MiddleCenter);
     Text(strip.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, {28.f, 0.f}, {-76.f, 0.f},
-         "Stand-in banner  ·  " + network, 20.f, Color(0.15f, 0.16f, 0.2f, 1.f), TextAnchor::MiddleLeft);
+         "Stand-in banner  ·  " + network, 17.f, Color(0.15f, 0.16f, 0.2f, 1.f), TextAnchor::MiddleLeft);
     root.go()->SetActive(false);
     return root.go();
 }
@@ -510,7 +513,7 @@ void AdNetworkService::LoadNative(const std::string& unit, std::function<void(Ad
         a.headline = "Night Tram Tycoon";
         a.body = "Build the city's late-night lines and keep every stop lit.";
         a.callToAction = "INSTALL";
-        a.logoWidth = 60;
+        a.logoWidth = 20;
         a.logoHeight = 20;
         a.imageWidth = 1280;
         a.imageHeight = 720;
