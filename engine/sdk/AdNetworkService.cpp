@@ -254,10 +254,8 @@ AdNetworkService::AdNetworkService(std::string settingsName)
     if (auto json = ReadSettings(settingsName)) behaviour_ = ReadBehaviour(*json, "sdk/" + settingsName + ".json").behaviour;
 }
 
-AdNetworkService::~AdNetworkService() {
-    for (auto& [id, b] : shared_->banners)
-        if (auto* go = b.view.get()) World::Current().Destroy(go);
-}
+// The banner views are objects of the world and go with it.
+AdNetworkService::~AdNetworkService() = default;
 
 FirstAdNetwork& FirstAdNetwork::Get() { return World::Current().GetSystem<FirstAdNetwork>(); }
 SecondAdNetwork& SecondAdNetwork::Get() { return World::Current().GetSystem<SecondAdNetwork>(); }
