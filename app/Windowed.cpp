@@ -21,6 +21,7 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/render/GLRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/sdk/AdNetworkService.h"
 #include "game/scenes/LaunchObjects.h"
 #include "game/scenes/ShiftLog.h"
 
@@ -104,6 +105,8 @@ int RunWindowed(const Options& opt) {
         auto screenToken = engine::Screen::changed.Add([&window] { ApplyScreenRequest(*window); });
 
         RegisterScenes();
+        // In a window the stand-in networks' ads wait for the player.
+        engine::sdk::AdNetworkService::playerWatches = true;
         Scenes::BuildLaunchObjects();
         world.LoadSceneNow(opt.scene);
         if (!SceneBuilt(opt.scene)) {

@@ -40,6 +40,12 @@ const std::map<std::string, std::vector<std::pair<std::string, Kind>>>& EventTab
         {"Earn_virtual_currency", {{"position_currency", Kind::Text}, {"earn_total", Kind::Double}}},
         {"Start_game", {{"level", Kind::Text}}},
         {"Button_click", {{"button", Kind::Text}}},
+        {"ad_impression",
+         {{"ad_platform", Kind::Text}, {"ad_unit_name", Kind::Text}, {"ad_format", Kind::Text}, {"value", Kind::Double},
+          {"currency", Kind::Text}, {"ad_source", Kind::Text}}},
+        {"super_impression_ads",
+         {{"ad_platform", Kind::Text}, {"ad_unit_name", Kind::Text}, {"ad_format", Kind::Text}, {"value", Kind::Double},
+          {"currency", Kind::Text}, {"ad_source", Kind::Text}}},
     };
     return table;
 }
@@ -117,12 +123,21 @@ TEST_F(DayAnalytics, AWholeDayOnTheSuburbsRouteSendsTheEventsOfItsTable) {
     }
     // The route driver's start of each shift of day 3: level 2 x day - 1 by day, 2 x day by
     // night. The day report, the shop and the menus (which send the rest of the table) and the
-    // ads (with their "ads_status") are not in a route's day.
+    // interstitials (with their "ads_status") are not in a route's day; the banner's paid
+    // impressions are, each as the two revenue events.
+    std::vector<AnalyticsEvent> game;
+    int impressions = 0, superImpressions = 0;
+    for (const AnalyticsEvent& e : sent) {
+        if (e.name == "ad_impression") ++impressions;
+        else if (e.name == "super_impression_ads") ++superImpressions;
+        else game.push_back(e);
+    }
+    EXPECT_EQ(impressions, superImpressions);
     const std::vector<AnalyticsEvent> expected{
         {"Start_game", {{"level", std::string("5")}}},
         {"Start_game", {{"level", std::string("6")}}},
     };
-    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(game, expected);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "game/services/FirebaseAnalyticsControl.h"
 #include "game/services/GadsmeManager.h"
 #include "game/services/InitRemoteUlkAds.h"
-#include "game/services/NoAdNetwork.h"
+#include "game/services/AdsControl.h"
 #include "game/services/NotificationControl.h"
 #include "game/services/RateControl.h"
 #include "game/services/RemoteConfigController.h"
@@ -89,7 +89,7 @@ TEST_F(LaunchObjects, AreBuiltOnceAndEachStartsOnceHoweverOftenTheFirstSceneIsEn
 
     EXPECT_EQ(Count<Services::InitRemoteUlkAds>(), 1u);
     EXPECT_EQ(Count<Services::RemoteConfigController>(), 1u);
-    EXPECT_EQ(Count<Services::NoAdNetwork>(), 1u);
+    EXPECT_EQ(Count<Services::AdsControl>(), 1u);
     EXPECT_EQ(Count<Services::AdsManager>(), 1u);
     EXPECT_EQ(Count<Services::FirebaseAnalyticsControl>(), 1u);
     EXPECT_EQ(Count<Services::RateControl>(), 1u);
@@ -130,7 +130,7 @@ TEST_F(LaunchObjects, AfterAFailedFirstFetchOneFocusGainRestartsTheFetchOnce) {
     EXPECT_TRUE(made.remoteConfig->IsFetch) << "the shipped table answers the second time";
 }
 
-TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndTheMissingAdNetworkSaysSo) {
+TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndSetsUpTheCompetingNetworks) {
     engine::LogCapture log;
     const Scenes::LaunchObjects made = Scenes::BuildLaunchObjects();
     world->LoadSceneNow(Scenes::kMainMenuScene);
@@ -163,9 +163,24 @@ TEST_F(LaunchObjects, TheShippedRemoteTableReachesTheReadersAndTheMissingAdNetwo
         EXPECT_EQ(rule.LevelUnlock, 2);
     }
 
-    // No ad network: the launch's ad steps say so and claim nothing.
-    EXPECT_TRUE(log.Contains("No ad network is set up", engine::LogLevel::Warning));
-    EXPECT_TRUE(log.Contains("no banner is shown", engine::LogLevel::Warning));
+    // The mediation runs mode 0 from the remote set-up and keeps that text as the last good one.
+    ASSERT_TRUE(made.ads->dataAdsMediationConfig.has_value());
+    EXPECT_EQ(made.ads->dataAdsMediationConfig->TypeMediation, 0);
+    EXPECT_EQ(made.ads->dataAdsMediationConfig->ListIDAddValueFA->size(), 3u);
+    EXPECT_EQ(engine::Prefs::GetString(Services::AdsControl::nameDefaultData, ""), rc.my_mediation);
+}
+
+TEST_F(LaunchObjects, WithoutARemoteSetUpTheMediationStartsFromTheShippedDefault) {
+    RemoteConfigService::Get().QueueFetch(FetchOutcome::Failure);
+    const Scenes::LaunchObjects made = Scenes::BuildLaunchObjects();
+    world->LoadSceneNow(Scenes::kMainMenuScene);
+    Settle(4);
+    ASSERT_TRUE(made.launch->IsLoadedDone());
+    EXPECT_TRUE(made.remoteConfig->my_mediation.empty());
+    ASSERT_FALSE(made.ads->defaultData.empty());
+    ASSERT_TRUE(made.ads->dataAdsMediationConfig.has_value());
+    EXPECT_EQ(made.ads->dataAdsMediationConfig->TypeMediation, 0);
+    EXPECT_EQ(made.ads->dataAdsMediationConfig->IdFA, "standin-second-interstitial");
 }
 
 }  // namespace

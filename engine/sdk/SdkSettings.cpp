@@ -2,6 +2,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/AdNetworkService.h"
 #include "engine/sdk/NotificationService.h"
 #include "engine/sdk/RemoteConfigService.h"
 #include "engine/sdk/ReviewService.h"
@@ -74,6 +75,8 @@ std::optional<std::vector<std::string>> CheckSettingsFile(std::string_view name)
         if (json) out = ReviewService::ReadBehaviour(*json).problems;
     } else if (name == "social") {
         if (json) out = SocialService::ReadBehaviour(*json).problems;
+    } else if (name == "ad_network_first" || name == "ad_network_second") {
+        if (json) out = AdNetworkService::ReadBehaviour(*json, "sdk/" + std::string(name) + ".json").problems;
     } else if (name == "notifications") {
         if (json) out = NotificationService::ReadBehaviour(*json).problems;
     } else {

@@ -43,6 +43,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/sdk/SdkSettings.h"
+#include "game/services/AdsControl.h"
 #include "game/services/RateControl.h"
 
 namespace Scenes {
@@ -406,6 +407,10 @@ void CheckServiceSettings(const std::string& file, Report& out) {
     engine::LogCapture log;
     if (stem == "store") {
         if (Services::RateControl::ReadPackageId().empty()) out.push_back(file + ": gives no package id");
+    } else if (stem == "default_mediation") {
+        if (Services::DataAdsMediationConfig::Read(Services::AdsControl::ReadDefaultData()).status !=
+            Services::DataAdsMediationConfig::ReadStatus::Read)
+            out.push_back(file + ": is no readable mediation set-up");
     } else if (auto problems = engine::sdk::CheckSettingsFile(stem)) {
         for (const std::string& p : *problems) out.push_back(p);
         return;  // the problems are the logged errors

@@ -4,12 +4,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "engine/scene/UiBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "game/services/AdsControl.h"
 #include "game/services/AdsManager.h"
+#include "game/services/NativeAdmobManager.h"
 #include "game/services/Facebook.h"
 #include "game/services/FirebaseAnalyticsControl.h"
 #include "game/services/GadsmeManager.h"
 #include "game/services/InitRemoteUlkAds.h"
-#include "game/services/NoAdNetwork.h"
 #include "game/services/NotificationControl.h"
 #include "game/services/RateControl.h"
 #include "game/services/RemoteConfigController.h"
@@ -24,6 +29,20 @@ T* Made(const char* name) {
     return b.Add<T>();
 }
 
+// Covers the game while an ad is being started, so nothing is touched twice.
+engine::GameObject* BuildAdBlockOverlay() {
+    engine::ObjectBuilder root("AdBlockOverlay");
+    root.With<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 1090; })
+        .With<engine::CanvasScaler>([](engine::CanvasScaler& s) {
+            s.uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+            s.referenceResolution = {1280.f, 720.f};
+        });
+    engine::World::Current().DontDestroyOnLoad(*root.go());
+    engine::MakeUi("Block", &root.transform()).Fill().AddImage(engine::Color(0.f, 0.f, 0.f, 0.35f));
+    root.go()->SetActive(false);
+    return root.go();
+}
+
 template <class T>
 T* Existing() {
     return engine::FindObjectOfType<T>(true);
@@ -35,7 +54,7 @@ LaunchObjects BuildLaunchObjects() {
     if (auto* launch = Existing<Services::InitRemoteUlkAds>()) {
         o.launch = launch;
         o.remoteConfig = Existing<Services::RemoteConfigController>();
-        o.ads = Existing<Services::NoAdNetwork>();
+        o.ads = Existing<Services::AdsControl>();
         o.adsManager = Existing<Services::AdsManager>();
         o.analytics = Existing<Services::FirebaseAnalyticsControl>();
         o.rate = Existing<Services::RateControl>();
@@ -47,7 +66,12 @@ LaunchObjects BuildLaunchObjects() {
     engine::BuildScope scope;
     auto* launch = Made<Services::InitRemoteUlkAds>("InitRemoteUlkAds");
     auto* remote = Made<Services::RemoteConfigController>("RemoteConfigController");
-    auto* ads = Made<Services::NoAdNetwork>("AdsControl");
+    Services::AdsControl* ads = nullptr;
+    {
+        auto b = engine::Make("AdsControl");
+        engine::World::Current().DontDestroyOnLoad(*b.go());
+        ads = Services::AdsControl::Build(*b.go());
+    }
     auto* adsManager = Made<Services::AdsManager>("AdsManager");
     auto* analytics = Made<Services::FirebaseAnalyticsControl>("FirebaseAnalyticsControl");
     auto* rate = Made<Services::RateControl>("RateControl");
@@ -60,6 +84,9 @@ LaunchObjects BuildLaunchObjects() {
     launch->adsManager = adsManager;
     adsManager->adsControl = ads;
     remote->adsControl = ads;
+    ads->defaultData = Services::AdsControl::ReadDefaultData();
+    ads->objBlockShowAds = BuildAdBlockOverlay();
+    adsManager->objNative = Services::NativeUI::Template();
     rate->packageId = Services::RateControl::ReadPackageId();
     if (auto texts = engine::Assets::Load<Services::NotificationTexts>("notifications/texts")) {
         notifications->txtTitle = texts->txtTitle;

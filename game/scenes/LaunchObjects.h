@@ -13,7 +13,7 @@ class AdsManager;
 class FirebaseAnalyticsControl;
 class GadsmeManager;
 class InitRemoteUlkAds;
-class NoAdNetwork;
+class AdsControl;
 class NotificationControl;
 class RateControl;
 class RemoteConfigController;
@@ -25,8 +25,8 @@ namespace Scenes {
 struct LaunchObjects {
     engine::Ref<Services::InitRemoteUlkAds> launch;
     engine::Ref<Services::RemoteConfigController> remoteConfig;
-    /// The ad layer: no ad network is set up yet.
-    engine::Ref<Services::NoAdNetwork> ads;
+    /// The ad mediation layer with its network managers.
+    engine::Ref<Services::AdsControl> ads;
     /// The game-facing ad facade over it.
     engine::Ref<Services::AdsManager> adsManager;
     engine::Ref<Services::FirebaseAnalyticsControl> analytics;

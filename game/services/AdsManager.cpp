@@ -10,7 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/frame/GameManager.h"
+#include "engine/core/Scene.h"
 #include "game/services/FirebaseAnalyticsControl.h"
+#include "game/services/NativeAdmobManager.h"
 #include "game/services/RemoteConfigController.h"
 
 namespace Services {
@@ -106,8 +108,9 @@ void AdsManager::ShowForceAds(AddButton placement, std::function<void()> continu
         pass = it != structAds.StructAds.end() && it->second.IsShow &&
                engine::Time::time >= lasttime + it->second.TimeShow && day >= it->second.LevelUnlock;
     }
-    LogAds(ads_Type::ads_type_inter, name, pass);
     auto* ads = adsControl.get();
+    // A passed request counts as a success only when an interstitial can actually show.
+    LogAds(ads_Type::ads_type_inter, name, pass && ads && ads->CheckFA() && !ads->IsShowingAds());
     if (!pass || !ads) {
         if (continuation) continuation();
         return;
@@ -123,6 +126,34 @@ void AdsManager::ShowReward(const std::string& position, std::function<void()> o
     LogAds(ads_Type::ads_type_rew, position, ready);
     // Not ready: the player is told nothing and no reward comes.
     if (ready) ads->ShowReward(std::move(onRewarded));
+}
+
+bool AdsManager::ChechNative() {
+    auto* ads = adsControl.get();
+    auto* native = ads ? ads->NativeManager() : nullptr;
+    return native && native->CheckNative();
+}
+
+void AdsManager::ShowNative(engine::Transform* parent) {
+    auto* ads = adsControl.get();
+    auto* native = ads ? ads->NativeManager() : nullptr;
+    const bool loaded = native && native->CheckNative();
+    DestroyNative();
+    if (!loaded || !objNative || !parent) return;
+    engine::GameObject* copy = engine::Instantiate(objNative, parent);
+    _objNative = copy;
+    copy->SetActive(true);
+    if (auto* ui = copy->GetComponent<NativeUI>()) ui->Init(native->nativeAd);
+}
+
+void AdsManager::DestroyNative() {
+    if (auto* shown = _objNative.get()) engine::World::Current().Destroy(shown);
+    _objNative.reset();
+}
+
+void AdsManager::OnApplicationPause(bool pause) {
+    if (pause) return;
+    if (engine::SceneManager::GetActiveScene().buildIndex != 0) ShowOpenAds(AddButton::openAds);
 }
 
 }  // namespace Services

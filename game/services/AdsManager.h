@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefab.h"
 #include "game/frame/IAdsManager.h"
 #include "game/services/IAdsControl.h"
 #include "game/services/IAdsPlacements.h"
@@ -72,6 +73,18 @@ public:
     bool CheckShowAds() const;
     /// Ads stay off for `minutes` from now (local clock).
     void SetTimeNoAds(int minutes);
+
+    /// A native ad is loaded (asking for one when none is).
+    bool ChechNative();
+    /// Shows the loaded native ad in a copy of `objNative` under `parent`, replacing the one shown.
+    void ShowNative(engine::Transform* parent);
+    void DestroyNative();
+    /// Back from the background outside the main menu: the app-open ad.
+    void OnApplicationPause(bool pause) override;
+
+    /// The native-ad view template (a NativeUI on it), and the copy shown.
+    engine::Prefab objNative;
+    engine::Ref<engine::GameObject> _objNative;
 
     /// Game time of the last interstitial that passed; one cooldown for every placement.
     double lasttime = 0.0;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "game/frame/GameManager.h"
 #include "game/services/RemoteConfigController.h"
 #include "tests/support/FakeAds.h"
@@ -207,6 +209,39 @@ TEST_F(AdFacade, ARewardIsGrantedOnlyWhenTheMediationHasOneReady) {
     int continued = 0;
     Services::ShowForceAds(AddButton::endDay, [&] { ++continued; });
     EXPECT_EQ(continued, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Back from the background: the app-open ad outside the main menu only, as the table allows.
+TEST_F(AdFacade, ReturningToTheForegroundAsksForTheAppOpenAdOutsideTheMainMenu) {
+    remote->dataAdsConfig = R"({"StructAds":{"openAds":{"IsShow":true}}})";
+    ads->Init();
+    engine::SceneManager::Register(0, "Menu", [] {});
+    engine::SceneManager::Register(7, "Route", [] {});
+    // The ad layer lives for the run, as the launch's does.
+    engine::DontDestroyOnLoad(&static_cast<testing_support::FakeAdsControl*>(ads->adsControl.get())->gameObject());
+    struct Case {
+        const char* name;
+        int scene;
+        int requests;
+    };
+    for (const Case& c : {Case{"main menu", 0, 0}, Case{"a route", 7, 1}}) {
+        SCOPED_TRACE(c.name);
+        world.LoadSceneNow(c.scene);
+        calls.calls.clear();
+        engine::Application::EnterBackground();
+        world.Step(1 / 60.f);
+        EXPECT_EQ(calls.Count("AdsControl.ShowOpenAds"), 0) << "going away asks for nothing";
+        engine::Application::ReturnToForeground();
+        world.Step(1 / 60.f);
+        EXPECT_EQ(calls.Count("AdsControl.ShowOpenAds"), c.requests);
+    }
+    engine::SceneManager::Unregister(0);
+    engine::SceneManager::Unregister(7);
+    engine::Application::Reset();
 }
 
 }  // namespace

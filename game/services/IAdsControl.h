@@ -9,6 +9,8 @@
 
 namespace Services {
 
+class NativeAdmobManager;
+
 class IAdsControl {
 public:
     virtual ~IAdsControl() = default;
@@ -33,6 +35,12 @@ public:
     virtual bool CheckRW() = 0;
     /// Shows the rewarded ad; `onRewarded` runs on the main thread after the reward is granted.
     virtual void ShowReward(std::function<void()> onRewarded) = 0;
+    /// An interstitial can be shown now.
+    virtual bool CheckFA() = 0;
+    /// A full-screen ad is on screen.
+    virtual bool IsShowingAds() const = 0;
+    /// The native-ad service, or none.
+    virtual NativeAdmobManager* NativeManager() const = 0;
 };
 
 }  // namespace Services

@@ -44,6 +44,9 @@ struct FakeAdsControl : engine::Component, Services::IAdsControl {
         if (continuation) continuation();
     }
     bool CheckRW() override { return rewardReady; }
+    bool CheckFA() override { return true; }
+    bool IsShowingAds() const override { return false; }
+    Services::NativeAdmobManager* NativeManager() const override { return nullptr; }
     void ShowReward(std::function<void()> onRewarded) override {
         log->calls.push_back("AdsControl.ShowReward");
         if (onRewarded) onRewarded();
