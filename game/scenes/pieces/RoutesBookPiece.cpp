@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -44,7 +45,7 @@ using engine::TextAnchor;
 
 namespace {
 
-std::shared_ptr<const engine::AnimatorController> Controller(const char* name, std::initializer_list<const char*> triggers,
+std::shared_ptr<engine::AnimatorController> Controller(const char* name, std::initializer_list<const char*> triggers,
                                                              std::initializer_list<const char*> bools) {
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = name;
@@ -63,6 +64,33 @@ std::shared_ptr<const engine::AnimatorController> Controller(const char* name, s
     engine::AnimatorStateData idle;
     idle.name = "Idle";
     c->states.push_back(idle);
+    return c;
+}
+
+// A page's turns: each trigger plays its turn from any state, and the end of the turn lets the
+// book turn again.
+constexpr float kPageTurnSeconds = 0.35f;
+std::shared_ptr<const engine::AnimatorController> PageController() {
+    auto c = Controller("RoutePage", {"FoldToRight", "FoldToLeft", "Unfold"}, {});
+    for (const char* turn : {"FoldToRight", "FoldToLeft", "Unfold"}) {
+        engine::AnimationClip clip;
+        clip.name = turn;
+        clip.length = kPageTurnSeconds;
+        clip.AddEvent(kPageTurnSeconds, "UnsetAnimationIsPlaying");
+        c->clips.push_back(clip);
+        engine::AnimatorStateData state;
+        state.name = turn;
+        state.clip = turn;
+        c->states.push_back(state);
+        engine::AnimatorStateTransition to;
+        to.destination = turn;
+        to.canTransitionToSelf = true;
+        engine::AnimatorCondition when;
+        when.parameter = turn;
+        when.mode = engine::AnimatorConditionMode::If;
+        to.conditions.push_back(when);
+        c->anyStateTransitions.push_back(to);
+    }
     return c;
 }
 
@@ -97,8 +125,10 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
     auto* page = pageB.Add<Routes::RoutePage>();
     page->localizationManagerSocket = engine::Assets::Shared<Localization::LocalizationManagerSocket>();
     auto* animator = pageB.Add<engine::Animator>();
-    animator->SetController(Controller("RoutePage", {"FoldToRight", "FoldToLeft", "Unfold"}, {}));
+    animator->SetController(PageController());
     page->animator = animator;
+    engine::AnimationEventReceiver::Of(*pageB.go()).Register("UnsetAnimationIsPlaying", page,
+                                                             &Routes::RoutePage::UnsetAnimationIsPlaying);
     Make("Paper", pageB.tr()).Local({0.f, -0.005f, 0.f}).Scale({0.6f, 0.01f, 0.8f}).Mesh(engine::PrimitiveType::Cube)
         .Paint({0.95f, 0.92f, 0.84f, 1.f});
 
