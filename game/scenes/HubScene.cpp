@@ -39,6 +39,9 @@
 #include "game/hub/ModalWindowSelection.h"
 #include "game/hub/RoutesBook.h"
 #include "game/hub/WorldCanvasScrollHandler.h"
+#include "game/player/KuliokUnit.h"
+#include "game/player/POS.h"
+#include "game/player/TicketRoll.h"
 #include "game/scenes/HubLayout.h"
 #include "game/scenes/Scenery.h"
 #include "game/scenes/kit/UiKit.h"
@@ -46,6 +49,7 @@
 #include "game/scenes/pieces/RouteServicePieces.h"
 #include "game/scenes/pieces/RoutesBookPiece.h"
 #include "game/scenes/pieces/ScenePieces.h"
+#include "game/scenes/pieces/ServingPiece.h"
 #include "game/scenes/prefabs/BusPrefab.h"
 
 namespace Scenes {
@@ -517,6 +521,9 @@ HubScene BuildHubScene(const std::string& layoutPath) {
     for (engine::Component* c : std::initializer_list<engine::Component*>{moneyPiece.moneyLabel, moneyPiece.additionLabel,
                                                                          moneyPiece.deductionLabel})
         if (c) c->gameObject().SetActive(false);
+    // The hub sells no tickets: the roll and its count stay out of sight.
+    const TicketRollPiece roll = BuildTicketRoll(ctx);
+    if (roll.countLabel) roll.countLabel->gameObject().SetActive(false);
     BuildBalance(ctx);
     BuildLocalization(ctx);
     BuildPauseMenu(ctx);
@@ -524,6 +531,15 @@ HubScene BuildHubScene(const std::string& layoutPath) {
     PlayerOptions playerOptions;
     playerOptions.withBars = false;
     const PlayerPiece player = BuildPlayer(ctx, playerOptions);
+    // The dialogue's parts, which the player carries everywhere; nobody talks in the hub.
+    ServingOptions serving;
+    serving.hideBagUntilHanding = true;
+    serving.placeInView = false;
+    const ServingPiece servingPiece = BuildServing(ctx, player, serving);
+    // The terminal, the roll and the paper bag have no use here.
+    for (engine::Component* thing : std::initializer_list<engine::Component*>{
+             servingPiece.pos, roll.roll, moneyPiece.kuliok})
+        if (thing) thing->gameObject().SetActive(false);
     const SavePiece save = BuildSaveAndStats(ctx);
 
     // The room.
