@@ -37,6 +37,7 @@
 #include "game/hub/HubObjectController.h"
 #include "game/hub/HubObjects.h"
 #include "game/hub/ModalWindowSelection.h"
+#include "game/hub/RouteLeaderboard.h"
 #include "game/hub/RoutesBook.h"
 #include "game/hub/WorldCanvasScrollHandler.h"
 #include "game/player/KuliokUnit.h"
@@ -178,7 +179,14 @@ Hub::RoutesTable* BuildRoutesTable(SceneContext& ctx, const HubLayout& layout, U
                         face, Text("Leaderboard"), caption);
     previous->onClick.Add(book, &Routes::RoutesBook::FlipPageLeft);
     next->onClick.Add(book, &Routes::RoutesBook::FlipPageRight);
-    board->onClick.Add(book, &Routes::RoutesBook::ShowLeaderboard);
+    // As the leaderboard key: the open page's board, shown or hidden.
+    engine::Ref<Routes::RoutesBook> bookRef(book);
+    board->onClick.Add([bookRef] {
+        Routes::RoutesBook* b = bookRef.get();
+        if (!b || b->CurrentPageIndex() >= static_cast<int>(b->leaderboards.size())) return;
+        if (auto* shown = b->leaderboards[static_cast<std::size_t>(b->CurrentPageIndex())].get())
+            shown->gameObject().SetActive(!b->IsLeaderboardActive());
+    });
     table->previousPageButton = &previous->gameObject();
     table->nextPageButton = &next->gameObject();
     for (engine::GameObject* go : {&previous->gameObject(), &next->gameObject(), buttons.go()}) go->SetActive(false);

@@ -77,6 +77,24 @@ std::shared_ptr<const engine::AnimatorController> PageController() {
         clip.name = turn;
         clip.length = kPageTurnSeconds;
         clip.AddEvent(kPageTurnSeconds, "UnsetAnimationIsPlaying");
+        // A folded page shrinks away to its side of the spine; the open page grows back.
+        const bool opens = std::string(turn) == "Unfold";
+        const float side = std::string(turn) == "FoldToLeft" ? -0.3f : 0.3f;
+        const float shut = 0.001f;
+        for (int axis = 0; axis < 3; ++axis) {
+            engine::ClipCurve scale;
+            scale.property = engine::ClipProperty::LocalScale;
+            scale.axis = axis;
+            scale.curve = opens ? engine::AnimationCurve::EaseInOut(0.f, shut, kPageTurnSeconds, 1.f)
+                                : engine::AnimationCurve::EaseInOut(0.f, 1.f, kPageTurnSeconds, shut);
+            clip.curves.push_back(scale);
+        }
+        engine::ClipCurve slide;
+        slide.property = engine::ClipProperty::LocalPosition;
+        slide.axis = 0;
+        slide.curve = opens ? engine::AnimationCurve::EaseInOut(0.f, 0.f, kPageTurnSeconds, 0.f)
+                            : engine::AnimationCurve::EaseInOut(0.f, 0.f, kPageTurnSeconds, side);
+        clip.curves.push_back(slide);
         c->clips.push_back(clip);
         engine::AnimatorStateData state;
         state.name = turn;
