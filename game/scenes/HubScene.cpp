@@ -103,7 +103,9 @@ void UseBox(engine::GameObject* root, const Vector3& center, const Vector3& size
 // A canvas standing in the world, read from the object's front (its -z side).
 engine::GameObject* WorldCanvas(const char* name, engine::Transform* parent, const Vector3& at, const Vector2& size,
                                 float metresPerUnit, const Vector3& euler = {0.f, 0.f, 0.f}) {
-    auto c = Make(name, parent).Local(at).Euler(euler).Scale(metresPerUnit);
+    auto c = Make(name, parent).Local(at).Scale(metresPerUnit);
+    // Turned with its object.
+    c.transform().SetLocalRotation(engine::Quat::Euler(euler.x, euler.y, euler.z));
     c.Add<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
     c.go()->GetOrAddComponent<engine::RectTransform>()->SetSizeDelta(size);
     return c.go();
@@ -175,7 +177,7 @@ Hub::RoutesTable* BuildRoutesTable(SceneContext& ctx, const HubLayout& layout, U
         CaptionedButton(MakeUi("NextPageButton", buttons.go()).Anchor(AnchorPreset::Right, {-40.f, 0.f}, {150.f, 70.f}),
                         face, Text("NextPage"), caption);
     engine::Button* board =
-        CaptionedButton(MakeUi("LeaderboardButton", buttons.go()).Anchor(AnchorPreset::Bottom, {0.f, 30.f}, {240.f, 60.f}),
+        CaptionedButton(MakeUi("LeaderboardButton", buttons.go()).Anchor(AnchorPreset::Top, {0.f, -24.f}, {240.f, 60.f}),
                         face, Text("Leaderboard"), caption);
     previous->onClick.Add(book, &Routes::RoutesBook::FlipPageLeft);
     next->onClick.Add(book, &Routes::RoutesBook::FlipPageRight);
@@ -516,6 +518,10 @@ HubScene BuildHubScene(const std::string& layoutPath) {
     std::vector<std::shared_ptr<const Routes::Route>> routes;
     for (const std::string& path : layout.routes) routes.push_back(engine::Assets::Load<Routes::Route>(path));
     for (const char* note : kNotes) engine::Sprites::Register(note, {48.f, 48.f});
+    // The pictures of the routes' passengers and items on the book's pages.
+    for (const auto& route : routes)
+        for (const auto* names : {&route->passengersImages, &route->additionalItemsImages})
+            for (const std::string& sprite : *names) engine::Sprites::Register(sprite, {64.f, 64.f});
 
     SceneContext ctx;
     engine::BuildScope scope;

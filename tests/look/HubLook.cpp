@@ -30,12 +30,15 @@ enum class Shot { Depot, Book, BookPage, Board, Arcade };
 // Puts the player at an object a moment after the start, as its use does.
 struct Stage : Component {
     Shot shot = Shot::Depot;
+    std::string locale;
     Scenes::HubScene scene;
     int step = 0;
     void Update() override {
         const double t = Time::time;
         if (step == 0 && t > 0.3) {
             step = 1;
+            // After the scene's localization has taken the saved language.
+            LocalizationSettings::Instance().SelectLocale(locale);
             GameObject* player = scene.player.get();
             switch (shot) {
                 case Shot::Depot: break;
@@ -89,12 +92,12 @@ struct Stage : Component {
 void Register(int index, const char* name, Shot shot, const char* locale) {
     const std::string code = locale;
     SceneManager::Register(index, name, [shot, code] {
-        LocalizationSettings::Instance().SelectLocale(code);
         Prefs::SetInt(Hub::HubManager::kShowedNotesTutorial, 1);
         Scenes::HubScene scene = Scenes::BuildHubScene(Scenes::kHubLayout);
         BuildScope scope;
         auto* stage = Make("Stage").Add<Stage>();
         stage->shot = shot;
+        stage->locale = code;
         stage->scene = scene;
     });
 }
