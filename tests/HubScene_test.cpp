@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -338,6 +339,7 @@ TEST_F(Arcade, AGameIsPlayedToItsEndAndAgainWithTheScoresShown) {
     PressToStart();
     ASSERT_TRUE(arcade->GameStarted());
     EXPECT_FALSE(arcade->startGamePanel->activeSelf());
+    EXPECT_TRUE(arcade->music->isPlaying());
     // Steering moves the trolleybus, within its area.
     const float x0 = arcade->Trolleybus()->anchoredPosition().x;
     input.Hold(SDL_SCANCODE_D, 3.f);
@@ -353,6 +355,7 @@ TEST_F(Arcade, AGameIsPlayedToItsEndAndAgainWithTheScoresShown) {
     ASSERT_TRUE(PlayUntilGameOver());
     const int first = arcade->Score();
     EXPECT_TRUE(arcade->gameOverPanel->activeSelf());
+    EXPECT_FALSE(arcade->music->isPlaying()) << "the music stops with the game";
     input.Wait(0.6f);
     Play();
     EXPECT_EQ(arcade->gameOverScoreTMP->text(), std::to_string(first));

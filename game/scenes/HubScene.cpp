@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Assets.h"
@@ -78,6 +80,19 @@ engine::LocalizedString Text(const char* key) { return {"Hub", key}; }
 engine::ObjectBuilder PlaceObject(const char* name, const HubObjectLayout& l) {
     auto root = Make(name).At(l.position).Euler({0.f, l.yaw, 0.f}).Layer(Layers::kInteractable);
     return root;
+}
+
+engine::AudioSource* Sound(engine::GameObject* on, const char* clip, bool loop = false) {
+    auto* source = on->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::AudioClips::Get(clip));
+    source->loop = loop;
+    return source;
+}
+
+// The use's sounds of every hub object but the cabinet.
+void UseSounds(Hub::HubObject& o) {
+    o.interactSound = Sound(&o.gameObject(), "hubInteract");
+    o.stopInteractSound = Sound(&o.gameObject(), "hubStopInteract");
 }
 
 void WireObject(Hub::InteractableHubObject& o, engine::GameObject* root, const HubObjectLayout& l) {
@@ -155,6 +170,7 @@ Hub::RoutesTable* BuildRoutesTable(SceneContext& ctx, const HubLayout& layout, U
     UseBox(root.go(), {0.f, 0.45f, 0.f}, {1.6f, 0.9f, 1.1f});
     auto* table = root.Add<Hub::RoutesTable>();
     table->hubManagerSocket = ctx.hubManagerSocket;
+    UseSounds(*table);
     WireObject(*table, root.go(), layout.routesTable);
     auto bookB = Make("BookPlace", root.tr()).Local({0.f, 0.9f, 0.f});
     Routes::RoutesBook* book = BuildRoutesBook(bookB.tr(), loader);
@@ -203,6 +219,7 @@ Hub::EndlessTable* BuildEndlessTable(SceneContext& ctx, const HubLayout& layout,
     UseBox(root.go(), {0.f, 0.45f, 0.f}, {1.6f, 0.9f, 1.1f});
     auto* table = root.Add<Hub::EndlessTable>();
     table->hubManagerSocket = ctx.hubManagerSocket;
+    UseSounds(*table);
     table->asyncLoader = loader;
     table->endlessId = kEndlessScene;
     WireObject(*table, root.go(), layout.endlessTable);
@@ -286,6 +303,7 @@ Hub::EndlessTV* BuildEndlessTV(SceneContext& ctx, const HubLayout& layout) {
     UseBox(root.go(), {0.f, 1.4f, 0.f}, {2.3f, 2.8f, 0.3f});
     auto* tv = root.Add<Hub::EndlessTV>();
     tv->hubManagerSocket = ctx.hubManagerSocket;
+    UseSounds(*tv);
     WireObject(*tv, root.go(), layout.endlessTV);
     Board board = BuildBoard(root.tr(), "EndlessBoard", {1100.f, 650.f}, 80.f, Color(0.1f, 0.12f, 0.2f, 1.f));
     if (auto* title = board.canvas->transform().Find("Title"))
@@ -301,6 +319,7 @@ Hub::StatsWhiteboard* BuildStatsWhiteboard(SceneContext& ctx, const HubLayout& l
     UseBox(root.go(), {0.f, 1.4f, 0.f}, {2.9f, 2.8f, 0.3f});
     auto* board = root.Add<Hub::StatsWhiteboard>();
     board->hubManagerSocket = ctx.hubManagerSocket;
+    UseSounds(*board);
     WireObject(*board, root.go(), layout.statsWhiteboard);
     constexpr float kRow = 52.f;
     auto rows = board->Labels();
@@ -333,6 +352,7 @@ Hub::ComplainmentMic* BuildMic(SceneContext& ctx, const HubLayout& layout) {
     UseBox(root.go(), {0.f, 0.8f, 0.f}, {0.5f, 1.6f, 0.5f});
     auto* mic = root.Add<Hub::ComplainmentMic>();
     mic->hubManagerSocket = ctx.hubManagerSocket;
+    UseSounds(*mic);
     WireObject(*mic, root.go(), layout.complainmentMic);
     mic->feedbackModalWindow = ModalWindow(ctx, "FeedbackModalWindow", "FeedbackTitle", "FeedbackText", nullptr);
     return mic;
@@ -348,6 +368,7 @@ Hub::TutorialDummy* BuildDummy(SceneContext& ctx, const HubLayout& layout) {
     UseBox(root.go(), {0.f, 1.1f, 0.f}, {0.6f, 2.2f, 0.6f});
     auto* dummy = root.Add<Hub::TutorialDummy>();
     dummy->hubManagerSocket = ctx.hubManagerSocket;
+    UseSounds(*dummy);
     WireObject(*dummy, root.go(), layout.tutorialDummy);
     dummy->tutorialModalWindow = ModalWindow(ctx, "TutorialModalWindow", "TutorialTitle", "TutorialText", nullptr);
     return dummy;
@@ -379,6 +400,14 @@ Hub::ArcadeMachine* BuildArcade(SceneContext& ctx, const HubLayout& layout) {
     arcade->hubManagerSocket = ctx.hubManagerSocket;
     arcade->localizationManagerSocket = ctx.localizationManagerSocket;
     arcade->dataPersistanceManagerSocket = ctx.dataPersistanceManagerSocket;
+    arcade->interactSound = Sound(root.go(), "hubInteract");
+    arcade->stopInteractSound = Sound(root.go(), "hubStopInteract");
+    arcade->startGameSound = Sound(root.go(), "arcadeStart");
+    arcade->gameOverSound = Sound(root.go(), "arcadeGameOver");
+    arcade->collectPassengerSound = Sound(root.go(), "arcadeCollect");
+    arcade->trolleybusHitByCarSound = Sound(root.go(), "arcadeCrash");
+    arcade->passengerHitByCarSound = Sound(root.go(), "arcadeKnock");
+    arcade->music = Sound(root.go(), "arcadeMusic", true);
     WireObject(*arcade, root.go(), layout.arcade);
     auto controls = engine::InputActionAsset::Load("controls");
     arcade->cancelInteractionAction = engine::InputActionReference::Create(controls, "Player/Cancel");
