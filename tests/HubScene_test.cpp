@@ -34,6 +34,7 @@
 #include "game/hub/RoutePage.h"
 #include "game/hub/RoutesBook.h"
 #include "game/hub/WorldCanvasScrollHandler.h"
+#include "game/player/UIManager.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/pieces/RouteServicePieces.h"
 #include "tests/support/InputPlayer.h"
@@ -186,6 +187,36 @@ TEST_F(HubScene, AnObjectWithoutHandingIsLeftOnlyByProceedAndOneWithoutProceedOn
     Frames(2);
     EXPECT_EQ(State(), States::RegularState);
     EXPECT_FALSE(dummy->tutorialModalWindow->activeSelf());
+}
+
+TEST_F(HubScene, EscapeWhileALeaderboardsListIsEditedOrWhilePausedLeavesNothing) {
+    Load();
+    auto* table = Find<Hub::RoutesTable>();
+    Use(*table);
+    Tap(SDL_SCANCODE_L);
+    ASSERT_TRUE(table->IsLeaderboardActive());
+    // The key selects the list; Enter enters it.
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(table->IsLeaderboardScrollbarEditing());
+    Tap(SDL_SCANCODE_ESCAPE);
+    Frames(2);
+    EXPECT_TRUE(table->IsLeaderboardActive()) << "that Escape only left the list";
+    EXPECT_EQ(State(), States::HubObjectState);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(table->IsLeaderboardActive());
+    EXPECT_EQ(State(), States::HubObjectState);
+
+    // Paused from the HUD's pause button: neither Escape nor proceed leaves the table.
+    auto* hud = Player::UIManager::instance.get();
+    ASSERT_NE(hud, nullptr);
+    input.Click(hud->optionButton->gameObject());
+    Play();
+    ASSERT_TRUE(Menus::PauseMenu::IsPaused);
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(State(), States::HubObjectState) << "proceed while paused";
+    Tap(SDL_SCANCODE_ESCAPE);
+    Frames(3);
+    EXPECT_EQ(State(), States::HubObjectState) << "Escape while paused";
 }
 
 TEST_F(HubScene, TheSuburbsDayStartsFromTheBook) {
@@ -453,6 +484,26 @@ TEST_F(Arcade, TwoCarsTouchingTheTrolleybusInOneStepEndTheGameOnce) {
     EXPECT_TRUE(arcade->IsGameOver());
     EXPECT_EQ(counter->saves, 1) << "one game over";
     arcade->dataPersistanceManagerSocket->Instance = counter->inner;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Arcade, TheRoadSpeedAndTheSpawnIntervalsStayWithinTheirBounds) {
+    Load();
+    auto* cabinet = Find<Hub::ArcadeMachine>();
+    cabinet->roadMoveSpeedIncrement = 1000.f;
+    cabinet->passengerSpawnIntervalDecrement = 5.f;
+    cabinet->carSpawnIntervalDecrement = 5.f;
+    UseCabinet();
+    PressToStart();
+    ASSERT_TRUE(arcade->GameStarted());
+    h->RunUntil([&] { return arcade->IsGameOver() || arcade->CarSpawnInterval() <= arcade->minCarSpawnInterval; }, 10.0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(arcade->RoadMoveSpeed(), arcade->maxRoadMoveSpeed);
+    EXPECT_FLOAT_EQ(arcade->PassengerSpawnInterval(), arcade->minPassengerSpawnInterval);
+    EXPECT_FLOAT_EQ(arcade->CarSpawnInterval(), arcade->minCarSpawnInterval);
 }
 
 }  // namespace
