@@ -140,8 +140,8 @@ void Table(engine::Transform* root, const Color& top) {
 }
 
 // A modal window over the screen: a card with a title, a text and a close button.
-engine::GameObject* ModalWindow(SceneContext& ctx, const char* name, const char* title, const char* text,
-                                Hub::IHubManager* close) {
+// Its close button leaves the object.
+engine::GameObject* ModalWindow(SceneContext& ctx, const char* name, const char* title, const char* text) {
     PanelLook look;
     look.cardSize = {620.f, 360.f};
     Panel panel = BuildPanel(ctx.hudRoot, name, Text(title), Text("Close"), [&](engine::GameObject* card) {
@@ -156,7 +156,6 @@ engine::GameObject* ModalWindow(SceneContext& ctx, const char* name, const char*
         auto* selection = panel.root->AddComponent<Utils::ModalWindowSelection>();
         selection->firstItem = &panel.close->gameObject();
     }
-    (void)close;
     panel.root->SetActive(false);
     return panel.root;
 }
@@ -354,7 +353,7 @@ Hub::ComplainmentMic* BuildMic(SceneContext& ctx, const HubLayout& layout) {
     mic->hubManagerSocket = ctx.hubManagerSocket;
     UseSounds(*mic);
     WireObject(*mic, root.go(), layout.complainmentMic);
-    mic->feedbackModalWindow = ModalWindow(ctx, "FeedbackModalWindow", "FeedbackTitle", "FeedbackText", nullptr);
+    mic->feedbackModalWindow = ModalWindow(ctx, "FeedbackModalWindow", "FeedbackTitle", "FeedbackText");
     return mic;
 }
 
@@ -370,7 +369,7 @@ Hub::TutorialDummy* BuildDummy(SceneContext& ctx, const HubLayout& layout) {
     dummy->hubManagerSocket = ctx.hubManagerSocket;
     UseSounds(*dummy);
     WireObject(*dummy, root.go(), layout.tutorialDummy);
-    dummy->tutorialModalWindow = ModalWindow(ctx, "TutorialModalWindow", "TutorialTitle", "TutorialText", nullptr);
+    dummy->tutorialModalWindow = ModalWindow(ctx, "TutorialModalWindow", "TutorialTitle", "TutorialText");
     return dummy;
 }
 
