@@ -172,6 +172,9 @@ Hub::RoutesTable* BuildRoutesTable(SceneContext& ctx, const HubLayout& layout, U
     UseSounds(*table);
     WireObject(*table, root.go(), layout.routesTable);
     auto bookB = Make("BookPlace", root.tr()).Local({0.f, 0.9f, 0.f});
+    // The book's covers, under its pages: what shows while it lies shut.
+    Make("BookCover", bookB.tr()).Local({0.f, 0.f, 0.f}).Scale({0.66f, 0.03f, 0.86f}).Mesh(PrimitiveType::Cube)
+        .Paint({0.45f, 0.12f, 0.12f, 1.f});
     Routes::RoutesBook* book = BuildRoutesBook(bookB.tr(), loader);
     book->handController = ctx.handController;
     table->routesBook = book;

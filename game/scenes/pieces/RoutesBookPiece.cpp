@@ -210,6 +210,9 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
                                    .Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 120.f})
                                    .AddImage(Color(0.6f, 0.75f, 0.85f, 1.f));
     page->nightRouteLockedPanel = Cover(c, "NightRouteLockedPanel", {145.f, -250.f}, {290.f, 260.f});
+    // The route's item pictures are the route's, not its night shift's: the night cover leaves them seen.
+    for (auto& item : page->additionalItemsImages)
+        if (auto* image = item.get()) image->transform().SetAsLastSibling();
 
     // The start buttons stand at the page's foot, under their labels.
     page->startRouteButton = StartButton(pageB.tr(), "StartRouteButton", {-0.14f, 0.03f, -0.36f});
