@@ -61,8 +61,9 @@ TEST(Options, AnIndexWithoutASceneIsAnErrorNamingTheIndicesThatExist) {
     EXPECT_EQ(busfare::SceneError(0), "");
     EXPECT_EQ(busfare::SceneError(99), "");
     EXPECT_EQ(busfare::SceneError(4), "");
+    EXPECT_EQ(busfare::SceneError(1), "") << "the hub";
     EXPECT_EQ(busfare::SceneError(13),
-              "no scene has build index 13 (the scenes are 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99)");
+              "no scene has build index 13 (the scenes are 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99)");
 }
 
 TEST(Options, RunRefusesASceneThatDoesNotExist) {

@@ -29,6 +29,7 @@ bool StatsManager::IsRecord(const std::string& key) {
 void StatsManager::Awake() {
     if (statsManagerSocket) statsManagerSocket->Instance = engine::Ref<IStatsManager>(this);
     for (const char* key : Keys()) _trackedStats.emplace(key, 0);
+    if (auto* board = statsWhiteboard.get()) board->PopulateStats(_trackedStats);
 }
 
 int StatsManager::Get(const std::string& key) const {
@@ -54,6 +55,7 @@ void StatsManager::LoadData(const DataPersistance::GameData& data) {
         }
         _trackedStats[key] = value;
     }
+    if (auto* board = statsWhiteboard.get()) board->PopulateStats(_trackedStats);
 }
 
 void StatsManager::SaveData(DataPersistance::GameData& data) {

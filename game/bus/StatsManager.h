@@ -8,8 +8,10 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "game/frame/IDataPersistance.h"
 #include "game/frame/IStatsManager.h"
+#include "game/frame/IStatsWhiteboard.h"
 
 namespace Stats {
 
@@ -21,6 +23,8 @@ public:
     static bool IsRecord(const std::string& key);
 
     std::shared_ptr<StatsManagerSocket> statsManagerSocket;
+    /// The hub's board that shows the map (none outside the hub).
+    engine::Ref<Hub::IStatsWhiteboard> statsWhiteboard;
 
     void Awake() override;
 

@@ -39,6 +39,11 @@ public:
     engine::Transform* StandLocation() const { return standLocation.get(); }
     bool WithHanding() const { return withHanding; }
     bool ProceedEndsInteraction() const { return proceedEndsInteraction; }
+
+protected:
+    /// Priority 1, and live over the player's view camera of the same priority.
+    void RaiseCamera();
+    void LowerCamera();
 };
 
 }  // namespace Hub

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/input/InputAction.h"
 #include "game/frame/IHubManager.h"
 #include "game/frame/IHubObjectController.h"
@@ -25,6 +26,8 @@ public:
 
 private:
     bool _withHanding = false;
+    /// A cancel waits for the pause menu; further cancels meanwhile are ignored.
+    bool _cancelWaiting = false;
 
 public:
     /// Run when the component is enabled and disabled (set in the scene).
@@ -40,9 +43,19 @@ public:
     void Proceed(const engine::InputAction::CallbackContext& context);
 
     void OnEnable() override;
+    /// Escape, with the hand offered and the game not paused, tries to leave the object.
+    void Update() override;
     void StartHandingStage() override;
     void ManageCamerasTransition() override;
     void OnDisable() override;
+
+    /// At the routes table a scrollbar being edited holds the cancel back and a shown
+    /// leaderboard is only hidden; otherwise the object is left once the pause menu has let
+    /// the key go.
+    void TryCancelInteraction();
+
+private:
+    engine::Routine CancelAfterPauseMenu();
 };
 
 }  // namespace Hub

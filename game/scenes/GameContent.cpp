@@ -19,6 +19,8 @@
 #include "game/frame/UpgradeLevelStrategy.h"
 #include "game/passengers/PassengerData.h"
 #include "game/scenes/EndlessScene.h"
+#include "game/scenes/HubLayout.h"
+#include "game/scenes/HubScene.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
@@ -39,6 +41,8 @@ void RegisterScenes() {
     using engine::SceneManager;
     // Until the main menu exists, scene 0 is empty.
     if (!SceneManager::IsRegistered(kMainMenuScene)) SceneManager::Register(kMainMenuScene, "Empty", [] {});
+    if (!SceneManager::IsRegistered(kHubScene))
+        SceneManager::Register(kHubScene, "Hub", [] { BuildHubScene(kHubLayout); });
     if (!SceneManager::IsRegistered(kTestScene)) SceneManager::Register(kTestScene, "TestControls", BuildTestControlsScene);
     if (!SceneManager::IsRegistered(kSuburbsDayScene))
         SceneManager::Register(kSuburbsDayScene, "SuburbsDay", [] { BuildRouteScene(kSuburbsDayLayout); });
@@ -155,6 +159,15 @@ bool LoadRoute(const std::string& path) {
     return problems.empty();
 }
 
+// The hub's layout loads and keeps the scene's rules.
+bool LoadHubLayout(const std::string& path) {
+    auto layout = engine::Assets::Load<HubLayout>(path);
+    if (!layout) return false;
+    const auto problems = HubLayout::Check(*layout);
+    for (const std::string& problem : problems) engine::Debug::LogError("data/" + path + ".json: " + problem);
+    return problems.empty();
+}
+
 engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
@@ -168,6 +181,7 @@ engine::AssetKinds MakeKinds() {
     });
     k.Add("goods/tickets", "SellableAmountStrategy", Through<Handing::Shop::SellableItems::SellableAmountStrategy>());
     k.Add("fight", "FightLevelStrategy", Through<Utils::FightLevelStrategy>());
+    k.Add("hub", "HubLayout", LoadHubLayout);
     k.Add("inspectors", "ControllerStrategy", Through<Controllers::ControllerStrategy>());
     k.Add("inspectors/levels", "ControllerStrategy list", LoadControllerStrategies);
     k.Add("layouts", "RouteLayout", LoadRouteLayout);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -44,7 +45,7 @@ using engine::TextAnchor;
 
 namespace {
 
-std::shared_ptr<const engine::AnimatorController> Controller(const char* name, std::initializer_list<const char*> triggers,
+std::shared_ptr<engine::AnimatorController> Controller(const char* name, std::initializer_list<const char*> triggers,
                                                              std::initializer_list<const char*> bools) {
     auto c = std::make_shared<engine::AnimatorController>();
     c->name = name;
@@ -63,6 +64,51 @@ std::shared_ptr<const engine::AnimatorController> Controller(const char* name, s
     engine::AnimatorStateData idle;
     idle.name = "Idle";
     c->states.push_back(idle);
+    return c;
+}
+
+// A page's turns: each trigger plays its turn from any state, and the end of the turn lets the
+// book turn again.
+constexpr float kPageTurnSeconds = 0.35f;
+std::shared_ptr<const engine::AnimatorController> PageController() {
+    auto c = Controller("RoutePage", {"FoldToRight", "FoldToLeft", "Unfold"}, {});
+    for (const char* turn : {"FoldToRight", "FoldToLeft", "Unfold"}) {
+        engine::AnimationClip clip;
+        clip.name = turn;
+        clip.length = kPageTurnSeconds;
+        clip.AddEvent(kPageTurnSeconds, "UnsetAnimationIsPlaying");
+        // A folded page shrinks away to its side of the spine; the open page grows back.
+        const bool opens = std::string(turn) == "Unfold";
+        const float side = std::string(turn) == "FoldToLeft" ? -0.3f : 0.3f;
+        const float shut = 0.001f;
+        for (int axis = 0; axis < 3; ++axis) {
+            engine::ClipCurve scale;
+            scale.property = engine::ClipProperty::LocalScale;
+            scale.axis = axis;
+            scale.curve = opens ? engine::AnimationCurve::EaseInOut(0.f, shut, kPageTurnSeconds, 1.f)
+                                : engine::AnimationCurve::EaseInOut(0.f, 1.f, kPageTurnSeconds, shut);
+            clip.curves.push_back(scale);
+        }
+        engine::ClipCurve slide;
+        slide.property = engine::ClipProperty::LocalPosition;
+        slide.axis = 0;
+        slide.curve = opens ? engine::AnimationCurve::EaseInOut(0.f, 0.f, kPageTurnSeconds, 0.f)
+                            : engine::AnimationCurve::EaseInOut(0.f, 0.f, kPageTurnSeconds, side);
+        clip.curves.push_back(slide);
+        c->clips.push_back(clip);
+        engine::AnimatorStateData state;
+        state.name = turn;
+        state.clip = turn;
+        c->states.push_back(state);
+        engine::AnimatorStateTransition to;
+        to.destination = turn;
+        to.canTransitionToSelf = true;
+        engine::AnimatorCondition when;
+        when.parameter = turn;
+        when.mode = engine::AnimatorConditionMode::If;
+        to.conditions.push_back(when);
+        c->anyStateTransitions.push_back(to);
+    }
     return c;
 }
 
@@ -97,8 +143,10 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
     auto* page = pageB.Add<Routes::RoutePage>();
     page->localizationManagerSocket = engine::Assets::Shared<Localization::LocalizationManagerSocket>();
     auto* animator = pageB.Add<engine::Animator>();
-    animator->SetController(Controller("RoutePage", {"FoldToRight", "FoldToLeft", "Unfold"}, {}));
+    animator->SetController(PageController());
     page->animator = animator;
+    engine::AnimationEventReceiver::Of(*pageB.go()).Register("UnsetAnimationIsPlaying", page,
+                                                             &Routes::RoutePage::UnsetAnimationIsPlaying);
     Make("Paper", pageB.tr()).Local({0.f, -0.005f, 0.f}).Scale({0.6f, 0.01f, 0.8f}).Mesh(engine::PrimitiveType::Cube)
         .Paint({0.95f, 0.92f, 0.84f, 1.f});
 
@@ -162,6 +210,9 @@ Routes::RoutePage* BuildPage(engine::Transform* parent) {
                                    .Rect({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {260.f, 120.f})
                                    .AddImage(Color(0.6f, 0.75f, 0.85f, 1.f));
     page->nightRouteLockedPanel = Cover(c, "NightRouteLockedPanel", {145.f, -250.f}, {290.f, 260.f});
+    // The route's item pictures are the route's, not its night shift's: the night cover leaves them seen.
+    for (auto& item : page->additionalItemsImages)
+        if (auto* image = item.get()) image->transform().SetAsLastSibling();
 
     // The start buttons stand at the page's foot, under their labels.
     page->startRouteButton = StartButton(pageB.tr(), "StartRouteButton", {-0.14f, 0.03f, -0.36f});
