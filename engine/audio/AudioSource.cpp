@@ -141,7 +141,8 @@ void AudioSource::Advance(double realSeconds) {
     }
 }
 
-AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr c, const Vector3& position, float volume) {
+AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr c, const Vector3& position, float volume,
+                                          std::shared_ptr<AudioMixerGroup> group) {
     if (!c) {
         Debug::LogWarning("PlayClipAtPoint was called with no clip");
         return nullptr;
@@ -152,6 +153,7 @@ AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr c, const Vector3& positio
     s->SetClip(std::move(c));
     s->SetVolume(volume);
     s->spatialBlend = 1.f;
+    s->outputAudioMixerGroup = std::move(group);
     s->destroyWhenDone_ = true;
     s->Play();
     if (s->voices_.empty()) Destroy(go);

@@ -76,8 +76,10 @@ public:
     float audibleVolume(float volumeScale = 1.f) const;
 
     /// Plays `clip` at `position` on a new object that removes itself when the sound ends,
-    /// so the sound outlives whoever asked for it. Returns that object's source.
-    static AudioSource* PlayClipAtPoint(AudioClipPtr clip, const Vector3& position, float volume = 1.f);
+    /// so the sound outlives whoever asked for it, heard through `group` when one is given.
+    /// Returns that object's source.
+    static AudioSource* PlayClipAtPoint(AudioClipPtr clip, const Vector3& position, float volume = 1.f,
+                                        std::shared_ptr<AudioMixerGroup> group = nullptr);
 
     /// Moves every voice on by `realSeconds` (the audio system does this each frame).
     void Advance(double realSeconds);

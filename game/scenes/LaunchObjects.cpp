@@ -1,9 +1,11 @@
 #include "game/scenes/LaunchObjects.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/ObjectBuilder.h"
+#include "game/frame/SoundController.h"
 #include "game/services/AdsManager.h"
 #include "game/services/Facebook.h"
 #include "game/services/FirebaseAnalyticsControl.h"
@@ -28,6 +30,26 @@ template <class T>
 T* Existing() {
     return engine::FindObjectOfType<T>(true);
 }
+
+// The run's sounds: every clip slot from the shipped list, the effects source and the
+// background music, which loops from the start; each through its group of the mixer.
+Utils::soundController* MadeSounds() {
+    if (auto* existing = Utils::soundController::Instance.get()) return existing;
+    auto* sound = Made<Utils::soundController>("soundController");
+    for (const auto& slot : Utils::soundController::ClipSlots())
+        sound->*(slot.clip) = engine::AudioClips::Get(slot.name);
+    engine::Transform* at = &sound->transform();
+    sound->sfx = engine::Make("SFX", at).Add<engine::AudioSource>([](engine::AudioSource& s) {
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
+    });
+    sound->backGround = engine::Make("BackgroundMusic", at).Add<engine::AudioSource>([&](engine::AudioSource& s) {
+        s.outputAudioMixerGroup = Utils::soundController::MusicGroup();
+        s.SetClip(sound->bgMusic);
+        s.loop = true;
+        s.playOnAwake = true;
+    });
+    return sound;
+}
 }  // namespace
 
 LaunchObjects BuildLaunchObjects() {
@@ -42,6 +64,7 @@ LaunchObjects BuildLaunchObjects() {
         o.notifications = Existing<Services::NotificationControl>();
         o.social = Existing<Services::facebook>();
         o.billboard = Existing<Services::GadsmeManager>();
+        o.sound = Existing<Utils::soundController>();
         return o;
     }
     engine::BuildScope scope;
@@ -54,6 +77,7 @@ LaunchObjects BuildLaunchObjects() {
     auto* notifications = Made<Services::NotificationControl>("NotificationControl");
     auto* social = Made<Services::facebook>("facebook");
     auto* billboard = Made<Services::GadsmeManager>("GadsmeManager");
+    auto* sound = MadeSounds();
 
     launch->remoteConfigController = remote;
     launch->adsControl = ads;
@@ -75,6 +99,7 @@ LaunchObjects BuildLaunchObjects() {
     o.notifications = notifications;
     o.social = social;
     o.billboard = billboard;
+    o.sound = sound;
     return o;
 }
 
