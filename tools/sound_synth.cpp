@@ -361,8 +361,8 @@ Buffer Music(std::size_t n, Noise& rnd) {
         std::size_t from = static_cast<std::size_t>(at * kRate);
         for (std::size_t i = 0; i < static_cast<std::size_t>(0.3 * kRate) && from + i < b.size(); ++i) {
             double t = Seconds(i), s;
-            if (kind == 0) s = 0.9 * o.Sine(45 + 80 * Decay(t, 0.03)) * Decay(t, 0.12);
-            else if (kind == 1) s = 0.45 * hp.Run(rnd.White()) * Decay(t, 0.07) + 0.3 * o.Sine(190) * Decay(t, 0.05);
+            if (kind == 0) s = 0.45 * o.Sine(45 + 80 * Decay(t, 0.03)) * Decay(t, 0.12);
+            else if (kind == 1) s = 0.3 * hp.Run(rnd.White()) * Decay(t, 0.07) + 0.3 * o.Sine(190) * Decay(t, 0.05);
             else s = 0.18 * hp.Run(rnd.White()) * Decay(t, 0.025);
             b[from + i] += s;
         }

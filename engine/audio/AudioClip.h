@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -53,6 +54,8 @@ public:
     static AudioClipPtr Get(std::string_view name);
     /// True when the list holds `name`.
     static bool Has(std::string_view name);
+    /// Every listed clip by name.
+    static const std::unordered_map<std::string, AudioClipPtr>& All();
 };
 
 }  // namespace engine

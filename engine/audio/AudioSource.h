@@ -5,6 +5,7 @@
 // played at pitch p lasts length / |p| seconds. Nothing is heard headless; the audio system
 // keeps a record of every start for tests.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ public:
         float volumeScale = 1.f;
         double position = 0.0;  // seconds into the clip
         bool oneShot = false;
+        /// Names the voice for the sound output, which plays it on its own clock.
+        std::uint64_t id = 0;
+        /// Counts SetTime's moves, so the output follows a jump.
+        std::uint32_t seeks = 0;
     };
 
     const AudioClipPtr& clip() const { return clip_; }
@@ -89,6 +94,7 @@ public:
 
 private:
     bool CanPlay(const char* what) const;
+    static std::uint64_t NextVoiceId();
     void Record(const Voice& v);
 
     AudioClipPtr clip_;

@@ -45,6 +45,7 @@ Utils::soundController* MadeSounds() {
     sound->backGround = engine::Make("BackgroundMusic", at).Add<engine::AudioSource>([&](engine::AudioSource& s) {
         s.outputAudioMixerGroup = Utils::soundController::MusicGroup();
         s.SetClip(sound->bgMusic);
+        s.SetVolume(0.5f);  // under the effects
         s.loop = true;
         s.playOnAwake = true;
     });
