@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -260,6 +262,44 @@ TEST(AudioSystemPlaybackTest, TheVoicesOfEachFrameReachThePlaybackWithTheirHeard
     AudioSystem::Of().SetPlayback(nullptr);
     Assets::SetRoot({});
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// The game thread publishes while the device's thread renders, as they do in play: the
+// device only ever hears gains that were published, and both go on without waiting.
+TEST(AudioPlaybackThreads, PublishingWhileRenderingHandsOverWholeSnapshots) {
+    AudioPlayback playback(kRate);
+    auto level = std::make_shared<ClipSamples>();
+    level->rate = kRate;
+    level->data.assign(1000, 1.f);
+    std::atomic<bool> done{false};
+    std::atomic<int> buffers{0};
+    std::thread device([&] {
+        std::vector<float> out(64);
+        while (!done.load()) {
+            playback.Render(out.data(), 64, 1);
+            for (float s : out) ASSERT_LE(s, 0.9f * AudioPlayback::kHeadroom + 1e-5f);
+            buffers.fetch_add(1);
+        }
+    });
+    std::vector<PlaybackVoice> snapshot;
+    for (int frame = 0; frame < 2000 || buffers.load() < 50; ++frame) {
+        snapshot.clear();
+        PlaybackVoice v;
+        v.id = 1;
+        v.samples = level;
+        v.gain = static_cast<float>(frame % 10) / 10.f;
+        v.loop = true;
+        snapshot.push_back(v);
+        playback.Publish(snapshot);
+        if (frame % 50 == 0) std::this_thread::yield();
+    }
+    done = true;
+    device.join();
+    EXPECT_GE(buffers.load(), 50);
 }
 
 }  // namespace
