@@ -93,6 +93,8 @@ struct SoundOutput : testing::Test {
             EXPECT_EQ(device->driver(), "disk");
             auto& audio = engine::AudioSystem::Of();
             audio.SetPlayback(device->playback());
+            // The device's thread is running before anything plays.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             what();
             const auto start = std::chrono::steady_clock::now();
             for (int frame = 1; std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds);
@@ -164,6 +166,13 @@ TEST_F(SoundOutput, AClickAndTheEngineLoopAreHeardAtTheOptionsLevelsAndMutedEffe
         0.4);
     EXPECT_EQ(mutedLoop.peak, 0.f);
     engineLoop->mute = false;
+}
+
+TEST_F(SoundOutput, WithoutASoundDeviceOpeningSaysWhy) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_FALSE(engine::AudioDevice::Open(error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(SoundOutput, TheBackgroundMusicPlaysThroughTheMusicLevelAndItsToggle) {

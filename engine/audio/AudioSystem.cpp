@@ -24,6 +24,8 @@ void AudioSystem::Remove(AudioSource* s) {
 
 void AudioSystem::OnInput() {
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+    // Before the voices move on: a sound started last frame reaches the output at its start.
+    if (playback_) Publish();
     std::vector<Ref<AudioSource>> list = sources_;
     const double dt = Time::unscaledDeltaTime;
     for (auto& r : list) {
@@ -32,7 +34,6 @@ void AudioSystem::OnInput() {
         if (listenerPaused && !s->ignoreListenerPause) continue;
         s->Advance(dt);
     }
-    if (playback_) Publish();
 }
 
 void AudioSystem::SetPlayback(std::shared_ptr<AudioPlayback> playback) {
