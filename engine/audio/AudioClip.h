@@ -1,7 +1,8 @@
 #pragma once
 // A sound clip as the model knows it: a name and a length. The game's clips are listed in
 // assets/data/audio/clips.json as {"clips": [{"name": "clickButton", "length": 0.25}, ...]}
-// and fetched by name with AudioClips::Get. Clips are shared and read-only.
+// and fetched by name with AudioClips::Get. Clips are shared and read-only; what a clip sounds
+// like is in assets/audio/<name>.wav, read only when a sound card plays (ClipSamples).
 
 #include <limits>
 #include <memory>

@@ -2,8 +2,9 @@
 // A source of sound on an object, as a model: what it plays, how far in, how loud. Sound
 // runs on real time, as a sound card does (it goes on while the time scale is 0); pausing
 // the listener holds every source but those that ignore the listener's pause. A clip
-// played at pitch p lasts length / |p| seconds. Nothing is heard headless; the audio system
-// keeps a record of every start for tests.
+// played at pitch p lasts length / |p| seconds. The audio system keeps a record of every
+// start for tests, and in a windowed run hands the sounding voices to the sound card
+// (AudioPlayback); headless nothing is heard.
 
 #include <cstdint>
 #include <memory>
