@@ -10,6 +10,8 @@
 
 #include "app/ControlLog.h"
 #include "app/Options.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/SdlInput.h"
 #include "engine/io/BackgroundWriter.h"
@@ -100,6 +102,11 @@ int RunWindowed(const Options& opt) {
             return 1;
         }
         if (opt.debugDraw) world.GetSystem<engine::DebugDraw>().SetEnabled(true);
+        // Made after the world, the sound card stops before the world and its clips go.
+        std::string soundError;
+        std::unique_ptr<engine::AudioDevice> sound = engine::AudioDevice::Open(soundError);
+        if (sound) world.GetSystem<engine::AudioSystem>().SetPlayback(sound->playback());
+        else std::fprintf(stderr, "busfare: no sound device (%s); playing on without sound\n", soundError.c_str());
         engine::Screen::SetFullScreenMode(engine::FullScreenMode::Windowed);
         ReportDrawableSize(*window);
         auto screenToken = engine::Screen::changed.Add([&window] { ApplyScreenRequest(*window); });

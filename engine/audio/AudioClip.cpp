@@ -56,4 +56,6 @@ AudioClipPtr AudioClips::Get(std::string_view name) {
 
 bool AudioClips::Has(std::string_view name) { return Index().byName.count(std::string(name)) > 0; }
 
+const std::unordered_map<std::string, AudioClipPtr>& AudioClips::All() { return Index().byName; }
+
 }  // namespace engine

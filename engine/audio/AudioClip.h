@@ -1,12 +1,14 @@
 #pragma once
 // A sound clip as the model knows it: a name and a length. The game's clips are listed in
 // assets/data/audio/clips.json as {"clips": [{"name": "clickButton", "length": 0.25}, ...]}
-// and fetched by name with AudioClips::Get. Clips are shared and read-only.
+// and fetched by name with AudioClips::Get. Clips are shared and read-only; what a clip sounds
+// like is in assets/audio/<name>.wav, read only when a sound card plays (ClipSamples).
 
 #include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -53,6 +55,8 @@ public:
     static AudioClipPtr Get(std::string_view name);
     /// True when the list holds `name`.
     static bool Has(std::string_view name);
+    /// Every listed clip by name.
+    static const std::unordered_map<std::string, AudioClipPtr>& All();
 };
 
 }  // namespace engine

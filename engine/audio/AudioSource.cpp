@@ -49,12 +49,18 @@ void AudioSource::Record(const Voice& v) {
     AudioSystem::Of().Record(std::move(r));
 }
 
+std::uint64_t AudioSource::NextVoiceId() {
+    // Sources play on the main thread only.
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void AudioSource::Play() {
     if (!CanPlay("play")) return;
     paused_ = false;
     std::erase_if(voices_, [](const Voice& v) { return !v.oneShot; });
     if (!clip_) return;
-    Voice v{clip_, 1.f, 0.0, false};
+    Voice v{clip_, 1.f, 0.0, false, NextVoiceId()};
     if (pitch_ < 0.f) v.position = clip_->length;  // backwards from the end
     voices_.insert(voices_.begin(), v);
     Record(v);
@@ -77,7 +83,7 @@ void AudioSource::PlayOneShot(AudioClipPtr c, float volumeScale) {
         return;
     }
     if (!CanPlay("play a one-shot on")) return;
-    Voice v{std::move(c), std::max(0.f, volumeScale), 0.0, true};
+    Voice v{std::move(c), std::max(0.f, volumeScale), 0.0, true, NextVoiceId()};
     voices_.push_back(v);
     Record(voices_.back());
 }
@@ -97,6 +103,7 @@ void AudioSource::SetTime(float seconds) {
     double len = v.clip->length;
     double t = std::max(0.0, static_cast<double>(seconds));
     v.position = len > 0.0 ? std::fmod(t, len) : 0.0;
+    ++v.seeks;
 }
 
 int AudioSource::playingOneShots() const {
@@ -141,7 +148,8 @@ void AudioSource::Advance(double realSeconds) {
     }
 }
 
-AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr c, const Vector3& position, float volume) {
+AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr c, const Vector3& position, float volume,
+                                          std::shared_ptr<AudioMixerGroup> group) {
     if (!c) {
         Debug::LogWarning("PlayClipAtPoint was called with no clip");
         return nullptr;
@@ -152,6 +160,7 @@ AudioSource* AudioSource::PlayClipAtPoint(AudioClipPtr c, const Vector3& positio
     s->SetClip(std::move(c));
     s->SetVolume(volume);
     s->spatialBlend = 1.f;
+    s->outputAudioMixerGroup = std::move(group);
     s->destroyWhenDone_ = true;
     s->Play();
     if (s->voices_.empty()) Destroy(go);

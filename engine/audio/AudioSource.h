@@ -2,9 +2,11 @@
 // A source of sound on an object, as a model: what it plays, how far in, how loud. Sound
 // runs on real time, as a sound card does (it goes on while the time scale is 0); pausing
 // the listener holds every source but those that ignore the listener's pause. A clip
-// played at pitch p lasts length / |p| seconds. Nothing is heard headless; the audio system
-// keeps a record of every start for tests.
+// played at pitch p lasts length / |p| seconds. The audio system keeps a record of every
+// start for tests, and in a windowed run hands the sounding voices to the sound card
+// (AudioPlayback); headless nothing is heard.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,10 @@ public:
         float volumeScale = 1.f;
         double position = 0.0;  // seconds into the clip
         bool oneShot = false;
+        /// Names the voice for the sound output, which plays it on its own clock.
+        std::uint64_t id = 0;
+        /// Counts SetTime's moves, so the output follows a jump.
+        std::uint32_t seeks = 0;
     };
 
     const AudioClipPtr& clip() const { return clip_; }
@@ -76,8 +82,10 @@ public:
     float audibleVolume(float volumeScale = 1.f) const;
 
     /// Plays `clip` at `position` on a new object that removes itself when the sound ends,
-    /// so the sound outlives whoever asked for it. Returns that object's source.
-    static AudioSource* PlayClipAtPoint(AudioClipPtr clip, const Vector3& position, float volume = 1.f);
+    /// so the sound outlives whoever asked for it, heard through `group` when one is given.
+    /// Returns that object's source.
+    static AudioSource* PlayClipAtPoint(AudioClipPtr clip, const Vector3& position, float volume = 1.f,
+                                        std::shared_ptr<AudioMixerGroup> group = nullptr);
 
     /// Moves every voice on by `realSeconds` (the audio system does this each frame).
     void Advance(double realSeconds);
@@ -87,6 +95,7 @@ public:
 
 private:
     bool CanPlay(const char* what) const;
+    static std::uint64_t NextVoiceId();
     void Record(const Voice& v);
 
     AudioClipPtr clip_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioPlayback.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,8 @@ void AudioSystem::Remove(AudioSource* s) {
 
 void AudioSystem::OnInput() {
     std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+    // Before the voices move on: a sound started last frame reaches the output at its start.
+    if (playback_) Publish();
     std::vector<Ref<AudioSource>> list = sources_;
     const double dt = Time::unscaledDeltaTime;
     for (auto& r : list) {
@@ -31,6 +34,38 @@ void AudioSystem::OnInput() {
         if (listenerPaused && !s->ignoreListenerPause) continue;
         s->Advance(dt);
     }
+}
+
+void AudioSystem::SetPlayback(std::shared_ptr<AudioPlayback> playback) {
+    playback_ = std::move(playback);
+    if (!playback_) return;
+    // The listed clips are read now rather than in the frame each first plays.
+    for (const auto& [name, clip] : AudioClips::All())
+        if (clip) ClipSamples::Of(*clip);
+}
+
+void AudioSystem::Publish() {
+    snapshot_.clear();
+    for (const Ref<AudioSource>& r : sources_) {
+        const AudioSource* s = r.get();
+        if (!s || !s->isActiveAndEnabled()) continue;
+        const bool held = s->isPaused() || (listenerPaused && !s->ignoreListenerPause) || s->pitch() == 0.f;
+        for (const AudioSource::Voice& v : s->voices()) {
+            if (!v.clip || snapshot_.size() == AudioPlayback::kMaxVoices) continue;
+            PlaybackVoice pv;
+            pv.id = v.id;
+            pv.samples = ClipSamples::Of(*v.clip);
+            if (!pv.samples) continue;
+            pv.position = v.position;
+            pv.pitch = s->pitch();
+            pv.gain = s->audibleVolume(v.volumeScale);
+            pv.loop = !v.oneShot && s->loop;
+            pv.held = held;
+            pv.seeks = v.seeks;
+            snapshot_.push_back(std::move(pv));
+        }
+    }
+    playback_->Publish(snapshot_);
 }
 
 int AudioSystem::CountPlayed(const std::string& clip) const {

@@ -4,9 +4,11 @@
 // sound started, which is how tests see what plays.
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioPlayback.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/System.h"
@@ -49,10 +51,19 @@ public:
     int CountPlayed(const std::string& clip) const;
     void Record(PlayRecord r);
 
+    /// Sends the sounding voices to `playback` each frame, for a sound device to play; none
+    /// (the default, and headless) keeps the sounds a model only.
+    void SetPlayback(std::shared_ptr<AudioPlayback> playback);
+    const std::shared_ptr<AudioPlayback>& playback() const { return playback_; }
+
 private:
+    void Publish();
+
     static constexpr std::size_t kMaxRecords = 4096;
     std::vector<Ref<AudioSource>> sources_;
     std::deque<PlayRecord> record_;
+    std::shared_ptr<AudioPlayback> playback_;
+    std::vector<PlaybackVoice> snapshot_;
 };
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// The bus radio: an on-board device the player switches on and off. It keeps its playing
-// state and notes the inspector's coming and going, for the loop it would play; no music is
-// played yet.
+// The bus radio: an on-board device the player switches on and off. It plays the run's music
+// while on (switched off, the music holds where it is, and goes on when the bus is left), and
+// notes the inspector's coming and going.
 
 #include <memory>
 
@@ -21,6 +21,7 @@ public:
           controllerLoopStartTime = 0.f, controllerLoopEndTime = 0.f;
 
     void Start() override;
+    void OnDestroy() override;
 
     bool IsInteractable() const override { return true; }
     int InteractCost() const override { return 0; }
@@ -41,6 +42,8 @@ public:
 
 private:
     void ControllerEntered() { _unprepareControllerLoop = false; }
+    /// Plays or holds the music as the radio is on or off.
+    void ApplyPlaying();
 
     bool _isPlaying = false;
     bool _prepareControllerLoop = false, _unprepareControllerLoop = false;

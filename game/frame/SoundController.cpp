@@ -1,5 +1,6 @@
 #include "game/frame/SoundController.h"
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 
@@ -49,6 +50,12 @@ const std::vector<soundController::ClipSlot>& soundController::ClipSlots() {
     };
     return slots;
 }
+
+std::shared_ptr<AudioMixer> soundController::Mixer() { return AudioMixer::Load(kMixerAsset); }
+
+std::shared_ptr<AudioMixerGroup> soundController::EffectsGroup() { return Mixer()->FindGroup("SFX"); }
+
+std::shared_ptr<AudioMixerGroup> soundController::MusicGroup() { return Mixer()->FindGroup("Music"); }
 
 void soundController::Awake() {
     if (Instance && Instance.get() != this) {

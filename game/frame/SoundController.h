@@ -4,6 +4,7 @@
 // whole run: the first one made survives scene loads and any later copy removes itself. Callers
 // reach it through `Instance` and skip the call when there is none.
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class AudioMixer;
+class AudioMixerGroup;
 class AudioSource;
 }
 
@@ -47,6 +50,13 @@ public:
     };
     /// All 36 clip slots in declaration order.
     static const std::vector<ClipSlot>& ClipSlots();
+
+    /// The game's mixer (data/audio/mixer.json): the options set its "masterVolume", "musicVolume"
+    /// and "sfxVolume"; every source of the game is heard through its "Music" or "SFX" group.
+    static constexpr std::string_view kMixerAsset = "audio/mixer";
+    static std::shared_ptr<engine::AudioMixer> Mixer();
+    static std::shared_ptr<engine::AudioMixerGroup> EffectsGroup();
+    static std::shared_ptr<engine::AudioMixerGroup> MusicGroup();
 
     /// Keeps the first instance across scene loads; a later copy destroys its own object.
     void Awake() override;

@@ -1,11 +1,15 @@
 #include "game/scenes/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioPlayback.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -380,6 +384,33 @@ void CheckInputMaps(const fs::path& root, Report& out) {
     }
 }
 
+// Every listed clip has its sound in audio/, as long as the list says (the game times some of
+// its steps by a clip's length), and every sound there is a listed clip's.
+void CheckClipSounds(const fs::path& root, Report& out) {
+    engine::World world;
+    engine::LogCapture log;
+    const fs::path dir = root / engine::ClipSamples::kFolder;
+    for (const auto& [name, clip] : engine::AudioClips::All()) {
+        const std::string file = std::string(engine::ClipSamples::kFolder) + "/" + name + ".wav";
+        if (!fs::is_regular_file(root / file)) {
+            out.push_back(file + ": the listed clip " + name + " has no sound");
+            continue;
+        }
+        auto samples = engine::ClipSamples::Of(*clip);
+        if (samples && std::abs(samples->seconds() - clip->length) > 0.01)
+            out.push_back(file + ": lasts " + engine::ToString(static_cast<float>(samples->seconds())) +
+                          " s, but data/audio/clips.json gives " + engine::ToString(clip->length) + " s");
+    }
+    if (fs::is_directory(dir))
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string file = std::string(engine::ClipSamples::kFolder) + "/" + entry.path().filename().string();
+            if (entry.path().extension() != ".wav") out.push_back(file + ": not a WAV sound");
+            else if (!engine::AudioClips::Has(entry.path().stem().string()))
+                out.push_back(file + ": no clip of data/audio/clips.json plays it");
+        }
+    AddErrors(log, "audio", out);
+}
+
 // A text resource is a list of lines; the name lists must hold at least one name.
 void CheckTextResources(const fs::path& root, Report& out) {
     if (!fs::is_directory(root / "text")) return;
@@ -440,13 +471,14 @@ void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
         } else if (file.rfind("sdk/", 0) == 0) {
             CheckServiceSettings(file, out);
         } else if (file.rfind("locales/", 0) != 0 && file.rfind("input/", 0) != 0 &&
-                   file.rfind("text/", 0) != 0) {
+                   file.rfind("text/", 0) != 0 && file.rfind("audio/", 0) != 0) {
             out.push_back(file + ": no loader reads this kind of asset");
         }
     }
     CheckLocales(root, out);
     CheckInputMaps(root, out);
     CheckTextResources(root, out);
+    CheckClipSounds(root, out);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -172,6 +173,9 @@ engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
     k.Add("audio/clips", "AudioClipList", Through<engine::AudioClipList>());
+    k.Add("audio/mixer", "AudioMixer", [](const std::string& path) {
+        return !engine::AudioMixer::Load(path)->groups().empty();
+    });
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
     k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);

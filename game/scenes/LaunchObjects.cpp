@@ -1,5 +1,6 @@
 #include "game/scenes/LaunchObjects.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -8,13 +9,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "game/frame/SoundController.h"
 #include "game/services/AdsControl.h"
 #include "game/services/AdsManager.h"
-#include "game/services/NativeAdmobManager.h"
 #include "game/services/Facebook.h"
 #include "game/services/FirebaseAnalyticsControl.h"
 #include "game/services/GadsmeManager.h"
 #include "game/services/InitRemoteUlkAds.h"
+#include "game/services/NativeAdmobManager.h"
 #include "game/services/NotificationControl.h"
 #include "game/services/RateControl.h"
 #include "game/services/RemoteConfigController.h"
@@ -47,6 +49,27 @@ template <class T>
 T* Existing() {
     return engine::FindObjectOfType<T>(true);
 }
+
+// The run's sounds: every clip slot from the shipped list, the effects source and the
+// background music, which loops from the start; each through its group of the mixer.
+Utils::soundController* MadeSounds() {
+    if (auto* existing = Utils::soundController::Instance.get()) return existing;
+    auto* sound = Made<Utils::soundController>("soundController");
+    for (const auto& slot : Utils::soundController::ClipSlots())
+        sound->*(slot.clip) = engine::AudioClips::Get(slot.name);
+    engine::Transform* at = &sound->transform();
+    sound->sfx = engine::Make("SFX", at).Add<engine::AudioSource>([](engine::AudioSource& s) {
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
+    });
+    sound->backGround = engine::Make("BackgroundMusic", at).Add<engine::AudioSource>([&](engine::AudioSource& s) {
+        s.outputAudioMixerGroup = Utils::soundController::MusicGroup();
+        s.SetClip(sound->bgMusic);
+        s.SetVolume(0.5f);  // under the effects
+        s.loop = true;
+        s.playOnAwake = true;
+    });
+    return sound;
+}
 }  // namespace
 
 LaunchObjects BuildLaunchObjects() {
@@ -61,6 +84,7 @@ LaunchObjects BuildLaunchObjects() {
         o.notifications = Existing<Services::NotificationControl>();
         o.social = Existing<Services::facebook>();
         o.billboard = Existing<Services::GadsmeManager>();
+        o.sound = Existing<Utils::soundController>();
         return o;
     }
     engine::BuildScope scope;
@@ -78,6 +102,7 @@ LaunchObjects BuildLaunchObjects() {
     auto* notifications = Made<Services::NotificationControl>("NotificationControl");
     auto* social = Made<Services::facebook>("facebook");
     auto* billboard = Made<Services::GadsmeManager>("GadsmeManager");
+    auto* sound = MadeSounds();
 
     launch->remoteConfigController = remote;
     launch->adsControl = ads;
@@ -102,6 +127,7 @@ LaunchObjects BuildLaunchObjects() {
     o.notifications = notifications;
     o.social = social;
     o.billboard = billboard;
+    o.sound = sound;
     return o;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The services layer of a run: the launch sequence, remote configuration, the ad layer,
-// analytics, the rating service, the notifications and the social and billboard SDK start-ups.
+// analytics, the rating service, the notifications and the social and billboard SDK start-ups,
+// and the game's sounds (the effects source and the background music).
 // The app's boot step builds them once per run, before the first scene loads; no scene holds
 // them and every one survives scene loads, so going back to the main menu starts nothing twice.
 // They are made in this order, which is also the order of their focus handlers: the launch
@@ -20,6 +21,10 @@ class RemoteConfigController;
 class facebook;
 }  // namespace Services
 
+namespace Utils {
+class soundController;
+}
+
 namespace Scenes {
 
 struct LaunchObjects {
@@ -34,6 +39,8 @@ struct LaunchObjects {
     engine::Ref<Services::NotificationControl> notifications;
     engine::Ref<Services::facebook> social;
     engine::Ref<Services::GadsmeManager> billboard;
+    /// The sounds every part of the game plays, made last (it has no focus handler).
+    engine::Ref<Utils::soundController> sound;
 };
 
 /// Builds the launch objects into the current world, or, when they exist already, returns them.

@@ -43,7 +43,7 @@ Vector3 LaunchImpulse(const Vector3& min, const Vector3& max, float scale) {
 Passenger* PassengerOf(const Collider& c) { return c.gameObject().GetComponentInParent<Passenger>(); }
 
 void PlayAtPoint(AudioSource* source, const Vector3& at) {
-    if (source) AudioSource::PlayClipAtPoint(source->clip(), at, source->volume());
+    if (source) AudioSource::PlayClipAtPoint(source->clip(), at, source->volume(), source->outputAudioMixerGroup);
 }
 
 void Burst(Pickupables::PickupableItem& drop, AudioSource* explodeSound, ParticleSystem* particles) {

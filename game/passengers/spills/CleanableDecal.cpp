@@ -28,7 +28,7 @@ void CleanableDecal::Start() {
     if (Bus::BusUnit* bus = gameObject().world().FindObjectOfType<Bus::BusUnit>()) _busTransform = &bus->transform();
     _walkSoundCooldownTimer = 0.0;
     if (ParticleSystem* idle = idleParticles.get()) idle->Play();
-    if (AudioSource* s = appearSound.get()) AudioSource::PlayClipAtPoint(s->clip(), transform().position(), s->volume());
+    if (AudioSource* s = appearSound.get()) AudioSource::PlayClipAtPoint(s->clip(), transform().position(), s->volume(), s->outputAudioMixerGroup);
     if (ParticleSystem* burst = appearParticles.get()) {
         burst->Play();
         Transform& t = burst->transform();

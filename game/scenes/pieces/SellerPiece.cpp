@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/bus/RouteController.h"
 #include "game/frame/Layers.h"
+#include "game/frame/SoundController.h"
 #include "game/frame/StateController.h"
 #include "game/player/DialogueController.h"
 #include "game/player/HandController.h"
@@ -107,6 +108,7 @@ Handing::Shop::ShopController* BuildShop(SceneContext& ctx, const SellerInputs& 
     auto* sounds = Make("HandingSounds").Add<Player::HandingSounds>([](Player::HandingSounds& h) {
         h.putSellableItemIntoBagSound = Make("PutSellableItemIntoBag", &h.transform()).Add<AudioSource>([](AudioSource& a) {
             a.SetClip(AudioClips::Get("putSellableItemIntoBag"));
+            a.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         });
     });
     shop->OnSellableItemPutIntoBag.Add([sounds = Ref<Player::HandingSounds>(sounds)](Goods::SellableItemType) {
@@ -164,9 +166,13 @@ void BuildHandHeldConsumables(SceneContext& ctx, const SellerInputs& in) {
         w.passengersMask = Layers::kPassengersMask | Layers::kRagdollBonesMask;
         w.wipeSound = Make("WipeSound", &w.gameObject()).Add<AudioSource>([](AudioSource& a) {
             a.SetClip(AudioClips::Get("wipeLoop"));
+            a.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
             a.loop = true;
         });
-        w.wipedSound = Make("WipedSound", &w.gameObject()).Add<AudioSource>([](AudioSource& a) { a.SetClip(AudioClips::Get("wiped")); });
+        w.wipedSound = Make("WipedSound", &w.gameObject()).Add<AudioSource>([](AudioSource& a) {
+            a.SetClip(AudioClips::Get("wiped"));
+            a.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
+        });
     });
     // The mop's head reaches the floor in front of the conductor.
     auto mop = held("Mop", {0.f, -1.5f, 0.9f}, 0.35f, Layers::kMop);
@@ -262,7 +268,10 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
     timeLabel.go()->SetActive(false);
     arrow.go()->SetActive(false);
 
-    auto jingle = Make("ShopkeeperJingle").Add<AudioSource>([](AudioSource& s) { s.SetClip(AudioClips::Get("shopkeeperJingle")); });
+    auto jingle = Make("ShopkeeperJingle").Add<AudioSource>([](AudioSource& s) {
+        s.SetClip(AudioClips::Get("shopkeeperJingle"));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
+    });
 
     std::vector<Ref<Transform>> targets;
     if (in.bus)
@@ -310,7 +319,10 @@ SellerPiece BuildSeller(SceneContext& ctx, const SellerInputs& in) {
             m.handsAnimations = in.player->handsAnimations;
         }
         m.grayscaleMaterial = Grayscale();
-        m.scrollSound = Make("ConsumablesScroll").Add<AudioSource>([](AudioSource& s) { s.SetClip(AudioClips::Get("consumablesScroll")); });
+        m.scrollSound = Make("ConsumablesScroll").Add<AudioSource>([](AudioSource& s) {
+            s.SetClip(AudioClips::Get("consumablesScroll"));
+            s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
+        });
         m.xrayGlassesIcon = "iconXrayGlasses";
         m.inspectorHammerIcon = "iconInspectorHammer";
         m.ticketsGrenadeIcon = "iconTicketsGrenade";

@@ -38,6 +38,7 @@
 #include "game/bus/Seat.h"
 #include "game/bus/StopsDisplay.h"
 #include "game/frame/Layers.h"
+#include "game/frame/SoundController.h"
 #include "game/scenes/kit/VertexColoured.h"
 
 namespace Scenes {
@@ -71,6 +72,7 @@ engine::GameObject* Panel(engine::Transform* parent, const char* name, const Vec
 engine::AudioSource* Sound(engine::Transform* parent, const char* name, const char* clip, bool loop) {
     return Make(name, parent).Add<engine::AudioSource>([&](engine::AudioSource& s) {
         s.SetClip(engine::AudioClips::Get(clip));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         s.loop = loop;
     });
 }
@@ -185,6 +187,7 @@ Bus::Windows::BreakableWindow* BreakablePane(engine::Transform* body, float side
     });
     auto* hiss = Make("AirHiss", paneB.tr()).Add<engine::AudioSource>([](engine::AudioSource& s) {
         s.SetClip(engine::AudioClips::Get("windowAirHiss"));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         s.SetVolume(0.7f);
         s.spatialBlend = 1.f;
         s.loop = true;

@@ -18,6 +18,7 @@
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IShopkeeperManager.h"
 #include "game/frame/Layers.h"
+#include "game/frame/SoundController.h"
 #include "game/passengers/RagdollController.h"
 #include "game/scenes/kit/VertexColoured.h"
 #include "game/scenes/prefabs/PassengerPrefabs.h"
@@ -59,6 +60,7 @@ void UniformPart(Transform* parent, const char* name, PrimitiveType type, const 
 AudioSource* Voice(Transform* parent, const char* name, const char* clip, float volume = 1.f) {
     return Make(name, parent).Add<AudioSource>([&](AudioSource& s) {
         s.SetClip(AudioClips::Get(clip));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         s.SetVolume(volume);
         s.spatialBlend = 1.f;
     });

@@ -27,6 +27,7 @@
 #include "game/frame/IMoneyManager.h"
 #include "game/frame/IStatsManager.h"
 #include "game/frame/Layers.h"
+#include "game/frame/SoundController.h"
 #include "game/passengers/items/AdditionalAttackers.h"
 #include "game/passengers/items/AdditionalAuras.h"
 #include "game/passengers/items/AdditionalBursters.h"
@@ -83,6 +84,7 @@ AudioSource* Sound(Transform* parent, const char* name, const char* clip, float 
                    bool playOnAwake = false) {
     return Make(name, parent).Add<AudioSource>([&](AudioSource& s) {
         s.SetClip(AudioClips::Get(clip));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         s.SetVolume(volume);
         s.spatialBlend = 1.f;
         s.loop = loop;

@@ -35,6 +35,7 @@
 #include "game/frame/Layers.h"
 #include "game/frame/RotateTowardsCamera.h"
 #include "game/frame/ShadowAgentTieToObject.h"
+#include "game/frame/SoundController.h"
 #include "game/passengers/CardFactory.h"
 #include "game/passengers/CardUnit.h"
 #include "game/passengers/CashFactory.h"
@@ -142,6 +143,7 @@ ParticleSystem* Effect(Transform* parent, const char* name, const Vector3& at, c
 AudioSource* Voice(Transform* parent, const char* name, const char* clip, float volume = 1.f) {
     return Make(name, parent).Add<AudioSource>([&](AudioSource& s) {
         s.SetClip(AudioClips::Get(clip));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         s.SetVolume(volume);
         s.spatialBlend = 1.f;
     });

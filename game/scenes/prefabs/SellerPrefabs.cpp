@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frame/Layers.h"
 #include "game/frame/ShadowAgentTieToObject.h"
+#include "game/frame/SoundController.h"
 #include "game/scenes/prefabs/PassengerPrefabs.h"
 #include "game/shop/ConsumableObjects.h"
 #include "game/shop/SellableGoods.h"
@@ -45,6 +46,7 @@ namespace {
 AudioSource* Sound(Transform* parent, const char* name, const char* clip, float volume = 1.f) {
     return Make(name, parent).Add<AudioSource>([&](AudioSource& s) {
         s.SetClip(AudioClips::Get(clip));
+        s.outputAudioMixerGroup = Utils::soundController::EffectsGroup();
         s.SetVolume(volume);
         s.spatialBlend = 1.f;
     });
