@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -19,6 +20,7 @@
 #include "game/frame/UpgradeLevelStrategy.h"
 #include "game/passengers/PassengerData.h"
 #include "game/scenes/EndlessScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
@@ -37,8 +39,8 @@ namespace Scenes {
 
 void RegisterScenes() {
     using engine::SceneManager;
-    // Until the main menu exists, scene 0 is empty.
-    if (!SceneManager::IsRegistered(kMainMenuScene)) SceneManager::Register(kMainMenuScene, "Empty", [] {});
+    if (!SceneManager::IsRegistered(kMainMenuScene))
+        SceneManager::Register(kMainMenuScene, "MainMenu", [] { BuildMainMenuScene(); });
     if (!SceneManager::IsRegistered(kTestScene)) SceneManager::Register(kTestScene, "TestControls", BuildTestControlsScene);
     if (!SceneManager::IsRegistered(kSuburbsDayScene))
         SceneManager::Register(kSuburbsDayScene, "SuburbsDay", [] { BuildRouteScene(kSuburbsDayLayout); });
@@ -159,6 +161,13 @@ engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
     k.Add("audio/clips", "AudioClipList", Through<engine::AudioClipList>());
+    // The mixer of the options' levels: every exposed level reaches a group.
+    k.Add("audio/mixer", "AudioMixer", [](const std::string& path) {
+        auto mixer = engine::AudioMixer::Load(path);
+        float db = 0.f;
+        return mixer && mixer->GetFloat("masterVolume", db) && mixer->GetFloat("musicVolume", db) &&
+               mixer->GetFloat("sfxVolume", db);
+    });
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());
     k.Add("goods/lucky_charm_levels", "LuckyCharmLevelStrategy list", LoadLuckyCharmLevels);
