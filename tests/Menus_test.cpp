@@ -448,10 +448,24 @@ TEST_F(MenusTest, ARebindingSurvivesARestartAndTheResetRemovesIt) {
 
     Start();
     EXPECT_EQ(fightKey(), "<Keyboard>/k") << "kept across a restart";
+    row = nullptr;
+    for (auto* r : engine::FindObjectsOfType<Scenes::RebindKeyButton>(true))
+        if (r->actionPath == "Player/Fight") row = r;
+    ASSERT_NE(row, nullptr);
     Click(ButtonNamed("OptionsButton"));
     Click(ButtonNamed("ControlsTab"));
-    Click(ButtonNamed("ResetKeys"));
+    // The reset lies below the list's window: the keys walk down to it and the list follows.
+    engine::Button* reset = ButtonNamed("ResetKeys");
+    ASSERT_NE(reset, nullptr);
+    EXPECT_FALSE(InputPlayer::TakesClickAt(reset->gameObject(), *InputPlayer::DrawnCentre(reset->gameObject())))
+        << "out of the list's window at first";
+    for (int i = 0; i < 12 && Selected() != &reset->gameObject(); ++i) Tap(SDL_SCANCODE_DOWN);
+    ASSERT_EQ(Selected(), &reset->gameObject());
+    EXPECT_TRUE(InputPlayer::TakesClickAt(reset->gameObject(), *InputPlayer::DrawnCentre(reset->gameObject())))
+        << "scrolled into view";
+    Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(fightKey(), "<Keyboard>/f");
+    EXPECT_EQ(row->keyLabel->text(), "F");
     Quit();
     Start();
     EXPECT_EQ(fightKey(), "<Keyboard>/f") << "the reset is kept too";

@@ -423,7 +423,8 @@ void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
     }
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files.push_back(Generic(fs::relative(entry.path(), root)));
+        // Lexically: a linked file (the CJK font) is named where it lies in assets/.
+        if (entry.is_regular_file()) files.push_back(Generic(entry.path().lexically_relative(root)));
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
         if (file.rfind("data/", 0) == 0) {

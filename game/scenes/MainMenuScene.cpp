@@ -81,7 +81,7 @@ MainMenuParts BuildMainMenuScene() {
     // The inspector waits at the stop, turned to the player.
     InspectorHandle figure = BuildInspectorFigure();
     figure.root->transform().SetPosition({1.1f, 0.1f, -0.6f});
-    figure.root->transform().SetRotation(Quat::Euler(0.f, 200.f, 0.f));
+    figure.root->transform().SetRotation(Quat::Euler(0.f, -20.f, 0.f));
     parts.figure = figure.root->AddComponent<Menus::MainMenuController>();
     parts.figure->mainCam = camera.go()->GetComponent<Camera>();
     parts.figure->layerMask = LayerMask(Layers::kInspectorMask);
@@ -120,7 +120,8 @@ MainMenuParts BuildMainMenuScene() {
     parts.optionsButton = MenuButton(&panel.transform(), "OptionsButton", "Options", 10.f);
     parts.creditsButton = MenuButton(&panel.transform(), "CreditsButton", "Credits", -70.f);
     parts.quit = MenuButton(&panel.transform(), "QuitButton", "Quit", -150.f);
-    BuildMenu(nullptr, {parts.play, parts.optionsButton, parts.creditsButton, parts.quit}, MenuAxis::Vertical, true);
+    BuildMenu(nullptr, {parts.play, parts.optionsButton, parts.creditsButton, parts.quit});
+    ShowSelection({parts.play, parts.optionsButton, parts.creditsButton, parts.quit});
 
     auto* loader = Make("AsyncLoader").Add<Utils::AsyncLoader>();
     loader->loadingScreen = loading.go();
@@ -145,7 +146,7 @@ MainMenuParts BuildMainMenuScene() {
     auto viewport = MakeUi("Viewport", creditsPanel.card).Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0.f, 0.f}, {-60.f, -170.f});
     viewport.AddImage(Color(1.f, 1.f, 1.f, 0.f));
     viewport.Add<RectMask2D>();
-    auto page = MakeUi("Content", viewport.go()).Anchor(AnchorPreset::StretchTop, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 1500.f});
+    auto page = MakeUi("Content", viewport.go()).Anchor(AnchorPreset::StretchTop, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 1000.f});
     LocalizedLabel(MakeUi("Label", page.go()).Fill(10.f), {kTable, "CreditsText"},
                    {.size = 28.f, .anchor = TextAnchor::UpperCenter, .color = kInk})
         ->raycastTarget = false;
@@ -156,6 +157,7 @@ MainMenuParts BuildMainMenuScene() {
     auto* credits = Make("Credits").Add<Menus::Credits>();
     parts.credits = credits;
     parts.creditsBack = creditsPanel.close;
+    ShowSelection({creditsPanel.close});
     credits->creditsPanel = creditsPanel.root;
     credits->firstItem = &creditsPanel.close->gameObject();
     credits->scrollRect = scroll;

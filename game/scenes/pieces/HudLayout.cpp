@@ -140,6 +140,7 @@ void DressPausePanel(SceneContext& ctx, Menus::PauseMenu& menu, Player::UIManage
         if (auto* m = o.get()) m->ActivateOptionsMenu();
     });
     BuildMenu(panel, line);
+    ShowSelection(line);
 }
 
 // The pause button for touch play, under the day.

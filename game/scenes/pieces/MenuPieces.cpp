@@ -6,6 +6,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/input/InputActionRebindingOperation.h"
+#include "engine/input/InputSystem.h"
 #include "engine/io/Prefs.h"
 #include "engine/locale/LocalizationSettings.h"
 #include "engine/platform/Screen.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/hub/Menus.h"
@@ -117,12 +119,20 @@ engine::Button* TextButton(engine::UiBuilder ui, const std::string& key, const C
 
 // A section: a scrolling list of rows, hidden until its tab is chosen.
 ListView Section(engine::GameObject* card, const std::string& name) {
-    auto area = MakeUi(name, card).Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0.f, -10.f}, {-60.f, -200.f});
+    auto area = MakeUi(name, card).Rect({0, 0}, {1, 1}, {0.5f, 0.5f}, {0.f, -30.f}, {-60.f, -240.f});
     ListView list = BuildListView(area);
     return list;
 }
 
 }  // namespace
+
+void ShowSelection(const std::vector<engine::Selectable*>& items) {
+    for (engine::Selectable* s : items) {
+        if (!s) continue;
+        s->colors.selectedColor = Color(0.55f, 0.78f, 1.f, 1.f);
+        s->colors.highlightedColor = Color(0.8f, 0.9f, 1.f, 1.f);
+    }
+}
 
 // --- Rebinding ----------------------------------------------------------------------------
 
@@ -227,7 +237,10 @@ OptionsPiece BuildOptionsMenu(SceneContext& ctx, engine::Transform* parent, std:
         menu->lookSensitivityValue = look.value;
         look.slider->onValueChanged.Add(menu, &Menus::OptionsMenu::SetLookSensitivity);
         generalLine.push_back(look.slider);
-        auto hand = SliderIn(Row(general.content, "InteractSensitivity", "InteractSensitivity"), 0.1f, 5.f);
+        // The hand cursor's own speed, as the scenes give it, is the default.
+        menu->defaultInteractSensitivity = 1.f / engine::InputSystem::Get().settings().mouseAxisScale;
+        auto hand = SliderIn(Row(general.content, "InteractSensitivity", "InteractSensitivity"), 1.f,
+                             3.f * menu->defaultInteractSensitivity);
         menu->interactSensitivitySlider = hand.slider;
         menu->interactSensitivityValue = hand.value;
         hand.slider->onValueChanged.Add(menu, &Menus::OptionsMenu::SetInteractSensitivity);
@@ -338,6 +351,7 @@ OptionsPiece BuildOptionsMenu(SceneContext& ctx, engine::Transform* parent, std:
         line.insert(line.end(), lines[i]->begin(), lines[i]->end());
         line.push_back(p.back);
         BuildMenu(nullptr, line);
+        ShowSelection(line);
     }
     for (int i = 0; i < 4; ++i) {
         engine::Button* tab = p.tabs[static_cast<std::size_t>(i)];

@@ -15,6 +15,7 @@ class Button;
 class GameObject;
 class InputActionRebindingOperation;
 class Label;
+class Selectable;
 class Transform;
 }  // namespace engine
 namespace Menus {
@@ -58,6 +59,9 @@ struct OptionsPiece {
     Menus::ResetDeviceBindings* resetKeys = nullptr;
     engine::Button* resetKeysButton = nullptr;
 };
+
+/// Gives the menu controls a selected look a keyboard or pad player can see.
+void ShowSelection(const std::vector<engine::Selectable*>& items);
 
 /// The options panel over `parent`, hidden; `onBack` runs after its back button hid it.
 OptionsPiece BuildOptionsMenu(SceneContext& ctx, engine::Transform* parent, std::function<void()> onBack);
