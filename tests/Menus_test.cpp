@@ -11,6 +11,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputActionAsset.h"
@@ -33,6 +34,7 @@
 #include "game/bus/GameEndManager.h"
 #include "game/frame/BuildIndices.h"
 #include "game/frame/PauseMenu.h"
+#include "game/frame/SoundController.h"
 #include "game/hub/Menus.h"
 #include "game/hub/OptionsMenu.h"
 #include "game/player/CameraController.h"
@@ -567,6 +569,48 @@ TEST_F(PauseMenuTest, TheEffectsLevelChangedWhilePausedMovesOnlyItsLabelAndItsVa
     EXPECT_FALSE(audio->IsSoundOn());
     EXPECT_TRUE(audio->soundOffImage->activeSelf());
     EXPECT_FALSE(audio->soundOnImage->activeSelf());
+}
+
+// The sound service lives for the run (made at the start, before the first scene, as the boot
+// makes it): each scene's switches show what it is muted to.
+TEST_F(PauseMenuTest, TheMusicSwitchShowsTheMuteTheSoundServiceKeepsAcrossScenes) {
+    Start(Scenes::kSuburbsDayScene);
+    Utils::soundController* sound = nullptr;
+    {
+        engine::BuildScope scope;
+        engine::GameObject* go = engine::GameObject::Create("Sound");
+        sound = go->AddComponent<Utils::soundController>();
+        sound->sfx = engine::GameObject::Create("Sfx", &go->transform())->AddComponent<engine::AudioSource>();
+        sound->backGround = engine::GameObject::Create("Music", &go->transform())->AddComponent<engine::AudioSource>();
+    }
+    Step();
+    Tap(SDL_SCANCODE_ESCAPE);
+    auto* audio = engine::FindObjectOfType<Menus::AudioSettingsUI>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->musicOnImage->activeSelf());
+    Click(ButtonNamed("MusicButton"));
+    EXPECT_TRUE(sound->backGround->mute);
+    EXPECT_TRUE(audio->musicOffImage->activeSelf());
+
+    // Restart: a new scene, a new panel, the same service.
+    const engine::Ref<Menus::AudioSettingsUI> before(audio);
+    input->Click(ButtonNamed("RestartButton")->gameObject());
+    Play();
+    ASSERT_TRUE(RunUntil([&] { return !before.get(); }, 3.0)) << "the scene was loaded again";
+    for (int i = 0; i < 10; ++i) Step();
+    ASSERT_EQ(Utils::soundController::Instance.get(), sound);
+    Tap(SDL_SCANCODE_ESCAPE);
+    audio = engine::FindObjectOfType<Menus::AudioSettingsUI>();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_FALSE(audio->IsMusicOn());
+    EXPECT_TRUE(audio->musicOffImage->activeSelf());
+    EXPECT_FALSE(audio->musicOnImage->activeSelf());
+    EXPECT_TRUE(audio->IsSoundOn());
+    Click(ButtonNamed("MusicButton"));
+    EXPECT_FALSE(sound->backGround->mute) << "one press resumes the music";
+    EXPECT_TRUE(audio->musicOnImage->activeSelf());
+    engine::Destroy(&sound->gameObject());
+    Step();
 }
 
 }  // namespace
