@@ -32,6 +32,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/camera/VirtualCamera.h"
 #include "game/bus/GameEndManager.h"
+#include "game/bus/SuddenRulesManager.h"
 #include "game/frame/BuildIndices.h"
 #include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
@@ -513,13 +514,18 @@ TEST_F(PauseMenuTest, OnlyThePauseWithItsPanelSaves) {
     ASSERT_NE(pause, nullptr);
     for (int i = 0; i < 10; ++i) Step();
     std::filesystem::remove(SaveFile());
-    // The silent pause the reward and rule panels take.
-    pause->PauseGame(false);
-    Step();
-    EXPECT_TRUE(Menus::PauseMenu::IsPaused);
+    // The silent pause of a new rule's announcement, which comes at a stop as the bus drives.
+    ASSERT_TRUE(RunUntil([] { return Menus::PauseMenu::IsPaused; }, 300.0)) << "a new rule was announced";
     EXPECT_FALSE(pause->pausePanel->activeSelf());
     EXPECT_FALSE(Saved()) << "the silent pause does not save";
-    pause->ResumeGame();
+    // Closed with its button (it takes no press for its first moment), the game goes on.
+    auto* rules = engine::FindObjectOfType<SuddenRules::SuddenRulesManager>();
+    ASSERT_NE(rules, nullptr);
+    engine::GameObject* announcement = rules->applySuddenRulePanel.get();
+    ASSERT_TRUE(announcement && announcement->activeInHierarchy());
+    ASSERT_TRUE(RunUntil([&] { return rules->CanClosePanel(); }, 10.0));
+    Click(announcement->GetComponentInChildren<engine::Button>());
+    ASSERT_TRUE(RunUntil([] { return !Menus::PauseMenu::IsPaused; }, 5.0));
     Step();
 
     Tap(SDL_SCANCODE_ESCAPE);
