@@ -46,11 +46,12 @@ constexpr const char* kRebindable[] = {"Player/Proceed",       "Player/Interacti
                                        "Player/SkipFight",     "Player/StopAnnoyance",         "Player/TakeTravelPass",
                                        "Player/ActivateConsumable"};
 
-// The index of the action's first keyboard binding that is a key of its own.
+// The index of the action's first binding to a key of its own (the mouse buttons stay).
 int KeyboardBinding(const engine::InputAction& action) {
     const auto& bindings = action.bindings();
     for (std::size_t i = 0; i < bindings.size(); ++i)
-        if (!bindings[i].isComposite && !bindings[i].isPartOfComposite && bindings[i].InGroup(kKeyboardScheme))
+        if (!bindings[i].isComposite && !bindings[i].isPartOfComposite && bindings[i].InGroup(kKeyboardScheme) &&
+            bindings[i].path.rfind("<Keyboard>", 0) == 0)
             return static_cast<int>(i);
     return -1;
 }
