@@ -9,7 +9,7 @@
 //
 //     xvfb-run -a -s "-screen 0 1280x720x24" build/ci/render_bench
 //
-// Scene 0 is the empty scene, the floor under every other figure. With --shots=DIR each scene's
+// Scene 0 is the main menu, the lightest scene of the game. With --shots=DIR each scene's
 // first timed frame is also written to DIR/scene_N.png; the frames played before it are the
 // same in every run, so two builds' pictures can be compared pixel by pixel.
 #include <benchmark/benchmark.h>
@@ -173,7 +173,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     state.counters["ms_overlay_ui"] = passes.overlayUi / n;
     state.counters["ms_rest"] = simulationMs / n;
 }
-// 0 empty, 4/5 Suburbs day/night, 6 Countryside day, 8 Beach day, 10 Space day, 12 the endless ring.
+// 0 the main menu, 4/5 Suburbs day/night, 6 Countryside day, 8 Beach day, 10 Space day, 12 the endless ring.
 BENCHMARK(BM_DrawnFrame)
     ->ArgName("scene")
     ->Arg(0)

@@ -183,6 +183,9 @@ serve_rider() {
 
 # --- The play ---------------------------------------------------------------------------------
 start=$SECONDS
+# The screen shake (on unless turned off) jolts the view with the bus and throws the aim off.
+mkdir -p "$work/data"
+echo '{"screenshake": 0}' >"$work/data/prefs.json"
 "$bin" --scene 4 --seconds 150 --log-controls --data-dir "$work/data" >"$log" 2>&1 &
 game=$!
 wait_for 20 has_control HUD/OptionButton || fail "the HUD's Pause never showed"

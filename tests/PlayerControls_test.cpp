@@ -222,8 +222,11 @@ TEST_F(PlayerControls, ShakeFollowsThePreferenceAndASecondShakeRestartsTheTiming
     ASSERT_NE(noise, nullptr) << "the regular view has its noise";
     EXPECT_EQ(noise->amplitudeGain, 0.f) << "still until something shakes it";
 
+    // The options menu stores the switch (on unless the player turned it off) when the scene starts.
+    EXPECT_EQ(engine::Prefs::GetInt("screenshake", -1), 1);
+    engine::Prefs::SetInt("screenshake", 0);
     s.cameraController->ShakeCamera({1.f, 2.f, 3.f});
-    EXPECT_EQ(noise->amplitudeGain, 0.f) << "no shaking without the preference";
+    EXPECT_EQ(noise->amplitudeGain, 0.f) << "no shaking with the switch off";
 
     engine::Prefs::SetInt("screenshake", 1);
     s.cameraController->ShakeCamera({1.f, 2.f, 3.f});

@@ -84,7 +84,7 @@ UiFonts::Family UiFonts::Resolve(const std::string& name) const {
         if (!PlainName(name)) {
             Debug::LogWarning("Font name is not a plain name: " + name);
         } else {
-            for (const char* ext : {".ttf", ".otf"}) {
+            for (const char* ext : {".ttf", ".otf", ".ttc"}) {
                 std::filesystem::path regular = Assets::root() / "fonts" / (name + ext);
                 if (!Exists(regular)) continue;
                 for (int s = 0; s < 4; ++s) {

@@ -2,7 +2,7 @@
 // The fonts labels draw with, baked into the Dear ImGui font atlas of the current context.
 //
 // A label names its font; "" is the default face (DejaVu Sans from fonts-dejavu-core), any other
-// name reads assets/fonts/<name>.ttf (or .otf), with "<name>-Bold", "<name>-Italic" and
+// name reads assets/fonts/<name>.ttf (or .otf, .ttc), with "<name>-Bold", "<name>-Italic" and
 // "<name>-BoldItalic" files for the styles when present. Each face is baked at a few sizes and a
 // label picks the nearest one at or above its size on screen. Only the characters seen in labels
 // are baked, Chinese, Japanese and Korean ones from WenQuanYi Micro Hei (fonts-wqy-microhei) merged

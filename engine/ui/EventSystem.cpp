@@ -68,6 +68,7 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     BaseEventData e(this);
     if (old) ExecuteEvents::Execute<IDeselectHandler>(old, e, &IDeselectHandler::OnDeselect);
     selected_ = Ref<GameObject>(go);
+    if (go && !old) selectedFromNothingFrame_ = Time::frameCount;
     if (go) {
         e.selectedObject = selected_;
         ExecuteEvents::Execute<ISelectHandler>(go, e, &ISelectHandler::OnSelect);
@@ -339,7 +340,9 @@ void EventSystem::ProcessNavigation(const Vector2& move, bool submit, bool cance
         bool first = dir != lastMoveDir_ || repressed;
         lastMoveDir_ = dir;
         nextMoveTime_ = now + (first ? moveRepeatDelay : moveRepeatRate);
-        SendMove(dir, move);
+        // The press that gave an empty selection its first item (a menu's first-item rule heard
+        // it first) only selects; it does not also move on past that item.
+        if (selectedFromNothingFrame_ != Time::frameCount) SendMove(dir, move);
     }
     if (submit) SendSubmit();
     if (cancel) SendCancel();

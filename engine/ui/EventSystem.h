@@ -97,6 +97,8 @@ private:
     std::map<std::pair<int, int>, PointerEventData> pointers_;
     MoveDirection lastMoveDir_ = MoveDirection::None;
     double nextMoveTime_ = 0.0;
+    /// The frame in which something was selected while nothing was.
+    long selectedFromNothingFrame_ = -1;
 };
 
 }  // namespace engine

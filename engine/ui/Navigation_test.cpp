@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/input/Gamepad.h"
+#include "engine/input/InputAction.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Keyboard.h"
@@ -202,6 +203,20 @@ TEST_F(NavigationTest, NothingSelectedMeansNavigationDoesNothing) {
     Key(KeyCode::RightArrow);
     Key(KeyCode::Return);
     EXPECT_EQ(Selected(), nullptr);
+}
+
+// A menu's first-item rule hears the press before navigation does: that press only selects.
+TEST_F(NavigationTest, APressThatSelectsTheFirstItemDoesNotMovePastIt) {
+    InputAction any("any");
+    any.AddBinding("<Keyboard>/downArrow");
+    any.performed.Add([&](const InputAction::CallbackContext&) {
+        if (!Selected()) a->Select();
+    });
+    any.Enable();
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(Selected(), &a->gameObject());
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(Selected(), &c->gameObject()) << "the next press moves on";
 }
 
 TEST_F(NavigationTest, SelectAndDeselectReachTheControls) {

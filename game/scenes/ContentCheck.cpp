@@ -459,7 +459,8 @@ void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
     }
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files.push_back(Generic(fs::relative(entry.path(), root)));
+        // Lexically: a linked file (the CJK font) is named where it lies in assets/.
+        if (entry.is_regular_file()) files.push_back(Generic(entry.path().lexically_relative(root)));
     std::sort(files.begin(), files.end());
     for (const std::string& file : files) {
         if (file.rfind("data/", 0) == 0) {
@@ -468,6 +469,10 @@ void CheckAssets(const engine::AssetKinds& kinds, Report& out) {
         } else if (file.rfind("sprites/", 0) == 0) {
             // Pictures the HUD draws by sprite name.
             if (!file.ends_with(".png") || !IsPng(root / file)) out.push_back(file + ": not a PNG picture");
+        } else if (file.rfind("fonts/", 0) == 0) {
+            // Faces the labels name; the CJK face links to the system's package.
+            if (!file.ends_with(".ttf") && !file.ends_with(".otf") && !file.ends_with(".ttc"))
+                out.push_back(file + ": not a font file");
         } else if (file.rfind("sdk/", 0) == 0) {
             CheckServiceSettings(file, out);
         } else if (file.rfind("locales/", 0) != 0 && file.rfind("input/", 0) != 0 &&

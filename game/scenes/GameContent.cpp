@@ -22,6 +22,7 @@
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/HubLayout.h"
 #include "game/scenes/HubScene.h"
+#include "game/scenes/MainMenuScene.h"
 #include "game/scenes/RenderCheckScene.h"
 #include "game/scenes/RouteLayout.h"
 #include "game/scenes/RouteScene.h"
@@ -40,8 +41,8 @@ namespace Scenes {
 
 void RegisterScenes() {
     using engine::SceneManager;
-    // Until the main menu exists, scene 0 is empty.
-    if (!SceneManager::IsRegistered(kMainMenuScene)) SceneManager::Register(kMainMenuScene, "Empty", [] {});
+    if (!SceneManager::IsRegistered(kMainMenuScene))
+        SceneManager::Register(kMainMenuScene, "MainMenu", [] { BuildMainMenuScene(); });
     if (!SceneManager::IsRegistered(kHubScene))
         SceneManager::Register(kHubScene, "Hub", [] { BuildHubScene(kHubLayout); });
     if (!SceneManager::IsRegistered(kTestScene)) SceneManager::Register(kTestScene, "TestControls", BuildTestControlsScene);
@@ -173,8 +174,12 @@ engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
     k.Add("audio/clips", "AudioClipList", Through<engine::AudioClipList>());
+    // The mixer of the options' levels: every exposed level reaches a group.
     k.Add("audio/mixer", "AudioMixer", [](const std::string& path) {
-        return !engine::AudioMixer::Load(path)->groups().empty();
+        auto mixer = engine::AudioMixer::Load(path);
+        float db = 0.f;
+        return mixer && mixer->GetFloat("masterVolume", db) && mixer->GetFloat("musicVolume", db) &&
+               mixer->GetFloat("sfxVolume", db);
     });
     k.Add("balance", "BalanceValues", Through<Balance::BalanceValues>());
     k.Add("goods", "LuckyCharmLevelStrategy", Through<Utils::LuckyCharmLevelStrategy>());

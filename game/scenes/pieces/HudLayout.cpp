@@ -1,22 +1,29 @@
 #include "game/scenes/pieces/HudLayout.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/UiBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/PauseMenu.h"
+#include "game/frame/AsyncLoader.h"
+#include "game/hub/Menus.h"
 #include "game/hub/ModalWindowSelection.h"
+#include "game/hub/OptionsMenu.h"
 #include "game/player/InteractableRaycast.h"
 #include "game/player/PlayerController.h"
 #include "game/player/UIManager.h"
+#include "game/scenes/kit/MenuNavigation.h"
 #include "game/scenes/kit/SceneContext.h"
 #include "game/scenes/kit/UiKit.h"
+#include "game/scenes/pieces/MenuPieces.h"
 #include "game/scenes/pieces/PauseBinding.h"
 
 namespace Scenes {
@@ -85,8 +92,9 @@ void BuildDay(Player::UIManager& hud, engine::Transform* root) {
     hud.dayImage = &day.transform();
 }
 
-// A dim cover over the view with the title and a resume button.
-void DressPausePanel(Menus::PauseMenu& menu, Player::UIManager* hud) {
+// A dim cover over the view with the title, the resume button, the options, the restart and
+// the ways out to the hub and the main menu, and the sound and music switches.
+void DressPausePanel(SceneContext& ctx, Menus::PauseMenu& menu, Player::UIManager* hud) {
     engine::GameObject* panel = menu.pausePanel.get();
     if (!panel || panel->transform().Find("Cover")) return;
     auto* rect = panel->GetOrAddComponent<engine::RectTransform>();
@@ -97,15 +105,42 @@ void DressPausePanel(Menus::PauseMenu& menu, Player::UIManager* hud) {
     panel->transform().SetAsLastSibling();
     engine::MakeUi("Cover", &panel->transform()).Fill().AddImage(Color(0.02f, 0.03f, 0.06f, 0.7f));
     LocalizedLabel(engine::MakeUi("Title", &panel->transform())
-                       .Anchor(AnchorPreset::Center, {0.5f, 0.f}, {0.f, 30.f}, {600.f, 80.f}),
+                       .Anchor(AnchorPreset::Center, {0.5f, 0.f}, {0.f, 230.f}, {600.f, 80.f}),
                    {kTable, "Paused"}, {.size = 56.f});
-    auto resume = engine::MakeUi("ResumeButton", &panel->transform())
-                      .Anchor(AnchorPreset::Center, {0.5f, 1.f}, {0.f, -10.f}, {280.f, 80.f});
-    auto* button =
-        CaptionedButton(resume, Color(1.f, 1.f, 1.f, 0.85f), {kTable, "Resume"}, ButtonCaption(30.f));
-    panel->AddComponent<Utils::ModalWindowSelection>()->firstItem = resume.go();
-    if (hud) button->onClick.Add(hud, &Player::UIManager::ClosePausePanel);
-    else button->onClick.Add(&menu, &Menus::PauseMenu::ResumeGame);
+    if (!menu.asyncLoader)
+        menu.asyncLoader = engine::Make("PauseLoader", &menu.transform()).Add<Utils::AsyncLoader>([&](Utils::AsyncLoader& l) {
+            l.dataPersistanceManagerSocket = ctx.dataPersistanceManagerSocket;
+        });
+    // One column; the first is Resume.
+    std::vector<engine::Selectable*> line;
+    auto column = [&](const char* name, engine::LocalizedString caption, int row) {
+        auto b = engine::MakeUi(name, &panel->transform())
+                     .Anchor(AnchorPreset::Center, {0.5f, 1.f}, {0.f, 180.f - 72.f * static_cast<float>(row)}, {300.f, 62.f});
+        engine::Button* button = CaptionedButton(b, Color(1.f, 1.f, 1.f, 0.85f), std::move(caption), ButtonCaption(28.f));
+        line.push_back(button);
+        return button;
+    };
+    engine::Button* resume = column("ResumeButton", {kTable, "Resume"}, 0);
+    engine::Button* options = column("OptionsButton", {"Menus", "Options"}, 1);
+    engine::Button* restart = column("RestartButton", {"Menus", "Restart"}, 2);
+    engine::Button* hubButton = column("HubButton", {"Menus", "Hub"}, 3);
+    engine::Button* mainMenu = column("MainMenuButton", {"Menus", "MainMenu"}, 4);
+    Menus::AudioSettingsUI* audio = BuildAudioSwitches(&panel->transform(), -210.f);
+    for (auto* b : audio->gameObject().GetComponentsInChildren<engine::Button>(true)) line.push_back(b);
+    if (hud) resume->onClick.Add(hud, &Player::UIManager::ClosePausePanel);
+    else resume->onClick.Add(&menu, &Menus::PauseMenu::ResumeGame);
+    restart->onClick.Add(&menu, &Menus::PauseMenu::Restart);
+    hubButton->onClick.Add(&menu, &Menus::PauseMenu::Hub);
+    mainMenu->onClick.Add(&menu, &Menus::PauseMenu::MainMenu);
+
+    OptionsPiece opts = BuildOptionsMenu(ctx, &panel->transform(), {});
+    if (auto* pc = ctx.playerController.get()) opts.menu->cameraController = pc->cameraController;
+    opts.menu->handController = ctx.handController;
+    options->onClick.Add([o = engine::Ref<Menus::OptionsMenu>(opts.menu)] {
+        if (auto* m = o.get()) m->ActivateOptionsMenu();
+    });
+    BuildMenu(panel, line);
+    ShowSelection(line);
 }
 
 // The pause button for touch play, under the day.
@@ -131,7 +166,7 @@ void DressHud(SceneContext& ctx) {
     auto* menu = ctx.pauseMenu.get();
     if (!menu) return;
     if (hud) BuildPauseButton(*hud, *menu, ctx.hudRoot);
-    DressPausePanel(*menu, hud);
+    DressPausePanel(ctx, *menu, hud);
     if (menu->GetComponent<PauseBinding>()) return;
     auto* binding = menu->gameObject().AddComponent<PauseBinding>();
     binding->pauseAction =

@@ -222,6 +222,7 @@ Balance::BalanceManager* BuildBalance(SceneContext& ctx, const std::string& valu
 Menus::PauseMenu* BuildPauseMenu(SceneContext& ctx) {
     auto* pause = Make("PauseMenu").Add<Menus::PauseMenu>();
     pause->pausePanel = Make("PausePanel", ctx.hudRoot).Active(false).go();
+    pause->dataPersistanceManagerSocket = ctx.dataPersistanceManagerSocket;
     ctx.pauseMenu = pause;
     return pause;
 }

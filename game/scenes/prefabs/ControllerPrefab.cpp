@@ -18,6 +18,7 @@
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IShopkeeperManager.h"
 #include "game/frame/Layers.h"
+#include "game/frame/ShadowAgentTieToObject.h"
 #include "game/frame/SoundController.h"
 #include "game/passengers/RagdollController.h"
 #include "game/scenes/kit/VertexColoured.h"
@@ -66,7 +67,8 @@ AudioSource* Voice(Transform* parent, const char* name, const char* clip, float 
     });
 }
 
-InspectorHandle BuildInspector() {
+// The uniformed body, its animator and its uniform, without what makes it act.
+PersonBody UniformedBody(InspectorHandle& h) {
     PersonBodyOptions options;
     options.rootLayer = Layers::kInspector;
     options.material = UniformMaterial(false);
@@ -74,11 +76,9 @@ InspectorHandle BuildInspector() {
     PersonBody body = BuildPersonBody(UniformedLook(), options);
     // Broader in the shoulders than a passenger.
     body.ownAgent->SetRadius(0.2f);
-    InspectorHandle h;
     h.root = body.root;
     h.animator = body.animator;
     h.bodyRenderers = body.bodyRenderers;
-    ObjectBuilder root = ObjectBuilder::On(body.root);
     GameObject* head = body.bones[2];
     GameObject* spine = body.bones[1];
     GameObject* lowerArmR = body.bones[6];
@@ -93,6 +93,13 @@ InspectorHandle BuildInspector() {
     UniformPart(&lowerArmR->transform(), "Clipboard", PrimitiveType::Cube, {0, -0.3f, 0.08f}, {0.16f, 0.22f, 0.015f},
                 Color(0.85f, 0.82f, 0.7f, 1), h);
 
+    return body;
+}
+
+InspectorHandle BuildInspector() {
+    InspectorHandle h;
+    PersonBody body = UniformedBody(h);
+    ObjectBuilder root = ObjectBuilder::On(body.root);
     h.ragdoll = root.Add<Passengers::RagdollController>([&](Passengers::RagdollController& r) {
         r.animator = body.animator;
         r.ragdollRoot = body.hips;
@@ -231,6 +238,25 @@ InspectorHandle BuildInspector() {
 }
 
 }  // namespace
+
+InspectorHandle BuildInspectorFigure() {
+    InspectorHandle h;
+    PersonBody body = UniformedBody(h);
+    // It stands where it is put: no fall, no walking, no bus to tie to.
+    if (body.mainBody) body.mainBody->SetIsKinematic(true);
+    if (body.shadowAgentTie) body.shadowAgentTie->SetEnabled(false);
+    ObjectBuilder root = ObjectBuilder::On(body.root);
+    h.animations = root.Add<Controllers::ControllerAnimations>([&](Controllers::ControllerAnimations& a) {
+        a.animator = body.animator;
+        a.isMainMenu = true;
+    });
+    Transform* voices = Make("Sounds", body.root).Local(Vector3(0, 1.5f, 0)).tr();
+    h.sounds = root.Add<Controllers::ControllerSounds>([&](Controllers::ControllerSounds& s) {
+        s.checkSound = Voice(voices, "Check", "inspectorCheck");
+        s.screamMenuSound = Voice(voices, "ScreamMenu", "inspectorScreamMenu");
+    });
+    return h;
+}
 
 const PrefabOf<InspectorHandle>& ControllerPrefab() {
     static const auto prefab = Prefabs::Register<InspectorHandle>(kInspectorPrefab, [] { return BuildInspector(); });

@@ -45,4 +45,8 @@ inline constexpr const char* kInspectorPrefab = "Inspector";
 
 const engine::PrefabOf<InspectorHandle>& ControllerPrefab();
 
+/// An inspector that only stands, dances, shies and falls (the main menu's figure): its body,
+/// uniform, animations and sounds, without the inspector's work.
+InspectorHandle BuildInspectorFigure();
+
 }  // namespace Scenes
