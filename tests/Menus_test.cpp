@@ -577,18 +577,13 @@ TEST_F(PauseMenuTest, TheEffectsLevelChangedWhilePausedMovesOnlyItsLabelAndItsVa
     EXPECT_FALSE(audio->soundOnImage->activeSelf());
 }
 
-// The sound service lives for the run (made at the start, before the first scene, as the boot
-// makes it): each scene's switches show what it is muted to.
+// The sound service lives for the run (the boot makes it before the first scene): each scene's
+// switches show what it is muted to.
 TEST_F(PauseMenuTest, TheMusicSwitchShowsTheMuteTheSoundServiceKeepsAcrossScenes) {
     Start(Scenes::kSuburbsDayScene);
-    Utils::soundController* sound = nullptr;
-    {
-        engine::BuildScope scope;
-        engine::GameObject* go = engine::GameObject::Create("Sound");
-        sound = go->AddComponent<Utils::soundController>();
-        sound->sfx = engine::GameObject::Create("Sfx", &go->transform())->AddComponent<engine::AudioSource>();
-        sound->backGround = engine::GameObject::Create("Music", &go->transform())->AddComponent<engine::AudioSource>();
-    }
+    Utils::soundController* sound = Utils::soundController::Instance.get();
+    ASSERT_NE(sound, nullptr) << "the boot made the sound service";
+    ASSERT_NE(sound->backGround.get(), nullptr);
     Step();
     Tap(SDL_SCANCODE_ESCAPE);
     auto* audio = engine::FindObjectOfType<Menus::AudioSettingsUI>();

@@ -685,6 +685,52 @@ std::map<std::string, Maker> Recipes() {
                               {1.05, Midi(55), 1}, {1.1, Midi(59), 1}, {2.0, Midi(50), 1}, {2.05, Midi(57), 1},
                               {2.1, Midi(62), 1}, {3.0, Midi(55), 1}});
     };
+    // The hub and its arcade cabinet: square-wave blips, as an old cabinet's sound chip.
+    auto blips = [](std::vector<Note> notes, double level = 0.22) {
+        return [notes, level](std::size_t n, Noise&) {
+            Buffer b(n, 0.0);
+            for (const Note& note : notes) {
+                Osc o;
+                const std::size_t from = static_cast<std::size_t>(note.at * kRate);
+                const std::size_t to = std::min(n, from + static_cast<std::size_t>(note.len * kRate));
+                for (std::size_t i = from; i < to; ++i)
+                    b[i] += level * o.Buzz(note.freq, 12) * Gate(Seconds(i - from), note.len, 0.003, 0.02);
+            }
+            return b;
+        };
+    };
+    r["hubInteract"] = [](std::size_t n, Noise& rnd) {
+        Buffer b = Tick(n, rnd, 1600, 0.02);
+        Add(b, Chime(n, {{0.02, Midi(81), 0.15}}, 0.4), 0.6);
+        return b;
+    };
+    r["hubStopInteract"] = chime({{0.0, Midi(76), 0.1}, {0.1, Midi(69), 0.2}}, 0.4);
+    r["arcadeStart"] = blips({{0.0, Midi(72), 0.1}, {0.12, Midi(76), 0.1}, {0.24, Midi(79), 0.1}, {0.36, Midi(84), 0.35}});
+    r["arcadeGameOver"] = blips({{0.0, Midi(79), 0.25}, {0.3, Midi(75), 0.25}, {0.6, Midi(72), 0.25}, {0.9, Midi(67), 0.6}});
+    r["arcadeCollect"] = blips({{0.0, Midi(88), 0.06}, {0.07, Midi(95), 0.12}});
+    r["arcadeCrash"] = [](std::size_t n, Noise& rnd) {
+        Buffer b = Thud(n, rnd, 220, 50, 0.12, 0.9);
+        Add(b, Whoosh(n, rnd, 3000, 600, 1.0), 0.6);
+        return b;
+    };
+    r["arcadeKnock"] = [](std::size_t n, Noise& rnd) { return Thud(n, rnd, 420, 180, 0.04, 0.5); };
+    r["arcadeMusic"] = [blips](std::size_t n, Noise& rnd) {
+        // Eight bars of four beats at 120 a minute: a bass line under an arpeggio, ending where it starts.
+        const int roots[8] = {57, 53, 48, 55, 57, 53, 50, 52};
+        std::vector<Note> bass, arp;
+        for (int bar = 0; bar < 16; ++bar) {
+            const int root = roots[bar % 8];
+            for (int beat = 0; beat < 4; ++beat) {
+                const double at = bar * 2.0 + beat * 0.5;
+                bass.push_back({at, Midi(root - 12), 0.4});
+                for (int k = 0; k < 2; ++k)
+                    arp.push_back({at + k * 0.25, Midi(root + 12 + (beat * 2 + k) % 3 * 4 - (beat == 3 ? 1 : 0)), 0.2});
+            }
+        }
+        Buffer b = blips(bass, 0.2)(n, rnd);
+        Add(b, blips(arp, 0.1)(n, rnd));
+        return b;
+    };
     return r;
 }
 
@@ -734,7 +780,7 @@ bool WriteWav(const std::filesystem::path& file, const Buffer& b) {
 
 bool IsLoop(const std::string& name) {
     for (const char* l : {"bgMusic", "busRide", "busWait", "windowAirHiss", "blackHoleHum", "chickenCluck", "tankHiss",
-                          "wipeLoop"})
+                          "wipeLoop", "arcadeMusic"})
         if (name == l) return true;
     return false;
 }
