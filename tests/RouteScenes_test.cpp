@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
+#include "game/bus/BusStop.h"
 #include "game/bus/BusUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/bus/Route.h"
@@ -85,6 +86,22 @@ TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
     EXPECT_GT(conductor.served(), 0);
     ASSERT_NE(h.driver()->gameManager.get(), nullptr);
     EXPECT_EQ(h.driver()->gameManager->shift, Frame::shift::Night) << "a won day turns to night, a night stays";
+}
+
+// A stop's name is read from the road and from the bus standing at it: the sign's face (the
+// side a world canvas is drawn the right way round on, against its forward) looks at the road.
+TEST_P(EveryRouteScene, EveryStopsNameSignFacesTheRoad) {
+    RouteHarness h(world, GetParam().index);
+    ASSERT_TRUE(h.loaded());
+    const auto stops = world.FindObjectsOfType<Bus::Stops::BusStop>();
+    ASSERT_GE(stops.size(), 2u);
+    for (Bus::Stops::BusStop* stop : stops) {
+        engine::GameObject* sign = stop->nameSign.get();
+        ASSERT_NE(sign, nullptr) << stop->name();
+        // The stop's own forward points from the kerb to the road.
+        const float facing = glm::dot(-sign->transform().forward(), stop->transform().forward());
+        EXPECT_GT(facing, 0.9f) << stop->name() << " shows its name away from the road";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, EveryRouteScene, testing::ValuesIn(kScenes),

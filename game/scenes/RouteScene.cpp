@@ -254,9 +254,11 @@ std::vector<Bus::Stops::BusStop*> BuildStops(SceneContext& ctx, const RouteLayou
         Make("SignPole", st).Local({0.2f, 1.25f, 2.4f}).Scale({0.06f, 1.25f, 0.06f}).Mesh(PrimitiveType::Cylinder)
             .Paint({0.3f, 0.3f, 0.32f, 1.f});
 
-        // The name sign faces the road.
-        auto sign = Make("NameSign", st).Local({0.2f, 2.8f, 2.4f}).Rotation(engine::Quat::Euler(0.f, 90.f, 0.f))
-                        .Scale(0.006f);
+        // The name sign faces the road: its face is turned in the stop's own frame (a world
+        // turn read right only at stops on the track's first straight, and backwards across the
+        // far one).
+        auto sign = Make("NameSign", st).Local({0.2f, 2.8f, 2.4f}).Scale(0.006f);
+        sign.transform().SetLocalRotation(engine::Quat::Euler(0.f, 90.f, 0.f));
         sign.Add<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
         sign.go()->GetOrAddComponent<engine::RectTransform>()->SetSizeDelta({360, 90});
         engine::MakeUi("Back", sign).Fill().AddImage(Color(0.1f, 0.3f, 0.6f, 1.f));

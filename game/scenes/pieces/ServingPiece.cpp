@@ -34,6 +34,7 @@
 #include "game/player/UIManager.h"
 #include "game/scenes/kit/UiKit.h"
 #include "game/scenes/prefabs/AvatarPhotos.h"
+#include "game/scenes/prefabs/HeldThings.h"
 
 namespace Scenes {
 
@@ -363,8 +364,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
             bagGo->transform().SetLocalPosition(Vector3(0.f, 1.02f, 0.5f));
         }
         bagGo->SetLayer(Layers::kInteractable);
-        Make("Body", bagGo).Local(Vector3(0.f, -0.03f, 0.f)).Scale(Vector3(0.5f, 0.06f, 0.22f))
-            .Mesh(engine::PrimitiveType::Cube).Paint(Color(0.45f, 0.3f, 0.18f, 1.f));
+        DrawCashBag(&bagGo->transform(), 0.5f, 0.22f);
         // The bag, the roll and the terminal ride with the conductor: their click targets are
         // triggers, so passengers walking past are not pushed by them.
         if (auto* box = bag->BoxCollider()) {
@@ -393,8 +393,7 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
                 col->SetIsTrigger(true);
                 col->SetSize(Vector3(0.44f / static_cast<float>(n), 0.05f, 0.18f));
             }
-            Make("Bills", pg).Scale(Vector3(0.4f / static_cast<float>(n), 0.02f, 0.12f))
-                .Mesh(engine::PrimitiveType::Cube).Paint(Color(0.45f, 0.7f, 0.45f, 1.f));
+            DrawBillStack(&pg->transform(), Vector3(0.4f / static_cast<float>(n), 0.02f, 0.12f), Color(0.45f, 0.7f, 0.45f, 1.f));
             pocket->ItemTaken.Add(hand, &Player::HandController::AddCashToHand);
             auto b = MakeUi("Pocket", panel.go());
             b.Rect({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12.f + 118.f * static_cast<float>(i), 0}, {106, 106})
@@ -430,23 +429,20 @@ ServingPiece BuildServing(SceneContext& ctx, const PlayerPiece& player, const Se
             rg->transform().SetParent(camera, false);
             rg->transform().SetLocalPosition(Vector3(-0.3f, -0.24f, 0.6f));
         }
-        Make("Look", rg).Scale(Vector3(0.04f, 0.035f, 0.04f)).Mesh(engine::PrimitiveType::Cylinder)
-            .Paint(Color(0.95f, 0.85f, 0.55f, 1.f));
+        DrawTicketRoll(&rg->transform());
         if (auto* col = dynamic_cast<engine::BoxCollider*>(roll->col.get())) {
             col->SetIsTrigger(true);
-            col->SetSize(Vector3(0.06f, 0.08f, 0.06f));
+            col->SetSize(Vector3(0.07f, 0.07f, 0.07f));
         }
         roll->mainInteraction = action("Player/InteractionMain");
     }
     auto posB = Make("POS", camera).Layer(Layers::kInteractable).Local(Vector3(0.3f, -0.24f, 0.6f));
     posB.go()->SetActive(true);
     auto* pos = posB.Add<Player::POS>();
-    Make("Look", posB).Scale(Vector3(0.045f, 0.015f, 0.08f)).Mesh(engine::PrimitiveType::Cube)
-        .Paint(Color(0.2f, 0.22f, 0.26f, 1.f));
+    pos->itemRenderer = DrawCardTerminal(posB.tr());
     pos->col = posB.Add<engine::BoxCollider>();
-    static_cast<engine::BoxCollider*>(pos->col.get())->SetSize(Vector3(0.06f, 0.04f, 0.09f));
+    static_cast<engine::BoxCollider*>(pos->col.get())->SetSize(Vector3(0.065f, 0.03f, 0.105f));
     static_cast<engine::BoxCollider*>(pos->col.get())->SetIsTrigger(true);
-    pos->itemRenderer = posB.go()->transform().Find("Look")->gameObject().GetComponent<engine::Renderer>();
     pos->animationTime = 0.15f;
     pos->scanRotation = Vector3(-30.f, 0.f, 0.f);
     auto cardB = Make("Card", posB).Local(Vector3(0.f, 0.02f, -0.05f)).Scale(Vector3(0.054f, 0.003f, 0.085f))

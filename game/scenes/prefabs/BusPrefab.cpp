@@ -40,6 +40,7 @@
 #include "game/frame/Layers.h"
 #include "game/frame/SoundController.h"
 #include "game/scenes/kit/VertexColoured.h"
+#include "game/scenes/prefabs/HeldThings.h"
 
 namespace Scenes {
 
@@ -444,8 +445,10 @@ BusParts BuildBus() {
         }
         auto buttonB = Make("DoorButton " + std::to_string(k), root)
                            .Local({doorX - 0.1f, 1.3f, z - BusShape::kDoorWidth / 2.f - 0.2f})
-                           .Scale({0.06f, 0.14f, 0.14f}).Layer(Layers::kInteractable).Mesh(PrimitiveType::Cube)
-                           .Paint({0.1f, 0.75f, 0.25f, 1.f}).Box();
+                           .Layer(Layers::kInteractable);
+        DrawDoorButton(buttonB.tr(), {0.03f, 0.14f, 0.14f});
+        // The click target stays the box the button always had.
+        buttonB.Add<engine::BoxCollider>([](engine::BoxCollider& c) { c.SetSize({0.06f, 0.14f, 0.14f}); });
         auto* button = buttonB.Add<Bus::Doors::DoorButton>([&](Bus::Doors::DoorButton& db) {
             db.orderId = k;
             db.openTime = 5.f;

@@ -117,6 +117,18 @@ std::shared_ptr<const Material> Flat(const char* name, const Color& color, const
     return m;
 }
 
+constexpr Color kDoneColor(0.25f, 0.85f, 0.3f, 1.f);
+constexpr Color kOwedColor(0.9f, 0.2f, 0.2f, 1.f);
+
+// A white picture on a clear ground, tinted, drawn over its quad's see-through corners.
+std::shared_ptr<const Material> IconMaterial(const char* name, const char* picture, const Color& color) {
+    auto m = std::make_shared<Material>(name, "Unlit");
+    m->DefineColor("_BaseColor", color);
+    m->DefineTexture("_BaseMap", picture);
+    m->transparent = true;
+    return m;
+}
+
 // One effect: looping for the status marks, a single burst for mood changes and teleports.
 ParticleSystem* Effect(Transform* parent, const char* name, const Vector3& at, const Color& color, bool loop,
                        PassengerHandle& h) {
@@ -523,10 +535,11 @@ PassengerHandle BuildPassenger(const PassengerLook& look) {
         ic.aiController = h.ai;
         ic.paidIconRenderer = paidIcon;
         ic.ticketIconRenderer = ticketIcon;
-        static const auto yesPaid = Flat("IconYesPaid", Color(0.25f, 0.85f, 0.3f, 1));
-        static const auto yesTicket = Flat("IconYesTicket", Color(0.25f, 0.85f, 0.3f, 1));
-        static const auto noPaid = Flat("IconNoPaid", Color(0.9f, 0.2f, 0.2f, 1));
-        static const auto noTicket = Flat("IconNoTicket", Color(0.9f, 0.2f, 0.2f, 1));
+        // A coin and a ticket, green once done, red until then.
+        static const auto yesPaid = IconMaterial("IconYesPaid", "sprites/IndicatorPaid", kDoneColor);
+        static const auto yesTicket = IconMaterial("IconYesTicket", "sprites/IndicatorTicket", kDoneColor);
+        static const auto noPaid = IconMaterial("IconNoPaid", "sprites/IndicatorPaid", kOwedColor);
+        static const auto noTicket = IconMaterial("IconNoTicket", "sprites/IndicatorTicket", kOwedColor);
         ic.yesPaidMat = yesPaid;
         ic.yesTicketMat = yesTicket;
         ic.noPaidMat = noPaid;
