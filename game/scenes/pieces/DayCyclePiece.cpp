@@ -408,6 +408,8 @@ DayCyclePiece BuildDayCycle(SceneContext& ctx, GameEnd::GameEndManager* gameEnd)
     for (const char* sprite : {"ShopTicket", "ShopTicketPrice", "ShopSpeed", "ShopLuck"})
         engine::Sprites::Register(sprite, {88.f, 88.f});
 
+    // The offers pause the game through the HUD.
+    hud->pauseMenu = ctx.pauseMenu;
     auto* menu = engine::Make("GameEndMenu").Add<Menus::GameEndMenu>();
     menu->pauseMenu = ctx.pauseMenu;
     if (auto* pause = ctx.pauseMenu.get()) menu->asyncLoader = pause->asyncLoader;
