@@ -522,8 +522,11 @@ void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const Rout
         log.gameEnd = pieces.gameEnd;
         log.passengersManagerSocket = ctx.passengersManagerSocket;
     });
-    BuildDayCycle(ctx, pieces.gameEnd);
+    const DayCyclePiece dayCycle = BuildDayCycle(ctx, pieces.gameEnd);
     ConnectPieces(ctx);
+    // The day cycle's panels lie over the HUD's corners (the day, the pause button), under the
+    // announcement and the results that come first.
+    RaiseDayCycle(dayCycle);
     // The new-rule announcement and the results hold the game until they are answered: they lie
     // over the whole HUD, so no button drawn above them is pressed in vain; only the pause panel
     // lies over them.

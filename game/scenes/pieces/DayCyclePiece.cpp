@@ -432,4 +432,12 @@ DayCyclePiece BuildDayCycle(SceneContext& ctx, GameEnd::GameEndManager* gameEnd)
     return p;
 }
 
+void RaiseDayCycle(const DayCyclePiece& p) {
+    for (engine::GameObject* go : {p.changeShift ? &p.changeShift->gameObject() : nullptr, p.dayReport, p.lostPanel,
+                                   p.shop ? &p.shop->gameObject() : nullptr,
+                                   p.moreMoney ? &p.moreMoney->gameObject() : nullptr,
+                                   p.moreTickets ? &p.moreTickets->gameObject() : nullptr})
+        if (go) go->transform().SetAsLastSibling();
+}
+
 }  // namespace Scenes

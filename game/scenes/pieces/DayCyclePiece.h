@@ -44,5 +44,7 @@ struct DayCyclePiece {
 inline constexpr const char* kShopRows[] = {"shop/ticket", "shop/ticket_price", "shop/speed", "shop/luck"};
 
 DayCyclePiece BuildDayCycle(SceneContext& ctx, GameEnd::GameEndManager* gameEnd);
+/// Puts the panels over everything else on the HUD canvas built so far.
+void RaiseDayCycle(const DayCyclePiece& piece);
 
 }  // namespace Scenes
