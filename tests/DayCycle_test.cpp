@@ -109,6 +109,8 @@ TEST_F(DayCycle, AWholeSuburbsDayIsPlayedBankedAndTheNextDayStartsWithTheStoredM
     ASSERT_TRUE(h.loaded());
     loads.clear();
     testing_support::MakeRidersHonestWhenAnInspectorBoards(h);
+    // Whatever a crowd's mood comes to while one rider waits, the shifts run to their ends.
+    testing_support::KeepTheCrowdFromEndingTheShift(h);
     InputPlayer input(PlayDevice::KeyboardMouse);
     ScriptedConductor conductor(h, input);
     conductor.pauseOnce = conductor.kickAndGrabOnce = conductor.fightOnce = false;
