@@ -408,4 +408,48 @@ TEST_F(DayCycle, NoThanksGivesTheDayUpAndTheHubAndTheMenuLoadTheirScenes) {
     }
 }
 
+// The report's figures for the Part's cases, filled as the end of a won night fills them.
+TEST_F(DayCycle, TheReportsMissionBonusTotalAndBanking) {
+    RouteHarness h(world, Scenes::kSuburbsNightScene);
+    ASSERT_TRUE(h.loaded());
+    h.StepFrames(5);
+    Menus::GameEndMenu* menu = Menu();
+    Frame::GameManager* gm = Game();
+    const engine::Color green(0.f, 1.f, 0.f, 1.f), red(1.f, 0.f, 0.f, 1.f);
+    struct Case {
+        float day, night;
+        int saveIt;
+        const char* mission;
+        const char* total;
+        bool totalGreen;
+        float banked;
+    };
+    for (Case c : {Case{30.f, 25.f, 0, "50$", "105$", true, 105.f}, Case{30.f, 19.f, 0, "-", "49$", true, 49.f},
+                   Case{30.f, 0.f, 0, "-", "0$", false, 0.f}, Case{30.f, 0.f, 1, "-", "30$", true, 0.f},
+                   Case{12.5f, 37.5f, 0, "50$", "100$", true, 100.f}}) {
+        SCOPED_TRACE(testing::Message() << c.day << " + " << c.night << " SaveIt " << c.saveIt);
+        engine::Prefs::SetInt("SaveIt", c.saveIt);
+        gm->totalMoney = 100.f;
+        gm->dayMoney = c.day;
+        gm->nightMoney = c.night;
+        menu->ShowGameEndPanel(true);
+        EXPECT_EQ(menu->dailyMissionValueText->text(), c.mission);
+        EXPECT_EQ(menu->totalValueText->text(), c.total);
+        EXPECT_EQ(menu->totalValueText->color, c.totalGreen ? green : red);
+        EXPECT_EQ(gm->totalMoney, 100.f + c.banked);
+        EXPECT_EQ(engine::Prefs::GetInt("TotalMoney", -1), static_cast<int>(100.f + c.banked));
+        EXPECT_EQ(Bag(), static_cast<int>(100.f + c.banked));
+    }
+    EXPECT_EQ(menu->morningValueText->text(), "12.5$") << "the general number format";
+    // The next day clears Save It: the same figures then show a red 0$.
+    engine::Prefs::SetInt("SaveIt", 1);
+    menu->NextDay();
+    EXPECT_EQ(engine::Prefs::GetInt("SaveIt", -1), 0);
+    gm->dayMoney = 30.f;
+    gm->nightMoney = 0.f;
+    menu->SetUpWinPanel(true);
+    EXPECT_EQ(menu->totalValueText->text(), "0$");
+    EXPECT_EQ(menu->totalValueText->color, red);
+}
+
 }  // namespace
