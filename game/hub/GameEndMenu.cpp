@@ -24,7 +24,6 @@
 #include "game/passengers/DiscontentBar.h"
 #include "game/passengers/Passenger.h"
 #include "game/passengers/PassengersManager.h"
-#include "game/player/DialogueController.h"
 #include "game/player/MoneyManager.h"
 #include "game/player/UIManager.h"
 #include "game/services/FirebaseAnalyticsControl.h"
@@ -310,8 +309,7 @@ void GameEndMenu::MainMenu() {
 void GameEndMenu::ChangeShift() {
     Services::ShowForceAds(Services::AddButton::changeShift);
     Player::UIManager* hud = Player::UIManager::instance.get();
-    if (auto* dialogue = hud ? hud->dialogueController.get() : nullptr)
-        if (dialogue->phraseObject) dialogue->CancelInteractionFromUIButton();
+    if (hud) hud->CancelRunningDialogue();
     Click();
     Frame::GameManager* gm = Game();
     if (gm && !gm->isTutorial)

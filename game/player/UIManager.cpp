@@ -181,7 +181,7 @@ void UIManager::OpenChangeShiftPanel() {
 
 void UIManager::CancelRunningDialogue() {
     if (auto* d = dialogueController.get())
-        if (d->phraseObject) d->CancelInteractionFromUIButton();
+        if (auto* phrase = d->phraseObject.get(); phrase && phrase->activeInHierarchy()) d->CancelInteractionFromUIButton();
 }
 
 void UIManager::CloseChangeShiftPanel() {
