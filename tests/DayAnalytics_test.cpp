@@ -102,7 +102,8 @@ TEST_F(DayAnalytics, AWholeDayOnTheSuburbsRouteSendsTheEventsOfItsTable) {
     // Played to their ends, won or lost (the last stop's inspector may catch the conductor for a
     // rider it could not serve): each shift starts once either way.
     ASSERT_NE(Play(Scenes::kSuburbsDayScene), Scenes::ShiftResult::Going);
-    ASSERT_NE(Play(Scenes::kSuburbsNightScene), Scenes::ShiftResult::Going);
+    const Scenes::ShiftResult night = Play(Scenes::kSuburbsNightScene);
+    ASSERT_NE(night, Scenes::ShiftResult::Going);
 
     AnalyticsService::Get().Flush();
     const auto sent = AnalyticsService::ReadBack(data.path() / "analytics.jsonl");
@@ -122,9 +123,9 @@ TEST_F(DayAnalytics, AWholeDayOnTheSuburbsRouteSendsTheEventsOfItsTable) {
         }
     }
     // The route driver's start of each shift of day 3: level 2 x day - 1 by day, 2 x day by
-    // night. The day report, the shop and the menus (which send the rest of the table) and the
-    // interstitials (with their "ads_status") are not in a route's day; the banner's paid
-    // impressions are, each as the two revenue events.
+    // night; a won night's day report then tells what it banked. The shop and the menus (which
+    // send the rest of the table) and the interstitials (with their "ads_status") are not in a
+    // route's day; the banner's paid impressions are, each as the two revenue events.
     std::vector<AnalyticsEvent> game;
     int impressions = 0, superImpressions = 0;
     for (const AnalyticsEvent& e : sent) {
@@ -137,7 +138,12 @@ TEST_F(DayAnalytics, AWholeDayOnTheSuburbsRouteSendsTheEventsOfItsTable) {
         {"Start_game", {{"level", std::string("5")}}},
         {"Start_game", {{"level", std::string("6")}}},
     };
-    EXPECT_EQ(game, expected);
+    ASSERT_EQ(game.size(), expected.size() + (night == Scenes::ShiftResult::Won ? 1 : 0));
+    EXPECT_EQ(std::vector<AnalyticsEvent>(game.begin(), game.begin() + 2), expected);
+    if (night == Scenes::ShiftResult::Won) {
+        EXPECT_EQ(game[2].name, "Earn_virtual_currency");
+        EXPECT_EQ(Row(game[2]).rfind("Earn_virtual_currency | position_currency=ingame", 0), 0u) << Row(game[2]);
+    }
 }
 
 }  // namespace

@@ -177,9 +177,10 @@ TEST_F(RouteSceneTest, NightShiftAfterCreateLevelRunsTheRouteAgainWithHandlersOn
     EXPECT_TRUE(h.RunUntil([&] { return GameEnd::GameEndManager::IsGameEnd; }, 300.0));
     EXPECT_EQ(h.shiftLog()->Result(), ShiftResult::Won);
     const auto& r = h.report();
-    ASSERT_EQ(r.stops.size(), route->busStopsPercentages.size() + 1);
-    for (std::size_t i = 0; i + 1 < r.stops.size(); ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
-    EXPECT_GE(r.doorsOpened, static_cast<int>(4 * (r.stops.size() - 1)));
+    // The route's stops, the halt at its end, and the day report's ordinary stop of the bus.
+    ASSERT_EQ(r.stops.size(), route->busStopsPercentages.size() + 2);
+    for (std::size_t i = 0; i + 2 < r.stops.size(); ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
+    EXPECT_GE(r.doorsOpened, static_cast<int>(4 * (r.stops.size() - 2)));
     EXPECT_EQ(h.bus()->OnStop.Count(), stopHandlers);
     EXPECT_EQ(h.bus()->OnStartMoving.Count(), moveHandlers);
     EXPECT_EQ(r.wonEnds, 1);
@@ -197,7 +198,8 @@ TEST_F(RouteSceneTest, SuburbsNightIsTheNightShiftOfTheSameRoute) {
     EXPECT_EQ(h.report().wonEnds, 1);
     ASSERT_NE(h.driver()->gameManager.get(), nullptr);
     EXPECT_EQ(h.driver()->gameManager->shift, Frame::shift::Night);
-    EXPECT_EQ(h.report().stops.size(), h.driver()->route->busStopsPercentages.size() + 1);
+    // The route's stops, the halt at its end, and the day report's ordinary stop of the bus.
+    EXPECT_EQ(h.report().stops.size(), h.driver()->route->busStopsPercentages.size() + 2);
 }
 
 // Points the asset root at a folder while it lives.

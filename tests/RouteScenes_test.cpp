@@ -74,9 +74,10 @@ TEST_P(EveryRouteScene, PlaysItsShiftToTheEndAndIsWon) {
 
     EXPECT_EQ(h.RunShift(900.0), ShiftResult::Won);
     const auto& r = h.report();
-    // Every stop in order, then the halt at the end of the route (the index wraps to the start).
+    // Every stop in order, then the halt at the end of the route (the index wraps to the start);
+    // after a won night the day report stops the bus the ordinary way once more.
     const std::size_t n = route->busStopsPercentages.size();
-    ASSERT_EQ(r.stops.size(), n + 1);
+    ASSERT_EQ(r.stops.size(), n + (c.night ? 2 : 1));
     for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(r.stops[i].current, static_cast<int>(i));
     EXPECT_EQ(r.stops[n].current, 0);
     EXPECT_EQ(r.wonEnds, 1);

@@ -32,6 +32,8 @@ void GameEndManager::EndTutorial() {
 void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
     if (IsGameEnd) return;
     Frame::GameManager* gm = Frame::GameManager::instance.get();
+    Player::IUIManager* ui = Player::IUIManager::instance.get();
+    if (kind == Kind::Ordinary && ui) ui->CancelRunningDialogue();
     // Graded while the shift is still the one that ended; on a loss the flag only picks the panel.
     if (kind != Kind::Tutorial)
         if (auto* grading = engine::LiveInstance(assessmentManagerSocket))
@@ -41,6 +43,7 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
         if (kind == Kind::Ordinary)
             if (auto* sc = Utils::soundController::Instance.get()) sc->PlayChangeShift();
         gm->ChangeToNight();
+        if (ui) ui->OpenChangeShiftPanel();
         if (engine::Prefs::GetInt(Services::ratePanel::kHasRate, 0) == 0) HoldForRating();
         if (auto* p = Crowd()) {
             if (kind == Kind::Tutorial)
@@ -55,10 +58,20 @@ void GameEndManager::End(Kind kind, bool isWon, bool artificialMaxScore) {
             stats->SetRoutesCompleted(Stats::Added(stats->RoutesCompleted(), 1));
     IsGameEnd = true;
     _endedWon = isWon;
+    if (Menus::IGameEndMenu* menu = gameEndMenu.get()) {
+        if (isWon)
+            menu->ShowGameEndPanel(true);
+        else
+            menu->ShowCatchPanel(artificialMaxScore);
+    }
     // The revive of the angry-crowd panel works on the passengers still aboard.
     if (kind != Kind::Angry)
         if (auto* p = Crowd()) p->RemoveAllPassengers(true);
     FinishEndlessRun();
+}
+
+void GameEndManager::ChangeShift() {
+    if (Menus::IGameEndMenu* menu = gameEndMenu.get()) menu->ChangeShift();
 }
 
 // The change-shift panel waits behind the rating prompt, which opens a second (real time) later.

@@ -10,6 +10,7 @@
 #include "game/frame/IAssessmentManager.h"
 #include "game/frame/IDataPersistanceManager.h"
 #include "game/frame/IEndlessManager.h"
+#include "game/frame/IGameEndMenu.h"
 #include "game/frame/IGameEndManager.h"
 #include "game/frame/IPassengersManager.h"
 #include "game/frame/IStatsManager.h"
@@ -25,6 +26,8 @@ public:
     std::shared_ptr<Endless::EndlessManagerSocket> endlessManagerSocket;
     std::shared_ptr<Routes::Assessment::AssessmentManagerSocket> assessmentManagerSocket;
     std::shared_ptr<DataPersistance::DataPersistanceManagerSocket> dataPersistanceManagerSocket;
+    /// The day report and the lost-shift panel.
+    engine::Ref<Menus::IGameEndMenu> gameEndMenu;
 
     static inline bool IsGameEnd = false;
 
@@ -38,6 +41,8 @@ public:
     void EndGameAngry(bool isWon, bool artificialMaxScore) override;
     void EndGameTut(bool isWon, bool artificialMaxScore) override;
     void EndTutorial() override;
+    /// The change to the night shift, through the day-end menu.
+    void ChangeShift();
 
 private:
     enum class Kind { Ordinary, Angry, Tutorial };

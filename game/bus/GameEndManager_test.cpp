@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/ScopedDataFolder.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/IGameEndMenu.h"
+#include "game/frame/IUIManager.h"
 #include "tests/support/BusTestFakes.h"
 
 namespace {
@@ -124,6 +128,56 @@ TEST_F(GameEndTest, UnloadingClearsTheFlag) {
     ASSERT_TRUE(GameEndManager::IsGameEnd);
     world.reset();
     EXPECT_FALSE(GameEndManager::IsGameEnd);
+}
+
+// The HUD and the day-end menu as the end of a shift reaches them, writing down each call.
+struct Panels : engine::Component, Player::IUIManager, Menus::IGameEndMenu {
+    std::vector<std::string> calls;
+    void HideGrabButton() override {}
+    void OpenStartShift() override {}
+    void OpenRatePanel() override {}
+    void SetChangeShiftButtonsInteractable(bool) override {}
+    void OpenChangeShiftPanel() override { calls.push_back("change shift"); }
+    void CancelRunningDialogue() override { calls.push_back("cancel dialogue"); }
+    engine::Transform* TravelPass() const override { return nullptr; }
+    void ShowGameEndPanel(bool isWin) override { calls.push_back(isWin ? "report won" : "report lost"); }
+    void ShowCatchPanel(bool isCatch) override { calls.push_back(isCatch ? "caught" : "angry"); }
+    void ChangeShift() override { calls.push_back("night"); }
+    void NextDay() override {}
+    void CloseGameEndPanel() override {}
+};
+
+TEST_F(GameEndTest, EachEndOpensItsPanelAndAnOrdinaryEndClosesTheDialogueFirst) {
+    struct Case {
+        const char* name;
+        bool angry, won, night, caught;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"won day", false, true, false, false, {"cancel dialogue", "change shift"}},
+        {"won night", false, true, true, false, {"cancel dialogue", "report won"}},
+        {"caught", false, false, false, true, {"cancel dialogue", "caught"}},
+        {"angry crowd", true, false, false, false, {"angry"}},
+    };
+    engine::Prefs::SetInt("hasRate", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameEndManager::IsGameEnd = false;
+        gm->shift = c.night ? Frame::shift::Night : Frame::shift::Day;
+        auto* panels = engine::GameObject::Create("Panels")->AddComponent<Panels>();
+        Player::IUIManager::instance = static_cast<Player::IUIManager*>(panels);
+        static_cast<GameEndManager*>(end)->gameEndMenu = static_cast<Menus::IGameEndMenu*>(panels);
+        if (c.angry)
+            end->EndGameAngry(false, false);
+        else
+            end->EndGame(c.won, c.caught);
+        EXPECT_EQ(panels->calls, c.calls);
+        static_cast<GameEndManager*>(end)->ChangeShift();
+        EXPECT_EQ(panels->calls.back(), "night") << "the scene's button forwards to the menu";
+        Player::IUIManager::instance.reset();
+        world->Destroy(&panels->gameObject());
+        world->StepFrames(1);
+    }
 }
 
 }  // namespace

@@ -167,6 +167,11 @@ public:
     void CreateNumOfPassenger();
     void CreateRout(int numOfBusStop);
     void CreateLevel(bool nextday);
+    /// The track position and the route bar's smoothing back to 0 (the change to the night shift).
+    void ResetProgress() {
+        _distancePercentage = 0.f;
+        _sliderSmoothValue = 0.f;
+    }
     void ResetBusStop();
     void UpdateNPCThresholds();
     engine::Routine SetThresholds();

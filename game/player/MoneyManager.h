@@ -157,6 +157,8 @@ public:
 
     /// The route earnings.
     int MoneyEarnedOnRoute() const override { return _moneyEarnedOnRoute; }
+    /// The route earnings set outright (a revived day's money kept for the night shift).
+    void SetMoneyEarnedOnRoute(int amount) { _moneyEarnedOnRoute = amount; }
     /// True while the steal flash plays.
     bool StealAnimationPlaying() const { return _stealAnimationPlaying; }
     /// The money action lines shown now.

@@ -10,9 +10,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/OnScreenStick.h"
 #include "game/frame/GameManager.h"
+#include "game/frame/IAdsManager.h"
+#include "game/frame/IGameEndMenu.h"
 #include "game/frame/PauseMenu.h"
 #include "game/frame/SoundController.h"
 #include "game/player/DialogueController.h"
+#include "game/player/IDayPanels.h"
 #include "game/player/LegAttack.h"
 #include "game/player/MoneyManager.h"
 #include "game/player/StartShiftPanel.h"
@@ -25,9 +28,6 @@ template <class T>
 void SetShown(const engine::Ref<T>& r, bool on) {
     if (auto* c = r.get()) c->gameObject().SetActive(on);
 }
-void SetShown(const engine::Ref<engine::GameObject>& r, bool on) {
-    if (auto* go = r.get()) go->SetActive(on);
-}
 void SetShown(const engine::Ref<engine::Transform>& r, bool on) {
     if (auto* t = r.get()) t->gameObject().SetActive(on);
 }
@@ -36,6 +36,19 @@ void Click() {
 }
 void Resume() {
     if (auto* pm = engine::FindObjectOfType<Menus::PauseMenu>(true)) pm->ResumeGame();
+}
+// A panel opened and closed through its component, or simply shown and hidden.
+void OpenPanel(const engine::Ref<engine::GameObject>& r) {
+    engine::GameObject* go = r.get();
+    if (!go) return;
+    if (auto* p = go->GetComponent<IHudPanel>()) p->Open();
+    else go->SetActive(true);
+}
+void ClosePanel(const engine::Ref<engine::GameObject>& r) {
+    engine::GameObject* go = r.get();
+    if (!go) return;
+    if (auto* p = go->GetComponent<IHudPanel>()) p->Close();
+    else go->SetActive(false);
 }
 }  // namespace
 
@@ -156,7 +169,19 @@ void UIManager::CloseStartShift() {
 void UIManager::OpenMoreMoneyPanel() {
     Click();
     if (auto* pm = pauseMenu.get()) pm->PauseGame(false);
-    SetShown(moreMoneyPanel, true);
+    OpenPanel(moreMoneyPanel);
+}
+
+void UIManager::OpenChangeShiftPanel() {
+    engine::GameObject* go = changeShiftPanel.get();
+    if (!go) return;
+    if (auto* p = go->GetComponent<IChangeShiftPanel>()) p->ChangeNightShift();
+    else go->SetActive(true);
+}
+
+void UIManager::CancelRunningDialogue() {
+    if (auto* d = dialogueController.get())
+        if (auto* phrase = d->phraseObject.get(); phrase && phrase->activeInHierarchy()) d->CancelInteractionFromUIButton();
 }
 
 void UIManager::CloseChangeShiftPanel() {
@@ -167,29 +192,43 @@ void UIManager::CloseChangeShiftPanel() {
         if (auto* s = Utils::soundController::Instance.get()) s->PlayAddMoney();
         gm->SaveTotalMoney();
     }
+    if (engine::GameObject* go = changeShiftPanel.get())
+        if (auto* p = go->GetComponent<IChangeShiftPanel>()) p->ChangeDayShift();
     if (auto* money = gm->moneyManager.get()) money->RenderAmount();
 }
 
 void UIManager::OpenShopPanel() {
+    Services::ShowForceAds(Services::AddButton::endDay);
     Click();
-    SetShown(gameEndMenu, false);
-    SetShown(shopPanel, true);
+    if (engine::GameObject* go = gameEndMenu.get()) {
+        if (auto* menu = go->GetComponent<Menus::IGameEndMenu>()) menu->CloseGameEndPanel();
+        else go->SetActive(false);
+    }
+    OpenPanel(shopPanel);
     const auto* gm = Frame::GameManager::instance.get();
     if (gm && gm->totalMoney == 0.f) engine::Tweens::DelayedCall(2.f, [this] { OpenMoreMoneyPanel(); }, this, true);
 }
 
 void UIManager::CloseShopPanel() {
     if (auto* gm = Frame::GameManager::instance.get()) gm->SaveTotalTicket();
-    SetShown(shopPanel, false);
+    ClosePanel(shopPanel);
 }
 
-void UIManager::CloseShopPanelViaButton() { CloseShopPanel(); }
+void UIManager::CloseShopPanelViaButton() {
+    const auto* gm = Frame::GameManager::instance.get();
+    if (gm && gm->isTutorial) return CloseShopPanel();
+    engine::Ref<UIManager> self(this);
+    Services::ShowForceAds(Services::AddButton::afterShop, [self] {
+        if (auto* hud = self.get()) hud->CloseShopPanel();
+    });
+}
 
 void UIManager::CloseMoreMoneyPanel() {
+    Services::ShowForceAds(Services::AddButton::closePopup);
     Click();
     if (auto* pm = pauseMenu.get()) pm->ResumeGame();
     else Resume();
-    SetShown(moreMoneyPanel, false);
+    ClosePanel(moreMoneyPanel);
 }
 
 void UIManager::OpenRatePanel() {
@@ -211,12 +250,12 @@ void UIManager::CloseRatePanel() {
     else go->SetActive(false);
 }
 
-void UIManager::OpenMoreTicketPanel() { SetShown(moreTicketPanel, true); }
+void UIManager::OpenMoreTicketPanel() { OpenPanel(moreTicketPanel); }
 
 void UIManager::CloseMoreTicketPanel() {
     if (auto* pm = pauseMenu.get()) pm->ResumeGame();
     else Resume();
-    SetShown(moreTicketPanel, false);
+    ClosePanel(moreTicketPanel);
 }
 
 void UIManager::ClosePausePanel() {

@@ -59,7 +59,8 @@ public:
     engine::Ref<engine::OnScreenStick> joystick;
     /// The scene's dialogue state, reached through the HUD.
     engine::Ref<DialogueController> dialogueController;
-    /// The day-to-night panel, the upgrade shop and the day report.
+    /// The day-to-night panel, the upgrade shop and the day report; each is opened and closed
+    /// through its component (IChangeShiftPanel, IHudPanel, IGameEndMenu) when it has one.
     engine::Ref<engine::GameObject> changeShiftPanel;
     engine::Ref<engine::GameObject> shopPanel;
     engine::Ref<engine::GameObject> gameEndMenu;
@@ -134,17 +135,22 @@ public:
     void ChangeMoneyIndicatorForOrigin();
     void OpenStartShift() override;
     void CloseStartShift();
-    /// Banks the day's money when it is not negative, then redraws the bag's amount.
+    /// The change-shift panel's night change.
+    void OpenChangeShiftPanel() override;
+    /// Banks the day's money when it is not negative, plays the panel's day change and redraws
+    /// the bag's amount.
     void CloseChangeShiftPanel();
-    /// Closes the day report and opens the upgrade shop; with no money at all the more-money
-    /// panel follows 2 s of real time later.
+    void CancelRunningDialogue() override;
+    /// The interstitial at "endDay", then the day report closes and the upgrade shop opens; with
+    /// no money at all the more-money panel follows 2 s of real time later.
     void OpenShopPanel();
     /// Saves the ticket stock and closes the upgrade shop.
     void CloseShopPanel();
+    /// The shop's close button: in the tutorial at once, otherwise after the "afterShop" ad.
     void CloseShopPanelViaButton();
     /// Pauses without the pause panel and opens the more-money panel.
     void OpenMoreMoneyPanel();
-    /// Resumes and closes the more-money panel.
+    /// The interstitial at "closePopup", then resumes and closes the more-money panel.
     void CloseMoreMoneyPanel();
     void OpenRatePanel() override;
     void CloseRatePanel();

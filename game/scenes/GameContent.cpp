@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "game/bus/Route.h"
 #include "game/bus/SuddenRule.h"
+#include "game/hub/MoreMoneyPanel.h"
+#include "game/hub/ShopItemData.h"
 #include "game/frame/BalanceManager.h"
 #include "game/frame/Bill.h"
 #include "game/frame/BuildIndices.h"
@@ -170,6 +172,18 @@ bool LoadHubLayout(const std::string& path) {
     return problems.empty();
 }
 
+// An upgrade shop row: a price for every level it can be bought at.
+bool LoadShopItem(const std::string& path) {
+    auto row = engine::Assets::Load<Menus::ShopItemData>(path);
+    if (!row) return false;
+    if (static_cast<int>(row->pricePerLevel.size()) < row->maxLevel) {
+        engine::Debug::LogError("data/" + path + ".json: " + std::to_string(row->pricePerLevel.size()) +
+                                " prices for " + std::to_string(row->maxLevel) + " levels");
+        return false;
+    }
+    return true;
+}
+
 engine::AssetKinds MakeKinds() {
     engine::AssetKinds k;
     k.Add("animators", "AnimatorController", Through<engine::AnimatorController>());
@@ -200,6 +214,8 @@ engine::AssetKinds MakeKinds() {
     k.Add("passengers", "PassengerData",
           [](const std::string& path) { return Passengers::PassengerData::Load(path) != nullptr; });
     k.Add("routes", "Route", LoadRoute);
+    k.Add("shop", "ShopItemData", LoadShopItem);
+    k.Add("shop/more_money", "MoreMoneyData", Through<Menus::MoreMoneyData>());
     k.Add("rules", "SuddenRule", [](const std::string& path) { return SuddenRules::SuddenRule::Load(path) != nullptr; });
     return k;
 }

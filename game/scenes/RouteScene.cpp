@@ -51,6 +51,7 @@
 #include "game/scenes/ShiftLog.h"
 #include "game/scenes/kit/UiKit.h"
 #include "game/scenes/pieces/ControllerPiece.h"
+#include "game/scenes/pieces/DayCyclePiece.h"
 #include "game/scenes/pieces/FightPieces.h"
 #include "game/scenes/pieces/LocalizationPiece.h"
 #include "game/scenes/pieces/RouteServicePieces.h"
@@ -523,7 +524,11 @@ void BuildShiftServices(SceneContext& ctx, const ShiftPieces& pieces, const Rout
         log.gameEnd = pieces.gameEnd;
         log.passengersManagerSocket = ctx.passengersManagerSocket;
     });
+    const DayCyclePiece dayCycle = BuildDayCycle(ctx, pieces.gameEnd);
     ConnectPieces(ctx);
+    // The day cycle's panels lie over the HUD's corners (the day, the pause button), under the
+    // announcement and the results that come first.
+    RaiseDayCycle(dayCycle);
     // The new-rule announcement and the results hold the game until they are answered: they lie
     // over the whole HUD, so no button drawn above them is pressed in vain; only the pause panel
     // lies over them.

@@ -123,6 +123,9 @@ public:
     bool pauseOnce = true;
     bool kickAndGrabOnce = true;
     bool fightOnce = true;
+    /// A rider ready to fight is let go for the skip price while the bag holds it; without, the
+    /// conductor leaves that rider be.
+    bool payToSkipFights = true;
     /// Riders of other payments are let be (a gamepad reaches neither the take-cash nor the
     /// pass buttons); empty: all.
     std::set<int> servePaymentsOnly;

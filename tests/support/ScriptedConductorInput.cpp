@@ -384,7 +384,7 @@ void ScriptedConductor::TalkByInput(Passengers::Passenger& p) {
             }
             if (fightable) {
                 Player::IMoneyManager* money = engine::LiveInstance(d.moneyManagerSocket);
-                if (!p.CantSkipFight() && money && money->TotalAmount() >= d.skipFightPrice) {
+                if (payToSkipFights && !p.CantSkipFight() && money && money->TotalAmount() >= d.skipFightPrice) {
                     pressFight("SkipFightButton", SDL_SCANCODE_G, SDL_CONTROLLER_BUTTON_Y);
                     WaitReal(0.4);
                     return;
