@@ -79,6 +79,7 @@ void ArcadeMachine::DeactivateInteraction() {
     LowerCamera();
     _interactor.reset();
     _inInteraction = false;
+    if (auto* r = radio.get()) r->PlayMusicTemp();
     Play(stopInteractSound);
     if (_gameStarted && !_gameOver) GameOver();
 }
@@ -198,6 +199,7 @@ void ArcadeMachine::Update() {
         Show(startGamePanel, false);
         Play(startGameSound);
         Play(music);
+        if (auto* r = radio.get()) r->StopMusicTemp();
     }
 }
 

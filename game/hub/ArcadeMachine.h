@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/input/InputActionReference.h"
+#include "game/bus/Radio.h"
 #include "game/frame/IDataPersistance.h"
 #include "game/frame/IDataPersistanceManager.h"
 #include "game/frame/IHubManager.h"
@@ -36,6 +37,8 @@ public:
     std::shared_ptr<Localization::LocalizationManagerSocket> localizationManagerSocket;
     std::shared_ptr<DataPersistance::DataPersistanceManagerSocket> dataPersistanceManagerSocket;
 
+    /// The hub's radio, told when a game starts and when the player leaves; may be unset.
+    engine::Ref<Bus::Radio::Radio> radio;
     engine::Ref<engine::AudioSource> interactSound;
     engine::Ref<engine::AudioSource> stopInteractSound;
     /// Never starts nor restarts a game.
