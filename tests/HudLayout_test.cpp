@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/player/KuliokUnit.h"
 #include "game/bus/GameEndManager.h"
 #include "game/frame/BuildIndices.h"
 #include "game/frame/PauseMenu.h"
@@ -79,6 +80,8 @@ TEST_F(HudLayout, AtCommonScreenSizesEveryPieceIsOnScreenAndClearOfTheOthers) {
         world.FindObjectOfType<Player::InteractableRaycast>()->SetEnabled(false);
         hud->ShowInteractButton();
         hud->ShowGrabButton();
+        // The paper bag's total shows while the seller's counter is open.
+        world.FindObjectOfType<Player::KuliokUnit>()->ShowKuliok();
         h.StepFrames(2);
         std::vector<engine::Rect> rects;
         for (const std::string& name : kPieces) {
@@ -104,6 +107,11 @@ TEST_F(HudLayout, AtCommonScreenSizesEveryPieceIsOnScreenAndClearOfTheOthers) {
             if (kPieces[i] == "DiscontentBar") continue;
             EXPECT_TRUE(Apart(rects[i], routeBarPlace)) << kPieces[i] << " in the route bar's place";
         }
+        // The second network's banner strip, top right, hides none of them.
+        const engine::Rect bannerPlace(static_cast<float>(size.w) - 328.f * scale,
+                                       static_cast<float>(size.h) - 58.f * scale, 328.f * scale, 58.f * scale);
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            EXPECT_TRUE(Apart(rects[i], bannerPlace)) << kPieces[i] << " under the banner at " << size.w << "x" << size.h;
         GameEnd::GameEndManager::IsGameEnd = false;
     }
 }

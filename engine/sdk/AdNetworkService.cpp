@@ -197,7 +197,8 @@ GameObject* BuildBannerView(const std::string& network, bool top) {
     OverlayCanvas(root, 1050);
     auto strip = MakeUi("Strip", &root.transform());
     if (top)
-        strip.Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-8.f, -8.f}, {468.f, 60.f});
+        // A phone banner's 320 x 50, clear of the HUD's middle on 4:3 screens too.
+        strip.Rect({1.f, 1.f}, {1.f, 1.f}, {1.f, 1.f}, {-8.f, -8.f}, {320.f, 50.f});
     else
         strip.Rect({0.5f, 0.f}, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f}, {728.f, 64.f});
     strip.AddImage(Color(0.98f, 0.97f, 0.92f, 0.97f));
@@ -206,7 +207,7 @@ GameObject* BuildBannerView(const std::string& network, bool top) {
     Text(tag.transform(), "TagText", {0.f, 0.f}, {1.f, 1.f}, {0.f, 0.f}, {0.f, 0.f}, "Ad", 17.f,
          Color(0.1f, 0.08f, 0.05f, 1.f), TextAnchor::MiddleCenter);
     Text(strip.transform(), "Text", {0.f, 0.f}, {1.f, 1.f}, {28.f, 0.f}, {-76.f, 0.f},
-         "Stand-in banner  ·  " + network, 17.f, Color(0.15f, 0.16f, 0.2f, 1.f), TextAnchor::MiddleLeft);
+         network, 17.f, Color(0.15f, 0.16f, 0.2f, 1.f), TextAnchor::MiddleLeft);
     root.go()->SetActive(false);
     return root.go();
 }

@@ -454,14 +454,15 @@ ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
     pieces.money = BuildMoney(ctx, mo);
     pieces.roll = BuildTicketRoll(ctx);
     const MoneyPiece& money = pieces.money;
-    // The money top right, the tickets left top left, out of the middle of the view.
-    Place(money.moneyLabel, engine::AnchorPreset::TopRight, {-24.f, -20.f}, {260.f, 50.f});
-    Place(money.additionLabel, engine::AnchorPreset::TopRight, {-24.f, -70.f}, {260.f, 40.f});
-    Place(money.deductionLabel, engine::AnchorPreset::TopRight, {-24.f, -110.f}, {260.f, 40.f});
+    // The money top right under the banner's strip, the tickets left top left, out of the middle
+    // of the view.
+    Place(money.moneyLabel, engine::AnchorPreset::TopRight, {-24.f, -84.f}, {260.f, 50.f});
+    Place(money.additionLabel, engine::AnchorPreset::TopRight, {-24.f, -134.f}, {260.f, 40.f});
+    Place(money.deductionLabel, engine::AnchorPreset::TopRight, {-24.f, -174.f}, {260.f, 40.f});
     Place(pieces.roll.countLabel, engine::AnchorPreset::TopLeft, {24.f, -20.f}, {200.f, 50.f});
     // The paper bag's total sits with the money, not in the middle of the view.
     if (money.kuliok)
-        Place(money.kuliok->moneyAmountTMP.get(), engine::AnchorPreset::TopRight, {-24.f, -150.f}, {260.f, 40.f});
+        Place(money.kuliok->moneyAmountTMP.get(), engine::AnchorPreset::TopRight, {-96.f, -214.f}, {260.f, 40.f});
     BuildBalance(ctx);
     BuildLocalization(ctx);
     BuildPauseMenu(ctx);

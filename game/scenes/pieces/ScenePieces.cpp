@@ -168,6 +168,8 @@ MoneyPiece BuildMoney(SceneContext& ctx, const MoneyOptions& o) {
     auto* kuliok = kuliokB.Add<Player::KuliokUnit>();
     kuliok->col = kuliokB.Add<engine::BoxCollider>();
     kuliok->moneyAmountTMP = HudLabel(ctx, "KuliokTotal");
+    // The paper bag's total shows with the bag, when the seller's counter opens.
+    kuliok->moneyAmountTMP->gameObject().SetActive(false);
     p.kuliok = kuliok;
     money->kuliokUnit = kuliok;
 
