@@ -569,6 +569,29 @@ TEST(AdsSetUpRecords, ListsSortAscendingAndAbsentOrWrongFieldsStayFresh) {
               DataAdsMediationConfig::ReadStatus::Unreadable);
 }
 
+// What the remote controller's diagnostic writes reads back as the same set-up.
+TEST(AdsSetUpRecords, ASetUpWrittenAsTextReadsBackTheSame) {
+    auto r = DataAdsMediationConfig::Read(R"({"TypeMediation":2,"MaxSDKKey":"k","IdFA":"fa","TimeDelayLoad":2.5,
+        "DataAdmobAutoFloorRW":{"ListManualID":[{"Id":"h","Value":9}],"IdHi":"hi","IdMe":"me"},
+        "ListIDAddValueFA":[{"Id":"a","Value":1.5}],"BenchmarkFA":{"Id":"b","Value":3}})");
+    ASSERT_EQ(r.status, DataAdsMediationConfig::ReadStatus::Read);
+    const std::string text = r.config.ToJson();
+    auto back = DataAdsMediationConfig::Read(text);
+    ASSERT_EQ(back.status, DataAdsMediationConfig::ReadStatus::Read) << text;
+    EXPECT_EQ(back.config.ToJson(), text);
+    EXPECT_EQ(back.config.TypeMediation, 2);
+    EXPECT_EQ(back.config.DataAdmobAutoFloorRW->IdMe, "me");
+    EXPECT_EQ(back.config.DataAdmobAutoFloorRW->ListManualID->at(0).Value, 9.f);
+    EXPECT_FALSE(back.config.ListManualIDFA.has_value()) << "an absent list stays absent";
+    EXPECT_EQ(back.config.BenchmarkFA->Id, "b");
+    // The controller's diagnostic logs its (empty) set-up in that form.
+    engine::World world;
+    auto* remote = engine::GameObject::Create("Remote")->AddComponent<Services::RemoteConfigController>();
+    engine::LogCapture log;
+    remote->SSSSS();
+    EXPECT_TRUE(log.Contains(DataAdsMediationConfig{}.ToJson()));
+}
+
 TEST(AdsSetUpRecords, AnEmptySetUpReusesTheLastGoodOneOrTheShippedDefaultAndAnUnreadableOneMeansNoAds) {
     {
         AdsRig t;

@@ -106,4 +106,48 @@ DataAdsMediationConfig::ReadResult DataAdsMediationConfig::Read(std::string_view
     return r;
 }
 
+namespace {
+
+engine::Json UnitJson(const StructID& s) { return engine::Json{{"Id", s.Id}, {"Value", s.Value}}; }
+
+engine::Json ListJson(const std::vector<StructID>& list) {
+    engine::Json out = engine::Json::array();
+    for (const StructID& s : list) out.push_back(UnitJson(s));
+    return out;
+}
+
+void PutList(engine::Json& j, const char* key, const std::optional<std::vector<StructID>>& list) {
+    if (list) j[key] = ListJson(*list);
+}
+
+void PutLadder(engine::Json& j, const char* key, const std::optional<DataAdmobAutoFloor>& ladder) {
+    if (!ladder) return;
+    engine::Json l{{"IdHi", ladder->IdHi}, {"IdMe", ladder->IdMe}};
+    PutList(l, "ListManualID", ladder->ListManualID);
+    j[key] = std::move(l);
+}
+
+}  // namespace
+
+std::string DataAdsMediationConfig::ToJson() const {
+    engine::Json j{{"TypeMediation", TypeMediation},   {"TypeOpenAds", TypeOpenAds},
+                   {"MaxSDKKey", MaxSDKKey},           {"IdOpenAds", IdOpenAds},
+                   {"IdFA", IdFA},                     {"IdRW", IdRW},
+                   {"IdBN", IdBN},                     {"IdBNAdmob", IdBNAdmob},
+                   {"IdOpenAdsAdmob", IdOpenAdsAdmob}, {"TimeDelayLoad", TimeDelayLoad},
+                   {"TimeDelayReload", TimeDelayReload}, {"ValueAdd", ValueAdd}};
+    PutLadder(j, "DataAdmobAutoFloorFA", DataAdmobAutoFloorFA);
+    PutLadder(j, "DataAdmobAutoFloorRW", DataAdmobAutoFloorRW);
+    PutLadder(j, "DataAdmobAutoFloorBN", DataAdmobAutoFloorBN);
+    PutList(j, "ListManualIDFA", ListManualIDFA);
+    PutList(j, "ListManualIDRW", ListManualIDRW);
+    PutList(j, "ListManualIDBN", ListManualIDBN);
+    PutList(j, "ListIDAddValueFA", ListIDAddValueFA);
+    PutList(j, "ListIDAddValueRW", ListIDAddValueRW);
+    PutList(j, "ListIDAddValueBN", ListIDAddValueBN);
+    if (BenchmarkFA) j["BenchmarkFA"] = UnitJson(*BenchmarkFA);
+    if (BenchmarkRW) j["BenchmarkRW"] = UnitJson(*BenchmarkRW);
+    return j.dump();
+}
+
 }  // namespace Services

@@ -60,6 +60,8 @@ struct DataAdsMediationConfig {
     /// Reads a set-up text: "null" reads as Null; malformed text, text beyond the remote caps
     /// or a value that is no object is Unreadable.
     static ReadResult Read(std::string_view text);
+    /// The set-up as the text Read reads: every field under its name, absent lists left out.
+    std::string ToJson() const;
 };
 
 struct DataAdsMediationConfig::ReadResult {

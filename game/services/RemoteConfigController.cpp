@@ -171,4 +171,6 @@ void RemoteConfigController::OnApplicationFocus(bool focus) {
     }
 }
 
+void RemoteConfigController::SSSSS() const { engine::Debug::Log(dataConfig.ToJson()); }
+
 }  // namespace Services

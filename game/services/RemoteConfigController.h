@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
+#include "game/services/AdsMediationRecords.h"
 #include "game/services/IAdsControl.h"
 
 namespace Services {
@@ -101,6 +102,9 @@ public:
     void SetDefaultValue() {}
     void LoadDefaultValue() {}
     void SaveValue() {}
+    /// A mediation set-up nothing fills; SSSSS writes it to the debug log.
+    DataAdsMediationConfig dataConfig;
+    void SSSSS() const;
 
     /// Reads a remote whole number: a decimal with a point, truncated toward zero. False (and
     /// `out` untouched) for empty text, text that is no number, and values outside 32 bits.
