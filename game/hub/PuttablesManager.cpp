@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/locale/LocalizeStringEvent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -89,7 +90,43 @@ engine::Transform* PuttablesManager::PlacedDevice(const std::string& id) const {
     return it == _putPuttablesTransforms.end() ? nullptr : it->second.get();
 }
 
-void PuttablesManager::AddPuttableUI(PuttableUI* ui) { _puttableUIs.emplace_back(ui); }
+void PuttablesManager::AddPuttableUI(PuttableUI* ui) {
+    if (!ui) return;
+    _puttableUIs.emplace_back(ui);
+    ui->OnPointerEnter.AddFor(this, [this](std::shared_ptr<const PuttableData> d) { HandlePuttableUIPointerEnter(d); });
+    ui->OnPointerExit.AddFor(this, [this](std::shared_ptr<const PuttableData> d) { HandlePuttableUIPointerExit(d); });
+}
+
+void PuttablesManager::ChangeChoosePuttablePanel(bool isNight) {
+    if (auto* image = choosePuttablePanelImage.get()) image->sprite = isNight ? puttablesNightPanel : puttablesPanel;
+    if (auto* night = choosePuttableNightRoutes.get()) night->SetActive(isNight);
+    if (auto* day = choosePuttableRegularRoutes.get()) day->SetActive(!isNight);
+}
+
+void PuttablesManager::HandlePuttableUIPointerEnter(std::shared_ptr<const PuttableData> data) {
+    if (!data) return;
+    auto* strings = engine::LiveInstance(localizationManagerSocket);
+    auto localize = [strings](const engine::Ref<engine::LocalizeStringEvent>& label, const std::string& key) {
+        if (auto* l = label.get()) l->SetStringReference(strings ? strings->GetPuttableItemsString(key) : engine::LocalizedString{});
+    };
+    if (auto* panel = choosePuttablePreviewPanel.get()) panel->SetActive(true);
+    if (auto* bg = choosePuttablePreviewImageLabelBackground.get())
+        bg->sprite = data->isUpgrade ? upgradeLabelBackground : decorationLabelBackground;
+    if (auto* image = choosePuttablePreviewImage.get()) image->sprite = data->puttableIcon;
+    localize(choosePuttablePreviewNameLocalizeEvent, data->puttableNameTag);
+    localize(choosePuttablePreviewDescriptionLocalizeEvent, data->puttableDescriptionTag);
+    if (auto* type = choosePuttablePreviewTypeImage.get()) type->sprite = data->isUpgrade ? upgradeIcon : decorationIcon;
+    localize(choosePuttablePreviewTypeLocalizeEvent, data->isUpgrade ? upgradeTag : decorationTag);
+}
+
+void PuttablesManager::HandlePuttableUIPointerExit(std::shared_ptr<const PuttableData>) {
+    if (auto* panel = choosePuttablePreviewPanel.get()) panel->SetActive(false);
+    for (auto* image : {choosePuttablePreviewImage.get(), choosePuttablePreviewTypeImage.get()})
+        if (image) image->sprite.clear();
+    for (auto* label : {choosePuttablePreviewNameLocalizeEvent.get(), choosePuttablePreviewDescriptionLocalizeEvent.get(),
+                        choosePuttablePreviewTypeLocalizeEvent.get()})
+        if (label) label->SetStringReference(engine::LocalizedString{});
+}
 
 void PuttablesManager::ActivateDecoratingState() {
     if (auto* s = stateController.get()) s->ChangeState(Frame::States::DecoratingState);

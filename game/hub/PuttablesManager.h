@@ -15,6 +15,7 @@
 #include "game/frame/IDataPersistance.h"
 #include "game/frame/IDataPersistanceManager.h"
 #include "game/frame/IHubManager.h"
+#include "game/frame/ILocalizationManager.h"
 #include "game/frame/IPuttablesManager.h"
 #include "game/hub/PuttableData.h"
 
@@ -24,6 +25,7 @@ class Camera;
 class GameObject;
 class Image;
 class Label;
+class LocalizeStringEvent;
 class Transform;
 }  // namespace engine
 namespace Frame {
@@ -45,6 +47,7 @@ public:
     std::shared_ptr<PuttablesManagerSocket> puttablesManagerSocket;
     std::shared_ptr<DataPersistance::DataPersistanceManagerSocket> dataPersistanceManagerSocket;
     std::shared_ptr<HubManagerSocket> hubManagerSocket;
+    std::shared_ptr<Localization::LocalizationManagerSocket> localizationManagerSocket;
     engine::Ref<Frame::StateController> stateController;
     /// The interaction ray, off while a ghost exists.
     engine::Ref<engine::Component> interactableRaycast;
@@ -56,6 +59,22 @@ public:
     int upgradesLimit = 3;
     engine::Ref<engine::Image> upgradesAmountImage;
     engine::Ref<engine::Label> upgradesAmountTMP;
+    // The chooser's panel with its day and night rows.
+    engine::Ref<engine::Image> choosePuttablePanelImage;
+    std::string puttablesPanel, puttablesNightPanel;
+    engine::Ref<engine::GameObject> choosePuttableRegularRoutes;
+    engine::Ref<engine::GameObject> choosePuttableNightRoutes;
+    // The preview of the slot under the pointer.
+    engine::Ref<engine::GameObject> choosePuttablePreviewPanel;
+    engine::Ref<engine::Image> choosePuttablePreviewImage;
+    engine::Ref<engine::Image> choosePuttablePreviewImageLabelBackground;
+    std::string decorationLabelBackground, upgradeLabelBackground;
+    engine::Ref<engine::Image> choosePuttablePreviewTypeImage;
+    std::string decorationIcon, upgradeIcon;
+    engine::Ref<engine::LocalizeStringEvent> choosePuttablePreviewNameLocalizeEvent;
+    engine::Ref<engine::LocalizeStringEvent> choosePuttablePreviewDescriptionLocalizeEvent;
+    engine::Ref<engine::LocalizeStringEvent> choosePuttablePreviewTypeLocalizeEvent;
+    std::string decorationTag = "Decoration", upgradeTag = "Upgrade";
     /// A camera other than the main one (tests, a scene's own); the main one when unset.
     engine::Ref<engine::Camera> cameraOverride;
 
@@ -86,6 +105,10 @@ public:
     void HandleMainInteraction();
     void CancelPuttingAction();
     void ActivateDecoratingStateAction();
+    /// The night rows or the day rows, with the panel's picture to match.
+    void ChangeChoosePuttablePanel(bool isNight);
+    void HandlePuttableUIPointerEnter(std::shared_ptr<const PuttableData> data);
+    void HandlePuttableUIPointerExit(std::shared_ptr<const PuttableData> data);
     /// Adds a chooser slot (the rows make theirs through it).
     void AddPuttableUI(PuttableUI* ui);
     void UpdateUpgradeAmountTMP();

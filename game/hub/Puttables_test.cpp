@@ -11,10 +11,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/locale/LocalizeStringEvent.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/bus/Route.h"
 #include "game/frame/GameData.h"
 #include "game/frame/IDataPersistanceManager.h"
+#include "game/frame/LocalizationManager.h"
 #include "game/hub/PuttableItem.h"
 #include "game/hub/PuttableUI.h"
 #include "game/hub/PuttablesManager.h"
@@ -59,7 +62,8 @@ struct PuttablesTest : testing::Test {
 
     void Device(const std::string& key, bool upgrade, bool initiallyUnlocked = false) {
         std::ofstream(root / "data" / "devices" / (key + ".json"))
-            << R"({"id": ")" << key << R"(", "puttablePrefab": "TestPuttable_)" << key << R"(", "inGamePrefab": "TestRide_)"
+            << R"({"id": ")" << key << R"(", "puttableNameTag": ")" << key << R"(_Name", "puttableDescriptionTag": ")"
+            << key << R"(_Description", "puttableIcon": "icon_)" << key << R"(", "puttablePrefab": "TestPuttable_)" << key << R"(", "inGamePrefab": "TestRide_)"
             << key << R"(", "isUpgrade": )" << (upgrade ? "true" : "false") << R"(, "initiallyUnlocked": )"
             << (initiallyUnlocked ? "true" : "false") << "}";
         const bool ignoreCorners = key == "free";
@@ -335,6 +339,70 @@ TEST_F(PuttablesTest, TheTutorialNeitherReadsNorWritesTheLayout) {
     DataPersistance::GameData saved = data;
     manager->SaveData(saved);
     EXPECT_EQ(saved, data);
+}
+
+TEST_F(PuttablesTest, ThePreviewShowsTheSlotsDeviceAndEmptiesOnExit) {
+    std::filesystem::create_directories(root / "locales" / "en");
+    std::ofstream(root / "locales" / "locales.json") << R"({"locales": [{"code": "en", "name": "English"}]})";
+    std::ofstream(root / "locales" / "en" / "PuttableItems.json")
+        << R"({"entries": [{"key": "u2_Name", "value": "Two"}, {"key": "deco_Name", "value": "Deco"},
+                           {"key": "u2_Description", "value": "-"}, {"key": "deco_Description", "value": "-"},
+                           {"key": "Upgrade", "value": "Upgrade"}, {"key": "Decoration", "value": "Decoration"}]})";
+    auto strings = std::make_shared<Localization::LocalizationManagerSocket>();
+    GameObject* localeObject = GameObject::Create("locale");
+    localeObject->SetActive(false);
+    auto* locale = localeObject->AddComponent<Localization::LocalizationManager>();
+    locale->localizationManagerSocket = strings;
+    locale->puttableItemsTable = "PuttableItems";
+    localeObject->SetActive(true);
+    manager->localizationManagerSocket = strings;
+    GameObject* panel = GameObject::Create("preview");
+    panel->SetActive(false);
+    auto* picture = GameObject::Create("picture")->AddComponent<Image>();
+    auto* kind = GameObject::Create("kind")->AddComponent<Image>();
+    auto* name = GameObject::Create("name")->AddComponent<LocalizeStringEvent>();
+    auto* type = GameObject::Create("type")->AddComponent<LocalizeStringEvent>();
+    manager->choosePuttablePreviewPanel = panel;
+    manager->choosePuttablePreviewImage = picture;
+    manager->choosePuttablePreviewTypeImage = kind;
+    manager->choosePuttablePreviewNameLocalizeEvent = name;
+    manager->choosePuttablePreviewTypeLocalizeEvent = type;
+    manager->upgradeIcon = "UpgradeIcon";
+    manager->decorationIcon = "DecorationIcon";
+    Begin();
+    for (const char* id : {"u2", "deco"}) {
+        const bool upgrade = std::string(id) != "deco";
+        Slot(id)->OnPointerEnter(Slot(id)->puttableData);
+        EXPECT_TRUE(panel->activeSelf());
+        EXPECT_EQ(picture->sprite, std::string("icon_") + id);
+        EXPECT_EQ(kind->sprite, upgrade ? "UpgradeIcon" : "DecorationIcon");
+        EXPECT_EQ(name->StringReference(), (LocalizedString{"PuttableItems", std::string(id) + "_Name"}));
+        EXPECT_EQ(type->StringReference().key, upgrade ? "Upgrade" : "Decoration");
+        Slot(id)->OnPointerExit(Slot(id)->puttableData);
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_TRUE(picture->sprite.empty());
+        EXPECT_TRUE(name->StringReference().IsEmpty());
+    }
+}
+
+TEST_F(PuttablesTest, TheTabsShowTheNightOrTheDayRows) {
+    auto* panelImage = GameObject::Create("panel")->AddComponent<Image>();
+    GameObject* day = GameObject::Create("day");
+    GameObject* night = GameObject::Create("night");
+    manager->choosePuttablePanelImage = panelImage;
+    manager->puttablesPanel = "DayPanel";
+    manager->puttablesNightPanel = "NightPanel";
+    manager->choosePuttableRegularRoutes = day;
+    manager->choosePuttableNightRoutes = night;
+    Begin();
+    manager->ChangeChoosePuttablePanel(true);
+    EXPECT_EQ(panelImage->sprite, "NightPanel");
+    EXPECT_TRUE(night->activeSelf());
+    EXPECT_FALSE(day->activeSelf());
+    manager->ChangeChoosePuttablePanel(false);
+    EXPECT_EQ(panelImage->sprite, "DayPanel");
+    EXPECT_FALSE(night->activeSelf());
+    EXPECT_TRUE(day->activeSelf());
 }
 
 }  // namespace
