@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -15,6 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/bus/Route.h"
+#include "engine/io/DataPath.h"
+#include "engine/io/ScopedDataFolder.h"
+#include "game/frame/DataPersistanceManager.h"
+#include "game/frame/FileDataHandler.h"
 #include "game/frame/GameData.h"
 #include "game/frame/IDataPersistanceManager.h"
 #include "game/frame/LocalizationManager.h"
@@ -403,6 +408,50 @@ TEST_F(PuttablesTest, TheTabsShowTheNightOrTheDayRows) {
     EXPECT_EQ(panelImage->sprite, "DayPanel");
     EXPECT_FALSE(night->activeSelf());
     EXPECT_TRUE(day->activeSelf());
+}
+
+TEST_F(PuttablesTest, TheSaveServiceMadeFirstStillFindsTheDevicesAndTheFlags) {
+    ScopedDataFolder folder;
+    DataPersistance::GameData stored;
+    stored.PuttablesUnlocked["u2"] = true;
+    stored.PuttablesPositions["u1"] = Vector3(0.5f, 0.f, 1.f);
+    stored.PuttablesPositions["deco"] = Vector3(-0.5f, 0.f, 1.f);
+    stored.PuttablesPositions["free"] = Vector3(0.f, 0.f, -1.f);
+    stored.PuttablesRotations["u1"] = Quat::AngleAxis(45.f, Vec3::up);
+    stored.PuttablesRotations["deco"] = Quat::AngleAxis(-90.f, Vec3::up);
+    stored.PuttablesRotations["free"] = Quat::identity;
+    DataPersistance::FileDataHandler file(DataPath::Get().string(), "decor.json", false,
+                                          std::string(DataPersistance::FileDataHandler::kDefaultEncryptKey));
+    file.Save(stored);
+
+    GameObject* saveObject = GameObject::Create("saves");
+    saveObject->SetActive(false);
+    auto* saves = saveObject->AddComponent<DataPersistance::DataPersistanceManager>();
+    saves->dataPersistanceManagerSocket = std::make_shared<DataPersistance::DataPersistanceManagerSocket>();
+    saves->fileName = "decor.json";
+    saveObject->SetActive(true);
+    manager->dataPersistanceManagerSocket = saves->dataPersistanceManagerSocket;
+    Begin();
+
+    for (const char* id : {"u1", "deco", "free"}) ASSERT_NE(manager->PlacedDevice(id), nullptr) << id;
+    EXPECT_EQ(manager->PlacedDevice("deco")->localPosition(), Vector3(-0.5f, 0.f, 1.f));
+    EXPECT_EQ(counter->text(), "1/3");
+    EXPECT_TRUE(Slot("u2")->IsUnlocked());
+    EXPECT_TRUE(manager->IsPuttableUnlocked("u2"));
+
+    saves->SaveGame();
+    auto written = file.Load();
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->PuttablesPositions, stored.PuttablesPositions);
+    EXPECT_EQ(written->PuttablesRotations.Count(), 3);
+    for (const auto& [id, q] : stored.PuttablesRotations) {
+        Quaternion w = Quat::identity;
+        ASSERT_TRUE(written->PuttablesRotations.TryGetValue(id, w)) << id;
+        EXPECT_NEAR(std::abs(glm::dot(w, q)), 1.f, 1e-5f) << id;
+    }
+    bool flag = false;
+    ASSERT_TRUE(written->PuttablesUnlocked.TryGetValue("u2", flag));
+    EXPECT_TRUE(flag);
 }
 
 }  // namespace
