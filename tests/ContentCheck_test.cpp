@@ -388,7 +388,10 @@ TEST(ContentCheck, ReportsEachRuleOnABrokenCopyOfTheData) {
             for (const char* g : {"e", "d", "c", "b", "a", "s"})
                 for (const char* night : {"", "Night"}) {
                     const std::string field = std::string(g) + night + "PuttableData";
-                    if (field != missing) j[field] = "devices/" + field;
+                    if (field != missing)
+                        j[field] = "devices/" + field;
+                    else
+                        j.erase(field);
                 }
         };
     };

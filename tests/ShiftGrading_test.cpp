@@ -46,6 +46,16 @@ struct FakeDevices : engine::Component, Hub::IPuttablesManager {
     std::set<std::string> unlocked;
     bool IsPuttableUnlocked(const std::string& id) const override { return unlocked.count(id) > 0; }
     void UnlockPuttable(const std::string& id) override { unlocked.insert(id); }
+    engine::Event<> none;
+    engine::Event<>& OnPuttableGhostSpawned() override { return none; }
+    engine::Event<>& OnPuttableGhostDestroyed() override { return none; }
+    engine::Event<>& OnPuttableGhostPut() override { return none; }
+    engine::Event<>& OnUnableToPutPuttable() override { return none; }
+    engine::Event<>& OnPuttableRemoved() override { return none; }
+    void ActivateDecoratingState() override {}
+    void ActivateRegularState() override {}
+    void SpawnPuttableGhost(const std::string&, Hub::PuttableUI*, bool, bool) override {}
+    void UnlockAllPuttablesTemp() override {}
 };
 
 struct ShiftGradingTest : testing::Test {

@@ -20,6 +20,7 @@
 #include "game/frame/Bill.h"
 #include "game/frame/BuildIndices.h"
 #include "game/frame/UpgradeLevelStrategy.h"
+#include "game/hub/PuttableData.h"
 #include "game/passengers/PassengerData.h"
 #include "game/scenes/EndlessScene.h"
 #include "game/scenes/HubLayout.h"
@@ -203,6 +204,7 @@ engine::AssetKinds MakeKinds() {
         return Handing::Shop::SellableItems::LoadSellableItemsFactory(path) != nullptr;
     });
     k.Add("goods/tickets", "SellableAmountStrategy", Through<Handing::Shop::SellableItems::SellableAmountStrategy>());
+    k.Add("devices", "PuttableData", Through<Hub::PuttableData>());
     k.Add("fight", "FightLevelStrategy", Through<Utils::FightLevelStrategy>());
     k.Add("hub", "HubLayout", LoadHubLayout);
     k.Add("inspectors", "ControllerStrategy", Through<Controllers::ControllerStrategy>());
