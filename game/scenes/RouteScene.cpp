@@ -459,10 +459,15 @@ ShiftPieces BuildShiftPieces(SceneContext& ctx, const RouteLayout& layout,
     Place(money.moneyLabel, engine::AnchorPreset::TopRight, {-24.f, -84.f}, {260.f, 50.f});
     Place(money.additionLabel, engine::AnchorPreset::TopRight, {-24.f, -134.f}, {260.f, 40.f});
     Place(money.deductionLabel, engine::AnchorPreset::TopRight, {-24.f, -174.f}, {260.f, 40.f});
+    // Read from the right edge, clear of the talk panel's corner.
+    for (engine::Label* l : {money.moneyLabel, money.additionLabel, money.deductionLabel})
+        if (l) l->alignment = engine::TextAnchor::UpperRight;
     Place(pieces.roll.countLabel, engine::AnchorPreset::TopLeft, {24.f, -20.f}, {200.f, 50.f});
     // The paper bag's total sits with the money, not in the middle of the view.
-    if (money.kuliok)
+    if (money.kuliok) {
         Place(money.kuliok->moneyAmountTMP.get(), engine::AnchorPreset::TopRight, {-96.f, -214.f}, {260.f, 40.f});
+        money.kuliok->moneyAmountTMP->alignment = engine::TextAnchor::UpperRight;
+    }
     BuildBalance(ctx);
     BuildLocalization(ctx);
     BuildPauseMenu(ctx);
