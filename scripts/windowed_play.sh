@@ -202,11 +202,14 @@ say "\"Got it\" closed it ($(elapsed) s)"
 shot 3-rule-closed
 
 served=0
-for attempt in 1 2 3 4 5; do
+# Riders walk off, sit out of reach or are led away by a scammer's fight; a player tries the next.
+for attempt in 1 2 3 4 5 6 7 8; do
   has_control Card/CloseButton && { close_rule || fail "\"Got it\" did not close a later rule panel"; }
   if ! talk_to_rider; then
     has_control Card/CloseButton && continue
-    fail "no rider came under the crosshair"
+    kill -0 "$game" 2>/dev/null || fail "the game ended before a rider was served"
+    say "no rider came under the crosshair; looking again"
+    continue
   fi
   say "talking to a rider ($(elapsed) s)"
   shot "4-talk-$attempt"
@@ -223,13 +226,20 @@ shot 5-served
 # The game goes on: the bus reaches its next stop (what holds the game meanwhile is closed).
 stops=$(last stop)
 until=$((SECONDS + 45))
+ended=0
 while [ "$(last stop)" -le "$stops" ]; do
   [ $SECONDS -lt $until ] || fail "the bus reached no stop after stop $stops"
+  # A rider served on the way to the last stop: the shift's grading card is the game going on.
+  has_control Card/ProceedButton && { ended=1; break; }
   has_control Card/CloseButton && close_rule
   has_control PausePanel/ResumeButton && press PausePanel/ResumeButton
   sleep 0.3
 done
-say "the bus reached stop $(last stop) ($(elapsed) s)"
+if [ $ended -eq 1 ]; then
+  say "the shift ended at its last stop, stop $(last stop) ($(elapsed) s)"
+else
+  say "the bus reached stop $(last stop) ($(elapsed) s)"
+fi
 shot 6-next-stop
 stop_game
 summary="$(grep '^busfare: ' "$log" | tail -n 1)"
