@@ -9,57 +9,13 @@
 #     scripts/menu_walk.sh [BUSFARE] [--shots DIR]    # DIR: a 1280x720 PNG of each step
 set -euo pipefail
 
-bin=build/ci/busfare
-shots=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --shots) shots="$2"; shift 2 ;;
-    *) bin="$1"; shift ;;
-  esac
-done
-[ -x "$bin" ] || { echo "menu_walk: no game at $bin" >&2; exit 2; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$bin" ${shots:+--shots "$shots"}
-fi
-[ -n "$shots" ] && mkdir -p "$shots"
-
-work="$(mktemp -d)"
-log="$work/game.log"
-game=""
-finish() {
-  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then kill "$game" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap finish EXIT
-
-stop_game() {
-  kill -TERM "$game" 2>/dev/null || true
-  for _ in $(seq 1 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
-  wait "$game" 2>/dev/null || true
-  game=""
-}
-fail() {
-  echo "menu_walk: FAILED: $*" >&2
-  [ -n "$shots" ] && import -window root "$shots/failed.png" 2>/dev/null || true
-  [ -n "$game" ] && stop_game
-  echo "--- the game's output (last 30 lines):" >&2
-  tail -n 30 "$log" >&2
-  exit 1
-}
-shot() { [ -z "$shots" ] || import -window root "$shots/$1.png" 2>/dev/null || true; }
-say() { echo "menu_walk: $*"; }
+name=menu_walk
+# shellcheck source=scripts/window_run.sh
+source "$(dirname "$0")/window_run.sh"
 
 # Whether a control (as the game names it: parent/name) is shown now.
 shown() {
   awk -v n="$1" '$1 == "control" && $2 == n { s = ($3 == "gone") ? 0 : 1 } END { exit s ? 0 : 1 }' "$log"
-}
-wait_for() {
-  local until=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $until ]; do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
 }
 key() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.25; }
 keys() { local n=$1; shift; for _ in $(seq 1 "$n"); do key "$1"; done; }

@@ -10,49 +10,9 @@
 #     scripts/windowed_play.sh [BUSFARE] [--shots DIR]    # DIR: a PNG of the screen at each step
 set -euo pipefail
 
-bin=build/ci/busfare
-shots=""
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --shots) shots="$2"; shift 2 ;;
-    *) bin="$1"; shift ;;
-  esac
-done
-[ -x "$bin" ] || { echo "windowed_play: no game at $bin" >&2; exit 2; }
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$bin" ${shots:+--shots "$shots"}
-fi
-[ -n "$shots" ] && mkdir -p "$shots"
-
-work="$(mktemp -d)"
-log="$work/game.log"
-game=""
-finish() {
-  [ -z "$shots" ] || cp "$log" "$shots/game.log" 2>/dev/null || true
-  if [ -n "$game" ] && kill -0 "$game" 2>/dev/null; then kill "$game" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap finish EXIT
-
-# Ends the game (SDL turns SIGTERM into a quit, so the run prints its summary line).
-stop_game() {
-  kill -TERM "$game" 2>/dev/null || true
-  for _ in $(seq 1 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.2; done
-  wait "$game" 2>/dev/null || true
-  game=""
-}
-
-fail() {
-  echo "windowed_play: FAILED: $*" >&2
-  [ -n "$shots" ] && import -window root "$shots/failed.png" 2>/dev/null || true
-  [ -n "$game" ] && stop_game
-  echo "--- the game's output (last 40 lines):" >&2
-  tail -n 40 "$log" >&2
-  exit 1
-}
-
-shot() { [ -z "$shots" ] || import -window root "$shots/$1.png" 2>/dev/null || true; }
-say() { echo "windowed_play: $*"; }
+name=windowed_play
+# shellcheck source=scripts/window_run.sh
+source "$(dirname "$0")/window_run.sh"
 elapsed() { echo $((SECONDS - start)); }
 
 # --- What the game says it shows, from its output ---------------------------------------------
@@ -69,14 +29,6 @@ last() { awk -v k="$1" '$1 == k { v = $2 } END { print v }' "$log"; }
 count() { grep -c "$1" "$log" || true; }
 
 # Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local until=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $until ]; do
-    if "$@"; then return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
 has_control() { [ -n "$(at "$1")" ]; }
 mode_is() { [ "$(last mode)" = "$1" ]; }
 
